@@ -1,0 +1,77 @@
+// Renders each pattern at 3840x2160 and, in the same run, fills one frame of that size with one colour;
+// prints each pattern's time as a ratio to that baseline.
+#include "app/settings_store.h"
+#include "display/pattern_catalogue.h"
+#include "patterns/render_context.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const QSize kFrame(3840, 2160);
+CSettingsStore* g_settings = nullptr;
+
+void BM_BaselineFill(benchmark::State& state) {
+    for (auto _ : state) {
+        QImage image(kFrame, QImage::Format_RGB32);
+        image.fill(QColor(0x7F, 0x7F, 0x7F));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_Pattern(benchmark::State& state) {
+    const int pattern = int(state.range(0));
+    for (auto _ : state) {
+        QImage image = RenderPatternImage(pattern, kFrame, g_settings);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// Collects the mean time of every run so the ratios can be printed at the end.
+class CRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void PrintRatios() const {
+        const auto base = m_times.find("BM_BaselineFill");
+        if (base == m_times.end() || base->second <= 0)
+            return;
+        std::printf("\nTime as a ratio to one full-frame fill (%.2f ms):\n", base->second / 1e6);
+        for (const auto& [name, time] : m_times) {
+            if (name != base->first)
+                std::printf("%-32s %6.2fx\n", name.c_str(), time / base->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+BENCHMARK(BM_BaselineFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pattern)->Unit(benchmark::kMillisecond)->DenseRange(0, kLastPattern);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    CSettingsStore settings(dir.filePath("settings.ini"));
+    settings.SetDefaultsWhenEmpty(true);
+    g_settings = &settings;
+    benchmark::Initialize(&argc, argv);
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    return 0;
+}

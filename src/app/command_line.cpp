@@ -1,0 +1,209 @@
+#include "app/command_line.h"
+
+#include "app/settings_store.h"
+#include "display/pattern_catalogue.h"
+#include "patterns/render_context.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+bool ParsePatternNumber(const QString& text, int& pattern) {
+    bool ok = false;
+    pattern = text.toInt(&ok);
+    return ok && pattern >= 0 && pattern <= kLastPattern;
+}
+
+bool ParseSize(const QString& text, QSize& size) {
+    static const QRegularExpression form("^(\\d{1,9})x(\\d{1,9})$");
+    const auto m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int w = m.captured(1).toInt();
+    const int h = m.captured(2).toInt();
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+        return false;
+    size = QSize(w, h);
+    return true;
+}
+
+QString PatternTitle(int pattern) {
+    const CatalogueEntry* entry = nullptr;
+    const PatternCategory* category = CPatternCatalogue::CategoryOfPattern(pattern, &entry);
+    if (!category)
+        return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude\tslide") : QString();
+    QString title = QString::fromUtf8(entry->title);
+    if (title == QLatin1String(category->label))
+        title = QString::fromUtf8(entry->description);
+    return QString::fromUtf8(category->label) + '\t' + title;
+}
+
+bool SavePng(const QImage& image, const QString& path) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+} // namespace
+
+QString UsageText() {
+    return QStringLiteral(
+        "Usage: vistrel [OPTION]\n"
+        "Display test patterns for judging and adjusting a computer display.\n"
+        "\n"
+        "  vistrel                                    start normally (the browser window)\n"
+        "  vistrel --list                             print every pattern number with its category and title\n"
+        "  vistrel --render N|all --size WxH --output PATH\n"
+        "                                             render without any window to PNG: one file, or for\n"
+        "                                             `all` the files PATH/NNN.png\n"
+        "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
+        "  vistrel --slideshow [--screen K]           start the slide show\n"
+        "  vistrel --help | --version\n"
+        "\n"
+        "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080).\n");
+}
+
+QString VersionText() {
+    return QStringLiteral("Vistrel " VISTREL_VERSION "\n");
+}
+
+CCommandLine ParseCommandLine(const QStringList& arguments) {
+    CCommandLine command;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption list("list");
+    const QCommandLineOption render("render", "", "N|all");
+    const QCommandLineOption size("size", "", "WxH");
+    const QCommandLineOption output("output", "", "PATH");
+    const QCommandLineOption pattern("pattern", "", "N");
+    const QCommandLineOption slideshow("slideshow");
+    const QCommandLineOption screen("screen", "", "K");
+    const QCommandLineOption help(QStringList{"help", "h"});
+    const QCommandLineOption version("version");
+    parser.addOptions({list, render, size, output, pattern, slideshow, screen, help, version});
+
+    if (!parser.parse(QStringList{"vistrel"} + arguments)) {
+        command.error = parser.errorText();
+        return command;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        command.error = QString("unexpected argument '%1'").arg(parser.positionalArguments().first());
+        return command;
+    }
+    for (const QString& name : parser.optionNames()) {
+        if (parser.optionNames().count(name) > 1) {
+            command.error = QString("option '--%1' given more than once").arg(name);
+            return command;
+        }
+    }
+
+    int modes = 0;
+    for (const auto* o : {&list, &render, &pattern, &slideshow, &help, &version})
+        modes += parser.isSet(*o) ? 1 : 0;
+    if (modes > 1) {
+        command.error = "choose one of --list, --render, --pattern, --slideshow, --help, --version";
+        return command;
+    }
+    if (parser.isSet(help))
+        command.mode = CCommandLine::Mode::Help;
+    else if (parser.isSet(version))
+        command.mode = CCommandLine::Mode::Version;
+    else if (parser.isSet(list))
+        command.mode = CCommandLine::Mode::List;
+    else if (parser.isSet(render))
+        command.mode = CCommandLine::Mode::Render;
+    else if (parser.isSet(pattern))
+        command.mode = CCommandLine::Mode::Pattern;
+    else if (parser.isSet(slideshow))
+        command.mode = CCommandLine::Mode::SlideShow;
+
+    const bool rendering = command.mode == CCommandLine::Mode::Render;
+    const bool windowed = command.mode == CCommandLine::Mode::Pattern || command.mode == CCommandLine::Mode::SlideShow;
+    if ((parser.isSet(size) || parser.isSet(output)) && !rendering) {
+        command.error = "--size and --output go with --render";
+        return command;
+    }
+    if (parser.isSet(screen) && !windowed) {
+        command.error = "--screen goes with --pattern or --slideshow";
+        return command;
+    }
+
+    if (rendering) {
+        const QString which = parser.value(render);
+        if (which == "all")
+            command.renderAll = true;
+        else if (!ParsePatternNumber(which, command.pattern)) {
+            command.error = QString("--render takes a pattern number from 0 to 126 or 'all', not '%1'").arg(which);
+            return command;
+        }
+        if (parser.isSet(size) && !ParseSize(parser.value(size), command.size)) {
+            command.error = QString("--size must be WxH with both from 1 to %1, not '%2'")
+                                .arg(kMaxSide)
+                                .arg(parser.value(size));
+            return command;
+        }
+        command.output = parser.value(output);
+        if (command.output.isEmpty()) {
+            command.error = "--render needs --output PATH";
+            return command;
+        }
+    }
+    if (command.mode == CCommandLine::Mode::Pattern && !ParsePatternNumber(parser.value(pattern), command.pattern)) {
+        command.error = QString("--pattern takes a number from 0 to 126, not '%1'").arg(parser.value(pattern));
+        return command;
+    }
+    if (parser.isSet(screen)) {
+        bool ok = false;
+        command.screen = parser.value(screen).toInt(&ok);
+        if (!ok || command.screen < 0) {
+            command.error = QString("--screen takes a screen number from 0, not '%1'").arg(parser.value(screen));
+            return command;
+        }
+    }
+    return command;
+}
+
+void PrintPatternList(QTextStream& out) {
+    for (int p = 0; p <= kLastPattern; ++p)
+        out << QString("%1").arg(p, 3) << '\t' << PatternTitle(p) << '\n';
+}
+
+int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
+    const QFileInfo target(command.output);
+    if (command.renderAll) {
+        if (target.exists() && !target.isDir()) {
+            err << "vistrel: --output of --render all must be a folder: " << command.output << '\n';
+            return kBadArgumentsStatus;
+        }
+        if (!QDir().mkpath(command.output) || !QFileInfo(command.output).isWritable()) {
+            err << "vistrel: cannot write to the folder " << command.output << '\n';
+            return kBadArgumentsStatus;
+        }
+    } else if (target.isDir() || !QFileInfo(target.absolutePath()).isDir() ||
+               !QFileInfo(target.absolutePath()).isWritable() || (target.exists() && !target.isWritable())) {
+        err << "vistrel: cannot write the file " << command.output << '\n';
+        return kBadArgumentsStatus;
+    }
+
+    // Renders read the user's settings but never write them; empty ones stand for their defaults.
+    CSettingsStore settings;
+    settings.SetDefaultsWhenEmpty(true);
+    const int first = command.renderAll ? 0 : command.pattern;
+    const int last = command.renderAll ? kLastPattern : command.pattern;
+    for (int p = first; p <= last; ++p) {
+        const QImage image = RenderPatternImage(p, command.size, &settings);
+        const QString path = command.renderAll ? QDir(command.output).filePath(QString("%1.png").arg(p, 3, 10, QChar('0')))
+                                               : command.output;
+        if (image.isNull() || !SavePng(image, path)) {
+            err << "vistrel: could not write " << path << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}

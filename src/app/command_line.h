@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+// What the command line asks for.
+struct CCommandLine {
+    enum class Mode { Browser, List, Render, Pattern, SlideShow, Help, Version };
+    Mode mode = Mode::Browser;
+    int pattern = -1;       // --pattern, or --render N
+    bool renderAll = false; // --render all
+    QSize size{1920, 1080};
+    QString output;
+    int screen = -1; // --screen K, -1 for the default screen
+    QString error;   // one line; set when the arguments are bad
+};
+
+constexpr int kBadArgumentsStatus = 2;
+
+// Parses the arguments after the program name.
+CCommandLine ParseCommandLine(const QStringList& arguments);
+QString UsageText();
+QString VersionText();
+// Prints every pattern number with its category and title.
+void PrintPatternList(QTextStream& out);
+// Renders one pattern or all of them to PNG without a window; returns the exit status.
+int RunRenderCommand(const CCommandLine& command, QTextStream& err);

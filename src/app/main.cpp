@@ -1,0 +1,62 @@
+#include "app/command_line.h"
+#include "app/settings_store.h"
+#include "display/demonstration_dlg.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CCommandLine command = ParseCommandLine(arguments);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!command.error.isEmpty()) {
+        err << "vistrel: " << command.error << " (see vistrel --help)\n";
+        return kBadArgumentsStatus;
+    }
+
+    switch (command.mode) {
+    case CCommandLine::Mode::Help:
+    case CCommandLine::Mode::Browser:
+        out << UsageText();
+        return 0;
+    case CCommandLine::Mode::Version:
+        out << VersionText();
+        return 0;
+    case CCommandLine::Mode::List:
+        PrintPatternList(out);
+        return 0;
+    case CCommandLine::Mode::Render: {
+        // Rendering needs no display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return RunRenderCommand(command, err);
+    }
+    case CCommandLine::Mode::Pattern:
+    case CCommandLine::Mode::SlideShow:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    QScreen* screen = nullptr;
+    if (command.screen >= 0) {
+        const auto screens = QGuiApplication::screens();
+        if (command.screen >= screens.size()) {
+            err << "vistrel: there is no screen " << command.screen << "; screens run from 0 to "
+                << screens.size() - 1 << '\n';
+            return kBadArgumentsStatus;
+        }
+        screen = screens.at(command.screen);
+    }
+    CSettingsStore settings;
+    auto* window = new CDemonstrationDlg(&settings);
+    window->SetSlideShow(command.mode == CCommandLine::Mode::SlideShow);
+    window->SetPattern(command.mode == CCommandLine::Mode::Pattern ? command.pattern : 0);
+    window->ShowFullScreen(screen);
+    return app.exec();
+}

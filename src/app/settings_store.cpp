@@ -1,0 +1,61 @@
+#include "app/settings_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+CSettingsStore::CSettingsStore()
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Corvalyx", "Vistrel")) {
+}
+
+CSettingsStore::CSettingsStore(const QString& fileName)
+    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
+
+CSettingsStore::~CSettingsStore() = default;
+
+QString CSettingsStore::ReadString(const QString& section, const QString& entry) const {
+    const QString value = m_settings->value(section + '/' + entry).toString();
+    if (value.isEmpty() && m_defaultsWhenEmpty)
+        return DefaultValue(section, entry);
+    return value;
+}
+
+bool CSettingsStore::WriteString(const QString& section, const QString& entry, const QString& value) {
+    m_settings->setValue(section + '/' + entry, value);
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QString CSettingsStore::ProgramDirectory() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + '/');
+}
+
+QString CSettingsStore::DefaultValue(const QString& section, const QString& entry) {
+    if (section == "Version" && entry == "Ver")
+        return kVersionMark;
+    if (section != "Path")
+        return {};
+    const QString dir = ProgramDirectory();
+    for (int i = 1; i <= 4; ++i) {
+        if (entry == QString("Image%1").arg(i))
+            return dir + QDir::toNativeSeparators(QString("Image/%1.jpg").arg(i));
+    }
+    if (entry == "Legibility1")
+        return kMakerAddress;
+    if (entry == "Color Patch 3")
+        return dir + "Vistrel.ini";
+    if (entry == "Marquee")
+        return kSisterAddress;
+    return {};
+}
+
+bool CSettingsStore::WriteDefaults() {
+    bool ok = true;
+    if (ReadString("Version", "Ver") != kVersionKeep)
+        ok = WriteString("Version", "Ver", kVersionMark) && ok;
+    for (const char* entry : {"Image1", "Image2", "Image3", "Image4", "Legibility1", "Color Patch 3", "Marquee"}) {
+        if (ReadString("Path", entry).isEmpty())
+            ok = WriteString("Path", entry, DefaultValue("Path", entry)) && ok;
+    }
+    return ok;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "patterns/render_context.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class CQuillon;
+class CSettingsStore;
+class QScreen;
+
+// The borderless full-screen window that shows one pattern number at a time, or runs the slide show.
+// A left click or Enter steps through the pattern's cycle group; Esc or a right click closes it.
+class CDemonstrationDlg : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSlideShowInterval = 3000;
+
+    // `settings` may be null; it must outlive the window.
+    explicit CDemonstrationDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
+    ~CDemonstrationDlg() override;
+
+    // Set before the window is shown; fixed for the window's life.
+    void SetSlideShow(bool on) { m_slideShow = on; }
+    bool IsSlideShow() const { return m_slideShow; }
+    void SetPattern(int pattern);
+    int Pattern() const { return m_pattern; }
+    int SlideCounter() const { return m_slideCounter; }
+    // Shows the window frameless over the whole of `screen` (the parent's or the primary one when null).
+    void ShowFullScreen(QScreen* screen);
+
+    // The picture the window shows, in device pixels.
+    const QImage& Surface() const { return m_surface; }
+
+    void OnOK();     // step to the next pattern of the group
+    void OnCancel(); // close
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void SlideShowStep();
+    QSize DeviceSize() const;
+
+    std::unique_ptr<CQuillon> m_quillon;
+    int m_pattern = 0;
+    CFlagGeometry m_flag;
+    int m_slideCounter = 1;
+    bool m_slideShow = false;
+    const CSettingsStore* m_settings;
+    QTimer m_slideShowTimer;
+    QImage m_surface; // kept between paints: pixels a paint leaves untouched keep what was there
+};

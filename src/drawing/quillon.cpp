@@ -1,0 +1,316 @@
+#include "drawing/quillon.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QtMath>
+
+#include <cmath>
+
+namespace {
+
+// Pictures larger than this are refused rather than decoded.
+constexpr qint64 kMaxPicturePixels = 100'000'000;
+constexpr int kMaxCachedPictures = 8;
+
+// First pixel and one past the last whose centres lie in [a, b).
+struct Span {
+    int first;
+    int end;
+};
+
+Span PixelSpan(double a, double b) {
+    if (!(b > a)) // also rejects NaN
+        return {0, 0};
+    // Clamp before converting: a huge double would otherwise overflow int.
+    const double limit = 1 << 30;
+    const double first = std::ceil(std::clamp(a - 0.5, -limit, limit));
+    const double end = std::ceil(std::clamp(b - 0.5, -limit, limit));
+    return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+QPainter::RenderHints SaveAliased(QPainter& dc) {
+    const auto hints = dc.renderHints();
+    dc.setRenderHint(QPainter::Antialiasing, false);
+    return hints;
+}
+
+Qt::PenStyle ToPenStyle(DashStyle dash) {
+    switch (dash) {
+    case DashStyleDash:
+        return Qt::DashLine;
+    case DashStyleDot:
+        return Qt::DotLine;
+    case DashStyleDashDot:
+        return Qt::DashDotLine;
+    case DashStyleDashDotDot:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+// A thin pen covers the pixels under its path; a wide one is a filled band of its width.
+QPen MakePen(double width, DashStyle dash, ARGB colour) {
+    QPen pen(QColor::fromRgba(colour));
+    pen.setStyle(ToPenStyle(dash));
+    if (width > 1.0) {
+        pen.setWidthF(width);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+    } else {
+        pen.setWidth(1);
+        pen.setCapStyle(Qt::SquareCap);
+    }
+    return pen;
+}
+
+int Floor(double v) {
+    return static_cast<int>(std::floor(std::clamp(v, -double(1 << 30), double(1 << 30))));
+}
+
+Qt::Alignment ToAlignment(StringAlignment horizontal, StringAlignment vertical) {
+    Qt::Alignment a;
+    a |= horizontal == StringAlignmentCenter ? Qt::AlignHCenter
+         : horizontal == StringAlignmentFar  ? Qt::AlignRight
+                                             : Qt::AlignLeft;
+    a |= vertical == StringAlignmentCenter ? Qt::AlignVCenter
+         : vertical == StringAlignmentFar  ? Qt::AlignBottom
+                                           : Qt::AlignTop;
+    return a;
+}
+
+} // namespace
+
+QRect CQuillon::PixelRect(double x, double y, double w, double h) {
+    const Span sx = PixelSpan(x, x + w);
+    const Span sy = PixelSpan(y, y + h);
+    if (sx.end <= sx.first || sy.end <= sy.first)
+        return {};
+    return QRect(QPoint(sx.first, sy.first), QPoint(sx.end - 1, sy.end - 1));
+}
+
+QRgb CQuillon::RampColour(GRADIATIONCOLOR ramp, int band, int steps) {
+    const int rising = steps > 1 ? qRound(band * 255.0 / (steps - 1)) : 255;
+    int v = rising;
+    switch (ramp) {
+    case GRAY_FALLING:
+    case RED_FALLING:
+    case GREEN_FALLING:
+    case BLUE_FALLING:
+    case CYAN_FALLING:
+    case MAGENTA_FALLING:
+    case YELLOW_FALLING:
+        v = 255 - rising;
+        break;
+    default:
+        break;
+    }
+    switch (ramp) {
+    case RED_FALLING:
+    case RED_RISING:
+        return qRgb(v, 0, 0);
+    case GREEN_FALLING:
+    case GREEN_RISING:
+        return qRgb(0, v, 0);
+    case BLUE_FALLING:
+    case BLUE_RISING:
+        return qRgb(0, 0, v);
+    case CYAN_FALLING:
+    case CYAN_RISING:
+        return qRgb(0, v, v);
+    case MAGENTA_FALLING:
+    case MAGENTA_RISING:
+        return qRgb(v, 0, v);
+    case YELLOW_FALLING:
+    case YELLOW_RISING:
+        return qRgb(v, v, 0);
+    default:
+        return qRgb(v, v, v);
+    }
+}
+
+void CQuillon::FillRectangle(QPainter& dc, double x, double y, double w, double h, ARGB colour) {
+    const QRect r = PixelRect(x, y, w, h);
+    if (!r.isEmpty())
+        dc.fillRect(r, QColor::fromRgba(colour));
+}
+
+void CQuillon::GradationBar(QPainter& dc, double x, double y, double w, double h, int steps,
+                            GRADIATIONCOLOR ramp, int orientation) {
+    if (steps <= 0)
+        return;
+    const bool horizontal = orientation == 1;
+    const Span across = horizontal ? PixelSpan(y, y + h) : PixelSpan(x, x + w);
+    if (across.end <= across.first)
+        return;
+    const double start = horizontal ? x : y;
+    const double length = horizontal ? w : h;
+    for (int i = 0; i < steps; ++i) {
+        // Both edges come from the same formula, so neighbouring bands neither gap nor overlap.
+        const Span along = PixelSpan(start + i * length / steps, start + (i + 1) * length / steps);
+        if (along.end <= along.first)
+            continue;
+        const QRect band = horizontal ? QRect(along.first, across.first, along.end - along.first,
+                                              across.end - across.first)
+                                      : QRect(across.first, along.first, across.end - across.first,
+                                              along.end - along.first);
+        dc.fillRect(band, QColor::fromRgb(RampColour(ramp, i, steps)));
+    }
+}
+
+void CQuillon::LinearGradient(QPainter& dc, double x, double y, double w, double h, ARGB colour1,
+                              ARGB colour2, int /*mode*/, LinearGradientMode gradientMode) {
+    const QRect r = PixelRect(x, y, w, h);
+    if (r.isEmpty())
+        return;
+    const bool horizontal = gradientMode == LinearGradientModeHorizontal;
+    const int n = horizontal ? r.width() : r.height();
+    const auto channel = [n](int a, int b, int i) {
+        return n > 1 ? qRound(a + (b - a) * double(i) / (n - 1)) : a;
+    };
+    for (int i = 0; i < n; ++i) {
+        const QColor c(channel(qRed(colour1), qRed(colour2), i), channel(qGreen(colour1), qGreen(colour2), i),
+                       channel(qBlue(colour1), qBlue(colour2), i));
+        if (horizontal)
+            dc.fillRect(QRect(r.left() + i, r.top(), 1, r.height()), c);
+        else
+            dc.fillRect(QRect(r.left(), r.top() + i, r.width(), 1), c);
+    }
+}
+
+void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, const QString& text,
+                          const QString& family, double size, FontStyle style, ARGB colour,
+                          StringAlignment alignment, StringAlignment lineAlignment, TextRenderingHint hint) {
+    if (text.isEmpty() || !(w > 0) || !(h > 0) || !(size > 0) || dc.device() == nullptr)
+        return;
+    QFont font(family);
+    // Sizes are points at 96 dpi whatever the surface's own resolution.
+    font.setPointSizeF(PointsToPixels(size) * 72.0 / dc.device()->logicalDpiY());
+    font.setBold(style & FontStyleBold);
+    font.setItalic(style & FontStyleItalic);
+    const bool aliased = hint == TextRenderingHintSingleBitPerPixel || hint == TextRenderingHintSingleBitPerPixelGridFit;
+    font.setStyleStrategy(aliased ? QFont::NoAntialias : QFont::PreferAntialias);
+    dc.save();
+    dc.setFont(font);
+    dc.setPen(QColor::fromRgba(colour));
+    dc.setRenderHint(QPainter::TextAntialiasing, !aliased);
+    const QRectF layout(x, y, w, h);
+    dc.setClipRect(layout, Qt::IntersectClip);
+    dc.drawText(layout, ToAlignment(alignment, lineAlignment) | Qt::TextWordWrap, text);
+    dc.restore();
+}
+
+void CQuillon::DrawLine(QPainter& dc, double x1, double y1, double x2, double y2, double width, DashStyle dash,
+                        ARGB colour) {
+    const auto hints = SaveAliased(dc);
+    const QPen old = dc.pen();
+    dc.setPen(MakePen(width, dash, colour));
+    if (width > 1.0)
+        dc.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    else // a thin line at coordinate c lands on pixel floor(c)
+        dc.drawLine(QPoint(Floor(x1), Floor(y1)), QPoint(Floor(x2), Floor(y2)));
+    dc.setPen(old);
+    dc.setRenderHints(hints);
+}
+
+void CQuillon::DrawRectangle(QPainter& dc, double x, double y, double w, double h, double width, DashStyle dash,
+                             ARGB colour) {
+    const auto hints = SaveAliased(dc);
+    const QPen old = dc.pen();
+    const QBrush oldBrush = dc.brush();
+    dc.setPen(MakePen(width, dash, colour));
+    dc.setBrush(Qt::NoBrush);
+    if (width > 1.0) {
+        dc.drawRect(QRectF(x, y, w, h));
+    } else {
+        // Covers columns floor(x) and floor(x + w), rows floor(y) and floor(y + h).
+        const int left = Floor(x), top = Floor(y);
+        dc.drawRect(QRect(left, top, Floor(x + w) - left, Floor(y + h) - top));
+    }
+    dc.setBrush(oldBrush);
+    dc.setPen(old);
+    dc.setRenderHints(hints);
+}
+
+QImage CQuillon::LoadPicture(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    // Only regular files: a FIFO or a device would block or never end.
+    if (!info.isFile() || !info.isReadable() || info.size() <= 0)
+        return {};
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    const auto cached = m_pictures.constFind(path);
+    if (cached != m_pictures.cend() && cached->size == info.size() && cached->modified == modified)
+        return cached->image;
+
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize declared = reader.size();
+    QImage image;
+    if (declared.isValid() && qint64(declared.width()) * declared.height() <= kMaxPicturePixels)
+        image = reader.read();
+    if (m_pictures.size() >= kMaxCachedPictures)
+        m_pictures.clear();
+    m_pictures.insert(path, {info.size(), modified, image});
+    return image;
+}
+
+void CQuillon::DrawImage(QPainter& dc, const QString& path, double x, double y, double w, double h, int mode) {
+    if (!(w > 0) || !(h > 0))
+        return;
+    const QImage picture = LoadPicture(path);
+    if (picture.isNull())
+        return;
+    QRect target;
+    if (mode == 1) {
+        target = PixelRect(x, y, w, h);
+    } else {
+        QSizeF size = picture.size();
+        if (size.width() > w || size.height() > h)
+            size.scale(w, h, Qt::KeepAspectRatio);
+        const QSize whole(qMax(1, qRound(size.width())), qMax(1, qRound(size.height())));
+        target = QRect(QPoint(Floor(x - whole.width() / 2.0), Floor(y - whole.height() / 2.0)), whole);
+    }
+    if (target.isEmpty())
+        return;
+    dc.save();
+    dc.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != picture.size());
+    dc.drawImage(target, picture);
+    dc.restore();
+}
+
+void CQuillon::FillHatchRectangle(QPainter& dc, double x, double y, double w, double h, HatchStyle style,
+                                  ARGB foreColour, ARGB backColour) {
+    const QRect r = PixelRect(x, y, w, h);
+    if (r.isEmpty())
+        return;
+    // One 4x4 tile anchored at the client origin holds every hatch used.
+    QImage tile(4, 4, QImage::Format_ARGB32_Premultiplied);
+    for (int py = 0; py < 4; ++py) {
+        for (int px = 0; px < 4; ++px) {
+            bool fore = false;
+            switch (style) {
+            case HatchStyleNarrowHorizontal:
+                fore = py % 2 == 0;
+                break;
+            case HatchStyleNarrowVertical:
+                fore = px % 2 == 0;
+                break;
+            case HatchStyleDarkHorizontal:
+                fore = py % 4 < 2;
+                break;
+            case HatchStyleDarkVertical:
+                fore = px % 4 < 2;
+                break;
+            }
+            tile.setPixel(px, py, fore ? foreColour : backColour);
+        }
+    }
+    dc.save();
+    dc.setBrushOrigin(0, 0);
+    dc.fillRect(r, QBrush(tile));
+    dc.restore();
+}

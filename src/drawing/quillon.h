@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// Colour ramps of GradationBar. Rising runs from black at the start of the axis to full at its end.
+enum GRADIATIONCOLOR {
+    GRAY_RISING = 0,
+    GRAY_FALLING = 1,
+    RED_FALLING = 2,
+    GREEN_FALLING = 3,
+    BLUE_FALLING = 4,
+    RED_RISING = 5,
+    GREEN_RISING = 6,
+    BLUE_RISING = 7,
+    CYAN_FALLING = 8,
+    MAGENTA_FALLING = 9,
+    YELLOW_FALLING = 10,
+    YELLOW_RISING = 11,
+    MAGENTA_RISING = 12,
+    CYAN_RISING = 13,
+};
+
+// The drawing enums keep the values the pattern code was written against.
+enum LinearGradientMode { LinearGradientModeHorizontal = 0, LinearGradientModeVertical = 1 };
+enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleBoldItalic = 3 };
+enum StringAlignment { StringAlignmentNear = 0, StringAlignmentCenter = 1, StringAlignmentFar = 2 };
+enum TextRenderingHint {
+    TextRenderingHintSystemDefault = 0,
+    TextRenderingHintSingleBitPerPixelGridFit = 1,
+    TextRenderingHintSingleBitPerPixel = 2,
+    TextRenderingHintAntiAliasGridFit = 3,
+    TextRenderingHintAntiAlias = 4,
+};
+enum DashStyle { DashStyleSolid = 0, DashStyleDash = 1, DashStyleDot = 2, DashStyleDashDot = 3, DashStyleDashDotDot = 4 };
+enum HatchStyle {
+    HatchStyleNarrowVertical = 26,
+    HatchStyleNarrowHorizontal = 27,
+    HatchStyleDarkVertical = 28,
+    HatchStyleDarkHorizontal = 29,
+};
+
+// Colours are opaque 0xAARRGGBB values.
+using ARGB = QRgb;
+
+// Draws one filled, graded or hatched rectangle, line, outline, text or picture per call, exact to the
+// device pixel: no anti-aliasing except in text, fractional edges resolved by the pixel-centre rule.
+class CQuillon {
+public:
+    CQuillon() = default;
+    CQuillon(const CQuillon&) = delete;
+    CQuillon& operator=(const CQuillon&) = delete;
+    virtual ~CQuillon() = default;
+
+    void FillRectangle(QPainter& dc, double x, double y, double w, double h, ARGB colour);
+    void GradationBar(QPainter& dc, double x, double y, double w, double h, int steps, GRADIATIONCOLOR ramp,
+                      int orientation);
+    void LinearGradient(QPainter& dc, double x, double y, double w, double h, ARGB colour1, ARGB colour2,
+                        int mode, LinearGradientMode gradientMode);
+    void DrawString(QPainter& dc, double x, double y, double w, double h, const QString& text,
+                    const QString& family, double size, FontStyle style, ARGB colour,
+                    StringAlignment alignment, StringAlignment lineAlignment, TextRenderingHint hint);
+    void DrawLine(QPainter& dc, double x1, double y1, double x2, double y2, double width, DashStyle dash,
+                  ARGB colour);
+    void DrawRectangle(QPainter& dc, double x, double y, double w, double h, double width, DashStyle dash,
+                       ARGB colour);
+    void DrawImage(QPainter& dc, const QString& path, double x, double y, double w, double h, int mode);
+    void FillHatchRectangle(QPainter& dc, double x, double y, double w, double h, HatchStyle style,
+                            ARGB foreColour, ARGB backColour);
+
+    // The pixels whose centres lie in [x, x+w) x [y, y+h); empty when none do.
+    static QRect PixelRect(double x, double y, double w, double h);
+    // The colour of band `band` of a `steps`-band ramp.
+    static QRgb RampColour(GRADIATIONCOLOR ramp, int band, int steps);
+    // Text sizes are points at 96 dots per inch.
+    static double PointsToPixels(double points) { return points * 96.0 / 72.0; }
+
+private:
+    QImage LoadPicture(const QString& path);
+
+    struct CachedPicture {
+        qint64 size = -1;
+        qint64 modified = 0;
+        QImage image;
+    };
+    QHash<QString, CachedPicture> m_pictures;
+};

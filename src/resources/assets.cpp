@@ -1,0 +1,1 @@
+// The pictures the asset generator draws are compiled into this library.

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/settings_store.h"
+#include "drawing/quillon.h"
+#include "patterns/render_context.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// A settings store in a temporary folder, never the user's.
+class CTempSettings {
+public:
+    CTempSettings() : m_store(m_dir.filePath("settings.ini")) {}
+    CSettingsStore& Store() { return m_store; }
+    QString Path() const { return m_dir.filePath("settings.ini"); }
+    QString Folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    CSettingsStore m_store;
+};
+
+// Renders a pattern as the display window would on a fresh black surface.
+inline QImage Render(int pattern, int w, int h, const CSettingsStore* settings = nullptr) {
+    return RenderPatternImage(pattern, QSize(w, h), settings);
+}
+
+// Draws with a CQuillon on a fresh surface filled with `background`.
+inline QImage Draw(int w, int h, const std::function<void(CQuillon&, QPainter&)>& draw,
+                   QRgb background = 0xFF000000) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(background);
+    CQuillon quillon;
+    QPainter painter(&image);
+    draw(quillon, painter);
+    painter.end();
+    return image;
+}
+
+// The opaque colour of a pixel, as 0xRRGGBB.
+inline unsigned Rgb(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFFu;
+}
+
+// Counts the pixels in `rect` that are not `colour`.
+inline int CountOther(const QImage& image, const QRect& rect, QRgb colour) {
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFFu) != (colour & 0xFFFFFFu);
+    return n;
+}
