@@ -38,7 +38,8 @@ QString PatternTitle(int pattern) {
     const CatalogueEntry* entry = nullptr;
     const PatternCategory* category = CPatternCatalogue::CategoryOfPattern(pattern, &entry);
     if (!category)
-        return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude\tslide") : QString();
+        return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude\tslide")
+                                                            : QString();
     QString title = QString::fromUtf8(entry->title);
     if (title == QLatin1String(category->label))
         title = QString::fromUtf8(entry->description);
@@ -58,7 +59,8 @@ QString UsageText() {
         "Display test patterns for judging and adjusting a computer display.\n"
         "\n"
         "  vistrel                                    start normally (the browser window)\n"
-        "  vistrel --list                             print every pattern number with its category and title\n"
+        "  vistrel --list                             print every pattern number with its category and "
+        "title\n"
         "  vistrel --render N|all --size WxH --output PATH\n"
         "                                             render without any window to PNG: one file, or for\n"
         "                                             `all` the files PATH/NNN.png\n"
@@ -124,7 +126,8 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
         command.mode = CCommandLine::Mode::SlideShow;
 
     const bool rendering = command.mode == CCommandLine::Mode::Render;
-    const bool windowed = command.mode == CCommandLine::Mode::Pattern || command.mode == CCommandLine::Mode::SlideShow;
+    const bool windowed =
+        command.mode == CCommandLine::Mode::Pattern || command.mode == CCommandLine::Mode::SlideShow;
     if ((parser.isSet(size) || parser.isSet(output)) && !rendering) {
         command.error = "--size and --output go with --render";
         return command;
@@ -139,7 +142,8 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
         if (which == "all")
             command.renderAll = true;
         else if (!ParsePatternNumber(which, command.pattern)) {
-            command.error = QString("--render takes a pattern number from 0 to 126 or 'all', not '%1'").arg(which);
+            command.error =
+                QString("--render takes a pattern number from 0 to 126 or 'all', not '%1'").arg(which);
             return command;
         }
         if (parser.isSet(size) && !ParseSize(parser.value(size), command.size)) {
@@ -154,15 +158,18 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
             return command;
         }
     }
-    if (command.mode == CCommandLine::Mode::Pattern && !ParsePatternNumber(parser.value(pattern), command.pattern)) {
-        command.error = QString("--pattern takes a number from 0 to 126, not '%1'").arg(parser.value(pattern));
+    if (command.mode == CCommandLine::Mode::Pattern &&
+        !ParsePatternNumber(parser.value(pattern), command.pattern)) {
+        command.error =
+            QString("--pattern takes a number from 0 to 126, not '%1'").arg(parser.value(pattern));
         return command;
     }
     if (parser.isSet(screen)) {
         bool ok = false;
         command.screen = parser.value(screen).toInt(&ok);
         if (!ok || command.screen < 0) {
-            command.error = QString("--screen takes a screen number from 0, not '%1'").arg(parser.value(screen));
+            command.error =
+                QString("--screen takes a screen number from 0, not '%1'").arg(parser.value(screen));
             return command;
         }
     }
@@ -198,8 +205,9 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
     const int last = command.renderAll ? kLastPattern : command.pattern;
     for (int p = first; p <= last; ++p) {
         const QImage image = RenderPatternImage(p, command.size, &settings);
-        const QString path = command.renderAll ? QDir(command.output).filePath(QString("%1.png").arg(p, 3, 10, QChar('0')))
-                                               : command.output;
+        const QString path = command.renderAll
+                                 ? QDir(command.output).filePath(QString("%1.png").arg(p, 3, 10, QChar('0')))
+                                 : command.output;
         if (image.isNull() || !SavePng(image, path)) {
             err << "vistrel: could not write " << path << '\n';
             return 1;

@@ -5,8 +5,8 @@
 #include <QSettings>
 
 CSettingsStore::CSettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Corvalyx", "Vistrel")) {
-}
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Corvalyx",
+                                             "Vistrel")) {}
 
 CSettingsStore::CSettingsStore(const QString& fileName)
     : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
@@ -53,7 +53,8 @@ bool CSettingsStore::WriteDefaults() {
     bool ok = true;
     if (ReadString("Version", "Ver") != kVersionKeep)
         ok = WriteString("Version", "Ver", kVersionMark) && ok;
-    for (const char* entry : {"Image1", "Image2", "Image3", "Image4", "Legibility1", "Color Patch 3", "Marquee"}) {
+    for (const char* entry :
+         {"Image1", "Image2", "Image3", "Image4", "Legibility1", "Color Patch 3", "Marquee"}) {
         if (ReadString("Path", entry).isEmpty())
             ok = WriteString("Path", entry, DefaultValue("Path", entry)) && ok;
     }

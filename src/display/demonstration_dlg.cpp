@@ -65,8 +65,8 @@ void CDemonstrationDlg::paintEvent(QPaintEvent*) {
     // The slide show never reaches the marquee.
     if (!(m_slideShow && m_pattern == kMarqueePattern)) {
         QPainter painter(&m_surface);
-        CRenderContext context{painter, m_surface, m_surface.rect(), m_pattern, *m_quillon, m_flag, m_slideCounter,
-                               m_settings};
+        CRenderContext context{painter,    m_surface, m_surface.rect(), m_pattern,
+                               *m_quillon, m_flag,    m_slideCounter,   m_settings};
         RenderPattern(context);
     }
 

@@ -9,8 +9,7 @@
 // A periodic timer that calls its owner's tick on a thread of its own. Deadlines are absolute, so
 // the period holds on average even when one tick runs late. Stop returns only when no tick runs or
 // will run; a Stop from inside the tick does not wait for itself.
-template <typename Owner>
-class CMultimediaTimer {
+template <typename Owner> class CMultimediaTimer {
 public:
     using Tick = void (Owner::*)();
     static constexpr std::uint32_t kMinPeriod = 1;

@@ -8,7 +8,8 @@ namespace {
 constexpr QSize kCell(100, 75);
 
 // Entries that each show the next pattern number and carry the category label as their title.
-std::vector<CatalogueEntry> Run(const char* title, int first, std::initializer_list<const char*> descriptions) {
+std::vector<CatalogueEntry> Run(const char* title, int first,
+                                std::initializer_list<const char*> descriptions) {
     std::vector<CatalogueEntry> entries;
     int pattern = first;
     for (const char* d : descriptions)
@@ -16,7 +17,8 @@ std::vector<CatalogueEntry> Run(const char* title, int first, std::initializer_l
     return entries;
 }
 
-std::vector<CatalogueEntry> Titled(int first, std::initializer_list<std::pair<const char*, const char*>> rows) {
+std::vector<CatalogueEntry> Titled(int first,
+                                   std::initializer_list<std::pair<const char*, const char*>> rows) {
     std::vector<CatalogueEntry> entries;
     int pattern = first;
     for (const auto& [title, description] : rows)
@@ -41,14 +43,15 @@ std::vector<PatternCategory> MakeCategories() {
                     {"Black Level Adjust", "Adjust brightness until most of the corner bars appear."},
                     {"White Level Adjust", "Adjust contrast until most of the corner bars appear."},
                     {"Brightness & Contrast I", "Adjustment pattern for brightness & contrast (LCDs only)."},
-                    {"Brightness & Contrast II", "Adjustment pattern for brightness & contrast (all displays)."}}),
+                    {"Brightness & Contrast II",
+                     "Adjustment pattern for brightness & contrast (all displays)."}}),
          7},
         {"Full Screen Color", 157, kCell,
          Run("Full Screen Color", 13,
-             {"White.", "90% Gray.", "80% Gray.", "70% Gray.", "60% Gray.", "50% Gray.", "40% Gray.", "30% Gray.",
-              "20% Gray.", "10% Gray.", "Black.", "Primary Color - Red.", "Secondary Color - Yellow.",
-              "Primary Color - Green.", "Secondary Color - Cyan.", "Primary color - Blue.",
-              "Secondary Color - Magenta."}),
+             {"White.", "90% Gray.", "80% Gray.", "70% Gray.", "60% Gray.", "50% Gray.", "40% Gray.",
+              "30% Gray.", "20% Gray.", "10% Gray.", "Black.", "Primary Color - Red.",
+              "Secondary Color - Yellow.", "Primary Color - Green.", "Secondary Color - Cyan.",
+              "Primary color - Blue.", "Secondary Color - Magenta."}),
          13},
         {"Color Bar + Gray Scale", 141, kCell,
          Run("Color Bar + Gray Scale", 31,
@@ -81,14 +84,18 @@ std::vector<PatternCategory> MakeCategories() {
          Run("Gray Balance", 61, {"Adjust white balance with the gray tones stay constant."}), 61},
         {"Gray Scale", 150, kCell,
          Run("Gray Scale", 63,
-             {"Neutral grays in horizontal scale with 16 steps.", "Neutral grays in horizontal scale with 32 steps.",
-              "Neutral grays in horizontal scale with 64 steps.", "Neutral grays in horizontal scale with 128 steps.",
+             {"Neutral grays in horizontal scale with 16 steps.",
+              "Neutral grays in horizontal scale with 32 steps.",
+              "Neutral grays in horizontal scale with 64 steps.",
+              "Neutral grays in horizontal scale with 128 steps.",
               "Neutral grays in horizontal scale with 256 steps."}),
          63},
         {"Gray Scale Vertical", 151, kCell,
          Run("Gray Scale Vertical", 69,
-             {"Neutral grays in vertical scale with 16 steps.", "Neutral grays in vertical scale with 32 steps.",
-              "Neutral grays in vertical scale with 64 steps.", "Neutral grays in vertical scale with 128 steps.",
+             {"Neutral grays in vertical scale with 16 steps.",
+              "Neutral grays in vertical scale with 32 steps.",
+              "Neutral grays in vertical scale with 64 steps.",
+              "Neutral grays in vertical scale with 128 steps.",
               "Neutral grays in vertical scale with 256 steps."}),
          69},
         {"Concentric Box", 152, kCell,
@@ -98,23 +105,26 @@ std::vector<PatternCategory> MakeCategories() {
               "Gray scale 256 steps (Black\u2192White).", "Gray scale 16 steps (White\u2192Black).",
               "Gray scale 32 steps (White\u2192Black).", "Gray scale 64 steps (White\u2192Black).",
               "Gray scale 128 steps (White\u2192Black).", "Gray scale 256 steps (White\u2192Black).",
-              "Dual concentric box 16 steps.", "Dual concentric box 32 steps.", "Dual concentric box 64 steps.",
-              "Dual concentric box 128 steps.", "Dual concentric box 256 steps."}),
+              "Dual concentric box 16 steps.", "Dual concentric box 32 steps.",
+              "Dual concentric box 64 steps.", "Dual concentric box 128 steps.",
+              "Dual concentric box 256 steps."}),
          75},
         {"Screen Ratio", 153, kCell,
          Run("Screen Ratio", 91,
              {"Aspect Ratio of Full Screen", "Aspect Ratio of TV 1.78:1", "Aspect Ratio of TV 1.33:1",
-              "Aspect Ratio of Monitor 1.60:1", "Aspect Ratio of Monitor 1.33:1", "Aspect Ratio of Monitor 1.25:1",
-              "Aspect Ratio of Theatre 2.70:1", "Aspect Ratio of Theatre 2.55:1", "Aspect Ratio of Theatre 2.35:1",
-              "Aspect Ratio of Theatre 2.20:1", "Aspect Ratio of Theatre 2.00:1", "Aspect Ratio of Theatre 1.85:1",
-              "Aspect Ratio of Theatre 1.33:1"}),
+              "Aspect Ratio of Monitor 1.60:1", "Aspect Ratio of Monitor 1.33:1",
+              "Aspect Ratio of Monitor 1.25:1", "Aspect Ratio of Theatre 2.70:1",
+              "Aspect Ratio of Theatre 2.55:1", "Aspect Ratio of Theatre 2.35:1",
+              "Aspect Ratio of Theatre 2.20:1", "Aspect Ratio of Theatre 2.00:1",
+              "Aspect Ratio of Theatre 1.85:1", "Aspect Ratio of Theatre 1.33:1"}),
          91},
         {"Checker Board", 154, kCell,
          Run("Checker Board", 105,
              {"1X1", "2X2", "4X4", "5X5", "6X6", "7X7", "8X8", "12X12", "16X16", "24X24", "32X32"}),
          105},
         {"Dot", 155, kCell,
-         Run("Dot", 117, {"4 pixels per dot.", "3 pixels per dot.", "2 pixels per dot.", "1 pixels per dot."}),
+         Run("Dot", 117,
+             {"4 pixels per dot.", "3 pixels per dot.", "2 pixels per dot.", "1 pixels per dot."}),
          117},
         {"Legibility", 161, kCell,
          Run("Legibility", 122,
@@ -122,15 +132,20 @@ std::vector<PatternCategory> MakeCategories() {
               "You may insert your own text into the legibility test pattern(Black)",
               "You may insert your own text into the legibility test pattern(Black)"}),
          122},
-        {"Response Time", 159, kCell,
+        {"Response Time",
+         159,
+         kCell,
          {{"Response Time",
            "Flexible test pattern for after images of moving box due to slow response of LC displays.",
            EntryAction::OpenResponseTime, -1},
           {"Response Time", "Marquee.", EntryAction::ShowPattern, kMarqueePattern}},
          -1},
-        {"Demonstration", 177, QSize(63, 100),
+        {"Demonstration",
+         177,
+         QSize(63, 100),
          {{"DEMONSTRATION",
-           "Slide show of all the test patterns in Vistrel V3.\nThis demo function is convinient for automated "
+           "Slide show of all the test patterns in Vistrel V3.\nThis demo function is convinient for "
+           "automated "
            "visual test and useful for displaying screen quality of multiple monitors.",
            EntryAction::StartSlideShow, -1}},
          -1},

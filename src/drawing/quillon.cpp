@@ -152,10 +152,9 @@ void CQuillon::GradationBar(QPainter& dc, double x, double y, double w, double h
         const Span along = PixelSpan(start + i * length / steps, start + (i + 1) * length / steps);
         if (along.end <= along.first)
             continue;
-        const QRect band = horizontal ? QRect(along.first, across.first, along.end - along.first,
-                                              across.end - across.first)
-                                      : QRect(across.first, along.first, across.end - across.first,
-                                              along.end - along.first);
+        const QRect band =
+            horizontal ? QRect(along.first, across.first, along.end - along.first, across.end - across.first)
+                       : QRect(across.first, along.first, across.end - across.first, along.end - along.first);
         dc.fillRect(band, QColor::fromRgb(RampColour(ramp, i, steps)));
     }
 }
@@ -190,7 +189,8 @@ void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, 
     font.setPointSizeF(PointsToPixels(size) * 72.0 / dc.device()->logicalDpiY());
     font.setBold(style & FontStyleBold);
     font.setItalic(style & FontStyleItalic);
-    const bool aliased = hint == TextRenderingHintSingleBitPerPixel || hint == TextRenderingHintSingleBitPerPixelGridFit;
+    const bool aliased =
+        hint == TextRenderingHintSingleBitPerPixel || hint == TextRenderingHintSingleBitPerPixelGridFit;
     font.setStyleStrategy(aliased ? QFont::NoAntialias : QFont::PreferAntialias);
     dc.save();
     dc.setFont(font);
@@ -202,8 +202,8 @@ void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, 
     dc.restore();
 }
 
-void CQuillon::DrawLine(QPainter& dc, double x1, double y1, double x2, double y2, double width, DashStyle dash,
-                        ARGB colour) {
+void CQuillon::DrawLine(QPainter& dc, double x1, double y1, double x2, double y2, double width,
+                        DashStyle dash, ARGB colour) {
     const auto hints = SaveAliased(dc);
     const QPen old = dc.pen();
     dc.setPen(MakePen(width, dash, colour));
@@ -215,8 +215,8 @@ void CQuillon::DrawLine(QPainter& dc, double x1, double y1, double x2, double y2
     dc.setRenderHints(hints);
 }
 
-void CQuillon::DrawRectangle(QPainter& dc, double x, double y, double w, double h, double width, DashStyle dash,
-                             ARGB colour) {
+void CQuillon::DrawRectangle(QPainter& dc, double x, double y, double w, double h, double width,
+                             DashStyle dash, ARGB colour) {
     const auto hints = SaveAliased(dc);
     const QPen old = dc.pen();
     const QBrush oldBrush = dc.brush();
@@ -258,7 +258,8 @@ QImage CQuillon::LoadPicture(const QString& path) {
     return image;
 }
 
-void CQuillon::DrawImage(QPainter& dc, const QString& path, double x, double y, double w, double h, int mode) {
+void CQuillon::DrawImage(QPainter& dc, const QString& path, double x, double y, double w, double h,
+                         int mode) {
     if (!(w > 0) || !(h > 0))
         return;
     const QImage picture = LoadPicture(path);

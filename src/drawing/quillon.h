@@ -37,7 +37,13 @@ enum TextRenderingHint {
     TextRenderingHintAntiAliasGridFit = 3,
     TextRenderingHintAntiAlias = 4,
 };
-enum DashStyle { DashStyleSolid = 0, DashStyleDash = 1, DashStyleDot = 2, DashStyleDashDot = 3, DashStyleDashDotDot = 4 };
+enum DashStyle {
+    DashStyleSolid = 0,
+    DashStyleDash = 1,
+    DashStyleDot = 2,
+    DashStyleDashDot = 3,
+    DashStyleDashDotDot = 4
+};
 enum HatchStyle {
     HatchStyleNarrowVertical = 26,
     HatchStyleNarrowHorizontal = 27,

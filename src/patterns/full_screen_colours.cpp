@@ -8,9 +8,10 @@
 namespace {
 
 // Grays are 255 * N / 100 rounded down, so 50 % is 127.
-constexpr std::array<QRgb, 17> kColours{0xFFFFFFFF, 0xFFE5E5E5, 0xFFCCCCCC, 0xFFB2B2B2, 0xFF999999, 0xFF7F7F7F,
-                                        0xFF666666, 0xFF4C4C4C, 0xFF333333, 0xFF191919, 0xFF000000, 0xFFFF0000,
-                                        0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF, 0xFF0000FF, 0xFFFF00FF};
+constexpr std::array<QRgb, 17> kColours{0xFFFFFFFF, 0xFFE5E5E5, 0xFFCCCCCC, 0xFFB2B2B2, 0xFF999999,
+                                        0xFF7F7F7F, 0xFF666666, 0xFF4C4C4C, 0xFF333333, 0xFF191919,
+                                        0xFF000000, 0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF,
+                                        0xFF0000FF, 0xFFFF00FF};
 
 } // namespace
 

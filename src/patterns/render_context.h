@@ -22,8 +22,8 @@ struct CRenderContext {
     int pattern;
     CQuillon& quillon;
     CFlagGeometry& flag;
-    int& slideCounter;                      // 1..10, the next slide an interlude shows
-    const CSettingsStore* settings;         // may be null: settings then read as empty
+    int& slideCounter;              // 1..10, the next slide an interlude shows
+    const CSettingsStore* settings; // may be null: settings then read as empty
 
     int W() const { return client.width(); }
     int H() const { return client.height(); }

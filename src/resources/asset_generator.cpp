@@ -27,40 +27,62 @@ struct Slide {
 
 // In slide-show order: counter 1 shows the first row.
 const std::vector<Slide> kSlides = {
-    {168, "Vistrel V3", "Display test patterns for every screen",
+    {168,
+     "Vistrel V3",
+     "Display test patterns for every screen",
      {"127 full-screen test patterns, exact to the physical pixel",
       "Slide show of all the test patterns in Vistrel V3.",
-      "This demo function is convinient for automated visual test and useful for displaying screen quality of "
+      "This demo function is convinient for automated visual test and useful for displaying screen quality "
+      "of "
       "multiple monitors."},
      {0, 31, 63}},
-    {169, "Full Screen Colors", "Find dead and stuck pixels",
-     {"White, nine grays and black", "Primary and secondary colors", "Step through them with a click or Enter"},
+    {169,
+     "Full Screen Colors",
+     "Find dead and stuck pixels",
+     {"White, nine grays and black", "Primary and secondary colors",
+      "Step through them with a click or Enter"},
      {13, 24, 26, 28}},
-    {170, "Color Bar + Gray Scale", "Check color reproduction at a glance",
+    {170,
+     "Color Bar + Gray Scale",
+     "Check color reproduction at a glance",
      {"White, black, primary and secondary colors", "Gray scale in 16 steps from black to white"},
      {31}},
-    {171, "Color Scales", "Smooth ramps reveal banding",
+    {171,
+     "Color Scales",
+     "Smooth ramps reveal banding",
      {"4 and 7 colors in 16 to 256 steps", "Horizontal and vertical scales", "Blended colors"},
      {37, 42, 49}},
-    {172, "Gray Scales", "Set the gray tracking of your display",
+    {172,
+     "Gray Scales",
+     "Set the gray tracking of your display",
      {"Neutral grays in 16 to 256 steps", "Gray balance for white balance adjustment", "Concentric boxes"},
      {63, 67, 75}},
-    {173, "Screen Ratio", "Check geometry and scaling",
+    {173,
+     "Screen Ratio",
+     "Check geometry and scaling",
      {"TV, monitor and theatre aspect ratios", "Circles must stay round, lines straight"},
      {91, 92, 97}},
-    {174, "Checker Board + Dot", "Judge sharpness and pixel mapping",
+    {174,
+     "Checker Board + Dot",
+     "Judge sharpness and pixel mapping",
      {"Checker boards from 1x1 to 32x32 pixels", "Dot grids from 1 to 4 pixels per dot",
       "Any blur or moire means the picture is scaled"},
      {105, 117, 120}},
-    {175, "Basic Adjustment", "Brightness and contrast, done right",
+    {175,
+     "Basic Adjustment",
+     "Brightness and contrast, done right",
      {"Black level: adjust until most corner bars appear", "White level: adjust contrast the same way",
       "Brightness & contrast patterns for every display"},
      {7, 8, 9}},
-    {176, "Legibility, Marquee, Response Time", "Text and motion",
+    {176,
+     "Legibility, Marquee, Response Time",
+     "Text and motion",
      {"Your own text at every size", "A marquee of your text scrolling 100 pixels a second",
       "A moving square shows the smear of a slow display"},
      {122, 124, 123}},
-    {167, "Vistrel V3", "by Corvalyx",
+    {167,
+     "Vistrel V3",
+     "by Corvalyx",
      {"Test patterns, slide show, response time test", "Your own pictures in the test pattern frame",
       CSettingsStore::kMakerAddress, CSettingsStore::kSisterAddress},
      {0, 1, 11}},
@@ -87,7 +109,8 @@ QImage DrawSlide(const Slide& slide, int counter, const CSettingsStore& settings
     p.drawText(QRect(margin, 56, width, 40), Qt::AlignLeft | Qt::AlignVCenter, "VISTREL V3");
     p.setPen(kMuted);
     p.setFont(Font(24, false));
-    p.drawText(QRect(margin, 56, width, 40), Qt::AlignRight | Qt::AlignVCenter, QString("%1 / 10").arg(counter));
+    p.drawText(QRect(margin, 56, width, 40), Qt::AlignRight | Qt::AlignVCenter,
+               QString("%1 / 10").arg(counter));
     p.fillRect(QRect(margin, 104, width, 3), kAccent);
 
     p.setPen(kText);
@@ -125,8 +148,9 @@ QImage DrawSlide(const Slide& slide, int counter, const CSettingsStore& settings
 
     p.setPen(kMuted);
     p.setFont(Font(24, false));
-    p.drawText(QRect(margin, kSlideSize.height() - 90, width, 40), Qt::AlignHCenter | Qt::AlignVCenter,
-               QString("%1    \u00B7    %2").arg(CSettingsStore::kMakerAddress, CSettingsStore::kSisterAddress));
+    p.drawText(
+        QRect(margin, kSlideSize.height() - 90, width, 40), Qt::AlignHCenter | Qt::AlignVCenter,
+        QString("%1    \u00B7    %2").arg(CSettingsStore::kMakerAddress, CSettingsStore::kSisterAddress));
     return image;
 }
 
