@@ -1,0 +1,139 @@
+#include "display/demonstration_dlg.h"
+#include "display/pattern_catalogue.h"
+#include "patterns/renderers.h"
+#include "test_support.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Opens a display window of the given size and lets it paint once.
+class DisplayWindowTest : public ::testing::Test {
+protected:
+    CDemonstrationDlg* Open(int pattern, bool slideShow = false, QSize size = QSize(320, 200)) {
+        m_window = new CDemonstrationDlg(&m_settings.Store());
+        m_window->SetSlideShow(slideShow);
+        m_window->SetPattern(pattern);
+        m_window->resize(size);
+        m_window->show();
+        Paint();
+        return m_window;
+    }
+    void Paint() {
+        m_window->repaint();
+        QCoreApplication::processEvents();
+    }
+    unsigned Centre() const {
+        const QImage& s = m_window->Surface();
+        return Rgb(s, s.width() / 2, s.height() / 2);
+    }
+    void TearDown() override { delete m_window.data(); }
+
+    CTempSettings m_settings;
+    QPointer<CDemonstrationDlg> m_window;
+};
+
+TEST_F(DisplayWindowTest, EnterAndLeftClickStepThroughTheGroupAndWrap) {
+    Open(29);
+    EXPECT_EQ(Centre(), 0xFF00FFu);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    EXPECT_EQ(m_window->Pattern(), 13);
+    Paint();
+    EXPECT_EQ(Centre(), 0xFFFFFFu);
+    QTest::mouseClick(m_window, Qt::LeftButton);
+    EXPECT_EQ(m_window->Pattern(), 14);
+    QTest::keyClick(m_window, Qt::Key_Enter);
+    EXPECT_EQ(m_window->Pattern(), 15);
+    Paint();
+    EXPECT_EQ(Centre(), 0xCCCCCCu);
+}
+
+TEST_F(DisplayWindowTest, PatternsInNoGroupDoNotStep) {
+    for (int p : {31, 61, 126, 6, 125}) {
+        Open(p);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTest::mouseClick(m_window, Qt::LeftButton);
+        EXPECT_EQ(m_window->Pattern(), p);
+        delete m_window.data();
+    }
+}
+
+TEST_F(DisplayWindowTest, EscAndRightClickCloseTheWindow) {
+    for (bool slideShow : {false, true}) {
+        for (bool rightClick : {false, true}) {
+            Open(18, slideShow);
+            if (rightClick)
+                QTest::mouseClick(m_window, Qt::RightButton);
+            else
+                QTest::keyClick(m_window, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(m_window.isNull()) << slideShow << rightClick;
+        }
+    }
+}
+
+TEST_F(DisplayWindowTest, SlideShowIgnoresStepsAndAdvancesOnItsTimer) {
+    Open(0, true);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTest::mouseClick(m_window, Qt::LeftButton);
+    EXPECT_EQ(m_window->Pattern(), 0);
+    // The first step comes after three seconds, not before.
+    QTest::qWait(1500);
+    EXPECT_EQ(m_window->Pattern(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->Pattern() == 1; }, 5000));
+}
+
+TEST_F(DisplayWindowTest, SlideShowWrapsFrom125ToZeroAndNeverShowsTheMarquee) {
+    Open(124, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->Pattern() == 125; }, 4000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->Pattern() == 0; }, 4000));
+}
+
+TEST_F(DisplayWindowTest, SlideInterludesShowConsecutiveSlidesOnEveryPaint) {
+    ASSERT_FALSE(SlidePicture(1).isNull()) << "the slides are built in";
+    Open(6);
+    EXPECT_EQ(m_window->SlideCounter(), 2);
+    const QImage first = m_window->Surface().copy();
+    Paint(); // a repaint of the same pattern, as after the window was covered
+    EXPECT_EQ(m_window->SlideCounter(), 3);
+    EXPECT_NE(first, m_window->Surface());
+    // Counter 10 is followed by 1.
+    for (int i = 0; i < 8; ++i)
+        Paint();
+    EXPECT_EQ(m_window->SlideCounter(), 1);
+}
+
+TEST_F(DisplayWindowTest, NumbersOutsideTheRangeLeaveTheSurfaceAsItWas) {
+    Open(24);
+    EXPECT_EQ(Centre(), 0xFF0000u);
+    for (int p : {-1, 127, 1000}) {
+        m_window->SetPattern(p);
+        Paint();
+        EXPECT_EQ(Centre(), 0xFF0000u) << p;
+    }
+}
+
+TEST_F(DisplayWindowTest, TinyAndEmptyWindowsPaintWithoutHarm) {
+    for (const QSize size : {QSize(1, 1), QSize(1, 0), QSize(0, 0), QSize(3, 1)}) {
+        for (int p : {0, 6, 13, 31, 126}) {
+            Open(p, false, size);
+            QTest::keyClick(m_window, Qt::Key_Return);
+            Paint();
+            delete m_window.data();
+        }
+    }
+}
+
+TEST(DispatchTest, SlideInterludesAndOnlyThemUseTheSlideRenderer) {
+    for (int p = 0; p <= kLastPattern; ++p) {
+        ASSERT_NE(FindRenderer(p), nullptr) << p;
+        EXPECT_EQ(FindRenderer(p) == RenderSlideInterlude, CPatternCatalogue::IsSlideInterlude(p)) << p;
+    }
+    EXPECT_EQ(FindRenderer(-1), nullptr);
+    EXPECT_EQ(FindRenderer(127), nullptr);
+}
+
+} // namespace

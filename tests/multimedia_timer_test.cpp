@@ -1,0 +1,120 @@
+#include "display/multimedia_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct CCounter {
+    std::atomic<int> ticks{0};
+    std::atomic<bool> stopped{false};
+    std::atomic<int> ticksAfterStop{0};
+    void Tick() {
+        if (stopped)
+            ++ticksAfterStop;
+        ++ticks;
+        std::this_thread::sleep_for(200us); // widen the window a racing Stop would hit
+    }
+};
+
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i)
+        std::this_thread::sleep_for(1ms);
+    return done();
+}
+
+TEST(MultimediaTimerTest, RefusesChangesWhileRunningAndPeriodsOutsideTheDeviceRange) {
+    CCounter counter;
+    CMultimediaTimer<CCounter> timer;
+    EXPECT_EQ(timer.Period(), 1000u);
+    EXPECT_FALSE(timer.SetPeriod(0));
+    EXPECT_FALSE(timer.SetPeriod(1000001));
+    EXPECT_TRUE(timer.SetPeriod(1));
+    EXPECT_TRUE(timer.SetOwner(&counter, &CCounter::Tick));
+    EXPECT_TRUE(timer.Start());
+    EXPECT_TRUE(timer.IsRunning());
+    EXPECT_FALSE(timer.Start());
+    EXPECT_FALSE(timer.SetPeriod(5));
+    EXPECT_FALSE(timer.SetOwner(&counter, &CCounter::Tick));
+    EXPECT_TRUE(WaitFor([&] { return counter.ticks > 3; }));
+    timer.Stop();
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_TRUE(timer.SetPeriod(5));
+}
+
+TEST(MultimediaTimerTest, NoTickRunsAfterStopReturns) {
+    for (int round = 0; round < 50; ++round) {
+        CCounter counter;
+        CMultimediaTimer<CCounter> timer;
+        timer.SetPeriod(1);
+        timer.SetOwner(&counter, &CCounter::Tick);
+        ASSERT_TRUE(timer.Start());
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * (round % 7)));
+        timer.Stop();
+        counter.stopped = true;
+        const int atStop = counter.ticks;
+        std::this_thread::sleep_for(3ms);
+        EXPECT_EQ(counter.ticks, atStop);
+        EXPECT_EQ(counter.ticksAfterStop, 0);
+    }
+}
+
+TEST(MultimediaTimerTest, DestroyingARunningTimerStopsItBeforeTheOwnerGoes) {
+    for (int round = 0; round < 20; ++round) {
+        auto counter = std::make_unique<CCounter>();
+        {
+            CMultimediaTimer<CCounter> timer;
+            timer.SetPeriod(1);
+            timer.SetOwner(counter.get(), &CCounter::Tick);
+            timer.Start();
+            std::this_thread::sleep_for(2ms);
+        }
+        counter.reset(); // a tick touching the freed owner would show under the address sanitizer
+    }
+}
+
+TEST(MultimediaTimerTest, RestartsAfterStopAndCountsDownRemainingTicks) {
+    CCounter counter;
+    CMultimediaTimer<CCounter> timer;
+    timer.SetPeriod(1);
+    timer.SetOwner(&counter, &CCounter::Tick);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(timer.Start());
+        timer.Stop();
+    }
+    counter.ticks = 0;
+    EXPECT_TRUE(timer.SetRemainingTicks(3));
+    ASSERT_TRUE(timer.Start());
+    EXPECT_TRUE(WaitFor([&] { return !timer.IsRunning(); }));
+    std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(counter.ticks, 3);
+}
+
+// An owner that stops its own timer from the tick, as a window closing from its tick would.
+struct CSelfStopper {
+    CMultimediaTimer<CSelfStopper> timer;
+    std::atomic<int> ticks{0};
+    void Tick() {
+        if (++ticks == 2)
+            timer.Stop();
+    }
+};
+
+TEST(MultimediaTimerTest, StopFromInsideTheTickDoesNotDeadlock) {
+    CSelfStopper owner;
+    owner.timer.SetPeriod(1);
+    owner.timer.SetOwner(&owner, &CSelfStopper::Tick);
+    ASSERT_TRUE(owner.timer.Start());
+    EXPECT_TRUE(WaitFor([&] { return !owner.timer.IsRunning(); }));
+    std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(owner.ticks, 2);
+    ASSERT_TRUE(owner.timer.Start()); // and it can run again
+    owner.timer.Stop();
+}
+
+} // namespace
