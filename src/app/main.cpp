@@ -32,8 +32,12 @@ int main(int argc, char* argv[]) {
         PrintPatternList(out);
         return 0;
     case CCommandLine::Mode::Render: {
-        // Rendering needs no display.
+        // Rendering needs no display, and its only messages are its own.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "vistrel: %s\n", qPrintable(message));
+        });
         QGuiApplication app(argc, argv);
         return RunRenderCommand(command, err);
     }

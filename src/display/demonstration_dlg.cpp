@@ -25,6 +25,8 @@ CDemonstrationDlg::~CDemonstrationDlg() = default;
 
 void CDemonstrationDlg::SetPattern(int pattern) {
     m_pattern = pattern;
+    // The title is never shown on the frameless window; it tells task lists and tools what is on screen.
+    setWindowTitle(QString("Vistrel: pattern %1").arg(pattern));
     update();
 }
 
@@ -78,10 +80,8 @@ void CDemonstrationDlg::paintEvent(QPaintEvent*) {
 void CDemonstrationDlg::OnOK() {
     if (m_slideShow)
         return;
-    if (const auto next = CPatternCatalogue::NextInCycle(m_pattern)) {
-        m_pattern = *next;
-        update();
-    }
+    if (const auto next = CPatternCatalogue::NextInCycle(m_pattern))
+        SetPattern(*next);
 }
 
 void CDemonstrationDlg::OnCancel() {
@@ -90,8 +90,7 @@ void CDemonstrationDlg::OnCancel() {
 }
 
 void CDemonstrationDlg::SlideShowStep() {
-    m_pattern = m_pattern >= kLastPattern - 1 ? 0 : m_pattern + 1;
-    update();
+    SetPattern(m_pattern >= kLastPattern - 1 ? 0 : m_pattern + 1);
 }
 
 void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {

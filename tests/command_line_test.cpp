@@ -1,0 +1,187 @@
+#include "app/command_line.h"
+#include "xvfb_session.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+CRun RunVistrel(const QStringList& arguments,
+                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(VISTREL_BINARY, arguments);
+    if (!process.waitForFinished(120000))
+        process.kill();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(CommandLineTest, ParsesEveryForm) {
+    CCommandLine c = ParseCommandLine({"--render", "18", "--size", "1280x1024", "--output", "out.png"});
+    EXPECT_TRUE(c.error.isEmpty()) << c.error.toStdString();
+    EXPECT_EQ(c.mode, CCommandLine::Mode::Render);
+    EXPECT_EQ(c.pattern, 18);
+    EXPECT_EQ(c.size, QSize(1280, 1024));
+    EXPECT_EQ(c.output, "out.png");
+
+    c = ParseCommandLine({"--render", "all", "--output", "dir"});
+    EXPECT_TRUE(c.renderAll);
+    EXPECT_EQ(c.size, QSize(1920, 1080));
+
+    c = ParseCommandLine({"--pattern", "126", "--screen", "1"});
+    EXPECT_EQ(c.mode, CCommandLine::Mode::Pattern);
+    EXPECT_EQ(c.pattern, 126);
+    EXPECT_EQ(c.screen, 1);
+
+    EXPECT_EQ(ParseCommandLine({"--slideshow"}).mode, CCommandLine::Mode::SlideShow);
+    EXPECT_EQ(ParseCommandLine({"--list"}).mode, CCommandLine::Mode::List);
+    EXPECT_EQ(ParseCommandLine({"--help"}).mode, CCommandLine::Mode::Help);
+    EXPECT_EQ(ParseCommandLine({"--version"}).mode, CCommandLine::Mode::Version);
+    EXPECT_EQ(ParseCommandLine({}).mode, CCommandLine::Mode::Browser);
+}
+
+TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
+    const QStringList bad[] = {
+        {"--bogus"},
+        {"--render", "127", "--output", "x.png"},
+        {"--render", "-1", "--output", "x.png"},
+        {"--render", "seven", "--output", "x.png"},
+        {"--render", "1"},
+        {"--render", "1", "--size", "0x0", "--output", "x.png"},
+        {"--render", "1", "--size", "99999x1", "--output", "x.png"},
+        {"--render", "1", "--size", "16385x10", "--output", "x.png"},
+        {"--render", "1", "--size", "100", "--output", "x.png"},
+        {"--render", "1", "--size", "-5x5", "--output", "x.png"},
+        {"--pattern", "300"},
+        {"--pattern"},
+        {"--pattern", "3", "--slideshow"},
+        {"--pattern", "3", "--size", "10x10"},
+        {"--list", "--screen", "0"},
+        {"--slideshow", "--screen", "-2"},
+        {"--pattern", "3", "--pattern", "4"},
+        {"stray"},
+    };
+    for (const QStringList& arguments : bad)
+        EXPECT_FALSE(ParseCommandLine(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
+}
+
+TEST(CommandLineTest, RenderWritesOneExactPngWithoutADisplay) {
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    const QString out = dir.filePath("out.png");
+    const CRun run = RunVistrel({"--render", "18", "--size", "1280x1024", "--output", out}, env);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QImage image(out);
+    ASSERT_EQ(image.size(), QSize(1280, 1024));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, 0x7F7F7Fu) << x << "," << y;
+}
+
+TEST(CommandLineTest, RenderAllWritesEveryPatternNumber) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("all");
+    const CRun run = RunVistrel({"--render", "all", "--size", "64x48", "--output", out});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList files = QDir(out).entryList({"*.png"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 127);
+    EXPECT_EQ(files.first(), "000.png");
+    EXPECT_EQ(files.last(), "126.png");
+    EXPECT_EQ(QImage(QDir(out).filePath("013.png")).pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(CommandLineTest, BadCallsExitWithStatusTwoOneLineAndWriteNothing) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("x.png");
+    const QStringList bad[] = {
+        {"--render", "127", "--output", out},
+        {"--render", "1", "--size", "0x0", "--output", out},
+        {"--render", "1", "--size", "99999x1", "--output", out},
+        {"--frobnicate"},
+        {"--render", "1", "--output", dir.filePath("no/such/folder/x.png")},
+        {"--render", "1", "--output", dir.path()},
+        {"--render", "all", "--output", "/proc/version"},
+    };
+    for (const QStringList& arguments : bad) {
+        const CRun run = RunVistrel(arguments);
+        EXPECT_EQ(run.status, kBadArgumentsStatus) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << arguments.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
+    const CRun list = RunVistrel({"--list"});
+    EXPECT_EQ(list.status, 0);
+    const QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 127);
+    EXPECT_TRUE(lines[18].contains("Full Screen Color")) << lines[18].toStdString();
+    EXPECT_TRUE(lines[18].contains("50% Gray.")) << lines[18].toStdString();
+    const CRun help = RunVistrel({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("--render N|all --size WxH --output PATH"));
+    const CRun version = RunVistrel({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.startsWith("Vistrel 3.2.3"));
+}
+
+// The real window on a real X server: full screen, steps on Enter and a click, closes on Esc.
+TEST(EndToEndTest, PatternWindowStepsAndClosesUnderX) {
+    CXvfbSession x;
+    if (!x.Missing().isEmpty())
+        GTEST_SKIP() << x.Missing().toStdString();
+    QTemporaryDir home;
+    QProcess vistrel;
+    vistrel.setProcessEnvironment(x.Environment(home.path()));
+    vistrel.start(VISTREL_BINARY, {"--pattern", "29"});
+    ASSERT_TRUE(vistrel.waitForStarted());
+    ASSERT_TRUE(x.WaitForPixel(QPoint(400, 300), 0xFF00FF));
+    const QImage shot = x.Screenshot();
+    EXPECT_EQ(shot.pixel(0, 0) & 0xFFFFFF, 0xFF00FFu);
+    EXPECT_EQ(shot.pixel(799, 599) & 0xFFFFFF, 0xFF00FFu);
+
+    ASSERT_TRUE(x.XDoTool({"key", "Return"}));
+    EXPECT_TRUE(x.WaitForPixel(QPoint(400, 300), 0xFFFFFF));
+    ASSERT_TRUE(x.XDoTool({"mousemove", "400", "300", "click", "1"}));
+    EXPECT_TRUE(x.WaitForPixel(QPoint(400, 300), 0xE5E5E5));
+    ASSERT_TRUE(x.XDoTool({"key", "Escape"}));
+    ASSERT_TRUE(vistrel.waitForFinished(15000));
+    EXPECT_EQ(vistrel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vistrel.exitCode(), 0);
+}
+
+TEST(EndToEndTest, SlideShowStartsAtTheMasterPatternAndMovesOn) {
+    CXvfbSession x;
+    if (!x.Missing().isEmpty())
+        GTEST_SKIP() << x.Missing().toStdString();
+    QTemporaryDir home;
+    QProcess vistrel;
+    vistrel.setProcessEnvironment(x.Environment(home.path()));
+    vistrel.start(VISTREL_BINARY, {"--slideshow"});
+    ASSERT_TRUE(vistrel.waitForStarted());
+    // The window's title names the pattern it shows.
+    ASSERT_TRUE(x.WaitForWindowTitle("Vistrel: pattern 0"));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(x.WaitForWindowTitle("Vistrel: pattern 1"));
+    EXPECT_GT(clock.elapsed(), 1000);
+    vistrel.kill();
+    vistrel.waitForFinished();
+}
+
+} // namespace
