@@ -1,5 +1,5 @@
-// Renders each pattern at 3840x2160 and, in the same run, fills one frame of that size with one colour;
-// prints each pattern's time as a ratio to that baseline.
+// Renders each pattern at 3840x2160 into the kept surface, as a display window's paint does, and, in the
+// same run, fills that surface with one colour; prints each pattern's time as a ratio to that baseline.
 #include "app/settings_store.h"
 #include "display/pattern_catalogue.h"
 #include "patterns/render_context.h"
@@ -18,19 +18,24 @@ namespace {
 const QSize kFrame(3840, 2160);
 CSettingsStore* g_settings = nullptr;
 
+QImage& Surface() {
+    static QImage surface(kFrame, QImage::Format_RGB32);
+    return surface;
+}
+
 void BM_BaselineFill(benchmark::State& state) {
     for (auto _ : state) {
-        QImage image(kFrame, QImage::Format_RGB32);
-        image.fill(QColor(0x7F, 0x7F, 0x7F));
-        benchmark::DoNotOptimize(image.constBits());
+        Surface().fill(QColor(0x7F, 0x7F, 0x7F));
+        benchmark::DoNotOptimize(Surface().constBits());
     }
 }
 
 void BM_Pattern(benchmark::State& state) {
     const int pattern = int(state.range(0));
+    Surface().fill(Qt::black);
     for (auto _ : state) {
-        QImage image = RenderPatternImage(pattern, kFrame, g_settings);
-        benchmark::DoNotOptimize(image.constBits());
+        RenderPatternInto(Surface(), pattern, g_settings);
+        benchmark::DoNotOptimize(Surface().constBits());
     }
 }
 
@@ -46,7 +51,7 @@ public:
         const auto base = m_times.find("BM_BaselineFill");
         if (base == m_times.end() || base->second <= 0)
             return;
-        std::printf("\nTime as a ratio to one full-frame fill (%.2f ms):\n", base->second / 1e6);
+        std::printf("\nTime as a ratio to one full-frame fill (%.2f ms):\n", base->second);
         for (const auto& [name, time] : m_times) {
             if (name != base->first)
                 std::printf("%-32s %6.2fx\n", name.c_str(), time / base->second);

@@ -2,20 +2,13 @@
 
 #include "patterns/render_context.h"
 
-COffscreenFrame::COffscreenFrame(CRenderContext& context)
-    : m_target(context.painter), m_frame(context.client.size(), QImage::Format_ARGB32_Premultiplied) {
-    if (m_frame.isNull())
-        return; // an empty client area: nothing to draw or present
-    m_frame.fill(Qt::transparent);
-    m_graphics.begin(&m_frame);
+COffscreenFrame::COffscreenFrame(CRenderContext& context) : m_graphics(context.painter) {
+    // Whatever the renderer changes on the painter ends with the frame.
+    if (m_graphics.isActive())
+        m_graphics.save();
 }
 
 COffscreenFrame::~COffscreenFrame() {
-    if (!m_graphics.isActive())
-        return;
-    m_graphics.end();
-    m_target.save();
-    m_target.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_target.drawImage(0, 0, m_frame);
-    m_target.restore();
+    if (m_graphics.isActive())
+        m_graphics.restore();
 }

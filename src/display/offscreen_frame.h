@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QImage>
 #include <QPainter>
 
 struct CRenderContext;
 
-// An off-screen 32-bit frame of the client size, cleared to transparent, that renderers draw into and
-// that is drawn over the window surface at (0, 0) in one piece when the frame ends.
+// The off-screen frame a renderer draws a whole picture into, shown in one piece when painting ends.
+// The window surface is itself an off-screen image that is presented in one piece after the paint, so
+// the frame draws straight into it: untouched pixels keep what the surface held, exactly as a
+// transparent frame drawn over it would, without a second full-size image to clear and blend.
 class COffscreenFrame {
 public:
     explicit COffscreenFrame(CRenderContext& context);
@@ -14,11 +15,9 @@ public:
     COffscreenFrame(const COffscreenFrame&) = delete;
     COffscreenFrame& operator=(const COffscreenFrame&) = delete;
 
-    // The frame's painter, in client coordinates; inactive when the frame has no pixels.
+    // The frame's painter, in client coordinates; inactive when there is nothing to draw on.
     QPainter& Graphics() { return m_graphics; }
 
 private:
-    QPainter& m_target;
-    QImage m_frame;
-    QPainter m_graphics;
+    QPainter& m_graphics;
 };

@@ -61,11 +61,15 @@ QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* setting
     if (surface.isNull())
         return surface;
     surface.fill(Qt::black);
+    RenderPatternInto(surface, pattern, settings);
+    return surface;
+}
+
+void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* settings) {
     CQuillon quillon;
     CFlagGeometry flag;
     int slideCounter = 1;
     QPainter painter(&surface);
     CRenderContext context{painter, surface, surface.rect(), pattern, quillon, flag, slideCounter, settings};
     RenderPattern(context);
-    return surface;
 }

@@ -37,3 +37,5 @@ PatternRenderer FindRenderer(int pattern);
 void RenderPattern(CRenderContext& context);
 // Renders a pattern into a fresh black image of `size` with fresh window state.
 QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings);
+// Renders a pattern over what `surface` holds, as a fresh display window's paint would.
+void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* settings);
