@@ -14,6 +14,7 @@ public:
     using Tick = void (Owner::*)();
     static constexpr std::uint32_t kMinPeriod = 1;
     static constexpr std::uint32_t kMaxPeriod = 1000000;
+    static constexpr int kMaxCatchUpMs = 100;
 
     CMultimediaTimer() = default;
     CMultimediaTimer(const CMultimediaTimer&) = delete;
@@ -100,9 +101,10 @@ private:
                 m_id = 0;
                 return;
             }
-            // A tick that overran its slot skips the slots it missed instead of firing them in a burst.
+            // Short delays are caught up so the tick count stays true to the period; after a long
+            // stall (a suspended machine) the missed slots are dropped instead of fired in a burst.
             const auto now = Clock::now();
-            if (now > deadline + std::chrono::milliseconds(m_period) * 4)
+            if (now > deadline + std::chrono::milliseconds(kMaxCatchUpMs))
                 deadline = now;
         }
     }
