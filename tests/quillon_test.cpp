@@ -13,6 +13,10 @@ struct RectCase {
     QRect expected; // the covered pixels; empty when none
 };
 
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.x << "," << c.y << " " << c.w << "x" << c.h;
+}
+
 class PixelRectTest : public ::testing::TestWithParam<RectCase> {};
 
 TEST_P(PixelRectTest, CoversPixelsWhoseCentresLieInside) {
