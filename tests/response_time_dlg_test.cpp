@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -29,7 +30,10 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
     while (!done()) {
         if (clock.elapsed() > ms)
             return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Sleeps between events instead of spinning, so the timer thread gets the processor.
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
 }
