@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -194,8 +195,8 @@ TEST_F(ResponseTimeDlgTest, StartAndStopFollowTheCaption) {
     d.StartStopButton()->click();
     EXPECT_EQ(d.StartStopButton()->text(), "Sto&p");
     EXPECT_TRUE(d.IsRunning());
-    EXPECT_EQ(d.TimerPeriod(), 3u); // velocity 8
-    ASSERT_TRUE(WaitFor([&] { return d.Motion().X() > 5; }));
+    EXPECT_EQ(d.TimerPeriod(), 3u);                             // velocity 8
+    ASSERT_TRUE(WaitFor([&] { return d.Motion().X() > 100; })); // far enough from a restart at (0, 0)
     // The square shows on the window while it runs.
     ASSERT_TRUE(WaitFor([&] { return CountOther(Field(), d.Field(), kGreen) > 0; }));
 
@@ -207,11 +208,15 @@ TEST_F(ResponseTimeDlgTest, StartAndStopFollowTheCaption) {
     Pump(40);
     EXPECT_EQ(d.Motion().Ticks(), ticks);
 
-    // Position and heading survive a stop and a new start.
-    const int x = d.Motion().X();
+    // The square goes on from where it stopped: a restart does not put it back at (0, 0).
+    const CResponseTimeMotion stopped = d.Motion();
     d.StartStopButton()->click();
     ASSERT_TRUE(WaitFor([&] { return d.Motion().Ticks() > ticks; }));
-    EXPECT_GT(d.Motion().X(), x);
+    d.StartStopButton()->click();
+    const CResponseTimeMotion resumed = d.Motion();
+    const long long moved = resumed.Ticks() - stopped.Ticks();
+    EXPECT_LE(std::abs(resumed.X() - stopped.X()), moved);
+    EXPECT_LE(std::abs(resumed.Y() - stopped.Y()), moved);
 }
 
 TEST_F(ResponseTimeDlgTest, EnterPressesStartAndEscapeCloses) {

@@ -81,7 +81,6 @@ public:
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         setPalette(palette);
-        setCursor(Qt::PointingHandCursor);
     }
     void SetColour(QRgb colour) {
         m_colour = colour;
@@ -157,7 +156,6 @@ void CResponseTimeDlg::BuildControls() {
     m_startStop->setDefault(true);
     m_cancel = new QPushButton(kCancelText, this);
     m_cancel->setGeometry(kUnits.Rect(325, 281, 45, 14));
-    m_cancel->setAutoDefault(false);
 
     m_directions = new QButtonGroup(this);
     int id = CResponseTimeMotion::DirectionBoth;
