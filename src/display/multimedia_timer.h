@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -10,13 +9,12 @@
 // A periodic timer that calls its owner's tick on a thread of its own. Deadlines are absolute, so
 // the period holds on average even when one tick runs late. Stop returns only when no tick runs or
 // will run; a Stop from inside the tick does not wait for itself.
-template <typename Owner> class CMultimediaTimer {
+template <typename Owner>
+class CMultimediaTimer {
 public:
     using Tick = void (Owner::*)();
     static constexpr std::uint32_t kMinPeriod = 1;
     static constexpr std::uint32_t kMaxPeriod = 1000000;
-    // The longest stall that the timer still makes up for.
-    static constexpr std::chrono::milliseconds kCatchUp{50};
 
     CMultimediaTimer() = default;
     CMultimediaTimer(const CMultimediaTimer&) = delete;
@@ -103,11 +101,9 @@ private:
                 m_id = 0;
                 return;
             }
-            // Ticks that came late by a few periods, or by a short stall of the thread, are caught up so
-            // the rate holds on average; after a longer stall the missed slots are skipped instead of
-            // firing them in a burst.
+            // A tick that overran its slot skips the slots it missed instead of firing them in a burst.
             const auto now = Clock::now();
-            if (now > deadline + std::max(std::chrono::milliseconds(m_period) * 4, kCatchUp))
+            if (now > deadline + std::chrono::milliseconds(m_period) * 4)
                 deadline = now;
         }
     }
