@@ -1,0 +1,373 @@
+#include "dialogs/response_time_dlg.h"
+
+#include "dialogs/dialog_units.h"
+
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QSlider>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString kStartText = QStringLiteral("&Start");
+const QString kStopText = QStringLiteral("Sto&p");
+const QString kCancelText = QStringLiteral("&Cancel");
+const QString kTimerError = QStringLiteral("Timer error");
+const QString kCannotExecute = QStringLiteral("Can not execute timer");
+
+constexpr CDialogUnits kUnits = CDialogUnits::EightPoint();
+
+struct SLabel {
+    const char* text;
+    int left, top, width, height;
+};
+const SLabel kLabels[] = {
+    {"Direction", 33, 245, 33, 9},         {"Velocity", 140, 242, 31, 9},  {"Box Size", 140, 284, 31, 9},
+    {"Background Color", 224, 254, 58, 9}, {"Box Color", 223, 298, 35, 9},
+};
+
+struct SRadio {
+    const char* text;
+    int left, top, width, height;
+};
+const SRadio kRadios[] = {
+    {"Both", 27, 259, 35, 11},
+    {"Horizontal", 27, 278, 54, 11},
+    {"Vertical", 27, 297, 45, 11},
+};
+
+struct SDivider {
+    int left, top, width, height;
+};
+const SDivider kDividers[] = {
+    {87, 238, 1, 83},
+    {218, 238, 1, 83},
+    {315, 238, 1, 83},
+    {88, 279, 229, 1},
+};
+
+QSlider* MakeSlider(QWidget* parent, int minimum, int maximum, const QRect& place) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setTickPosition(QSlider::NoTicks);
+    slider->setRange(minimum, maximum);
+    slider->setPageStep(std::max(1, (maximum - minimum) / 5));
+    slider->setGeometry(place);
+    return slider;
+}
+
+} // namespace
+
+// A black frame filled with a colour that reports clicks.
+class CColourSwatch : public QFrame {
+public:
+    CColourSwatch(QRgb colour, std::function<void()> onClick, QWidget* parent)
+        : QFrame(parent), m_colour(colour), m_onClick(std::move(onClick)) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        setPalette(palette);
+    }
+    void SetColour(QRgb colour) {
+        m_colour = colour;
+        update();
+    }
+    QRgb Colour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), QColor(m_colour));
+        }
+        QFrame::paintEvent(event); // the frame over the fill
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+        QFrame::mouseReleaseEvent(event);
+    }
+
+private:
+    QRgb m_colour;
+    std::function<void()> m_onClick;
+};
+
+CResponseTimeDlg::CResponseTimeDlg(QWidget* parent) : QDialog(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Response Time"));
+    setModal(false);
+    setFixedSize(kUnits.Size(386, 327));
+    // The layout is made for an 8-point dialog font (about 11 pixels): "Arial" resolves to a
+    // metric-compatible face, so the labels fit their places.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    setFont(font);
+    BuildControls();
+
+    // The client size is read once; the field never follows a later resize.
+    m_motion = CResponseTimeMotion(width(), height());
+    m_fieldRect = m_motion.Field();
+    m_surface = QImage(size(), QImage::Format_RGB32);
+    if (!m_surface.isNull()) {
+        m_surface.fill(Qt::black);
+        m_motion.FillField(m_surface, m_background);
+    }
+}
+
+CResponseTimeDlg::~CResponseTimeDlg() {
+    // No tick may run while the surface and the controls go away.
+    m_timer.Stop();
+}
+
+void CResponseTimeDlg::BuildControls() {
+    // Created first so the controls lie over them.
+    auto* strip = new QGroupBox(this);
+    strip->setGeometry(kUnits.Rect(7, 234, 372, 86));
+    for (const SDivider& d : kDividers) {
+        auto* line = new QFrame(this);
+        const bool vertical = d.height > d.width;
+        line->setFrameStyle((vertical ? QFrame::VLine : QFrame::HLine) | QFrame::Sunken);
+        QRect place = kUnits.Rect(d.left, d.top, d.width, d.height);
+        // An etched line needs two pixels across: one dark, one light.
+        if (vertical)
+            place.setWidth(2);
+        else
+            place.setHeight(2);
+        line->setGeometry(place);
+    }
+
+    m_startStop = new QPushButton(kStartText, this);
+    m_startStop->setGeometry(kUnits.Rect(325, 259, 45, 14));
+    m_startStop->setDefault(true);
+    m_cancel = new QPushButton(kCancelText, this);
+    m_cancel->setGeometry(kUnits.Rect(325, 281, 45, 14));
+
+    m_directions = new QButtonGroup(this);
+    int id = CResponseTimeMotion::DirectionBoth;
+    for (const SRadio& r : kRadios) {
+        auto* radio = new QRadioButton(QString::fromLatin1(r.text), this);
+        radio->setGeometry(kUnits.Rect(r.left, r.top, r.width, r.height));
+        m_directions->addButton(radio, id++);
+    }
+    m_directions->button(CResponseTimeMotion::DirectionBoth)->setChecked(true);
+
+    m_velocity = MakeSlider(this, 1, 10, kUnits.Rect(100, 254, 109, 16));
+    m_velocity->setValue(kInitialVelocity);
+    m_boxSize = MakeSlider(this, 10, 50, kUnits.Rect(100, 295, 109, 16));
+    m_boxSize->setValue(kInitialBoxSize);
+
+    m_backgroundSwatch = new CColourSwatch(
+        m_background, [this] { ChooseColour(true); }, this);
+    m_backgroundSwatch->setGeometry(kUnits.Rect(288, 249, 23, 22));
+    m_boxSwatch = new CColourSwatch(
+        m_box, [this] { ChooseColour(false); }, this);
+    m_boxSwatch->setGeometry(kUnits.Rect(287, 292, 23, 22));
+
+    for (const SLabel& l : kLabels) {
+        auto* label = new QLabel(QString::fromLatin1(l.text), this);
+        label->setGeometry(kUnits.Rect(l.left, l.top, l.width, l.height));
+    }
+
+    // Connected after the initial values so that setting them handles nothing.
+    connect(m_startStop, &QPushButton::clicked, this, &CResponseTimeDlg::OnStartStop);
+    connect(m_cancel, &QPushButton::clicked, this, &CResponseTimeDlg::reject);
+    connect(m_directions, &QButtonGroup::idClicked, this, [this] { UpdateData(); });
+    connect(m_velocity, &QSlider::valueChanged, this, &CResponseTimeDlg::OnVelocityChanged);
+    connect(m_boxSize, &QSlider::valueChanged, this, &CResponseTimeDlg::OnBoxSizeChanged);
+}
+
+QAbstractButton* CResponseTimeDlg::DirectionButton(int direction) const {
+    return m_directions->button(direction);
+}
+
+QWidget* CResponseTimeDlg::BackgroundSwatch() const {
+    return m_backgroundSwatch;
+}
+
+QWidget* CResponseTimeDlg::BoxSwatch() const {
+    return m_boxSwatch;
+}
+
+CResponseTimeMotion CResponseTimeDlg::Motion() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_motion;
+}
+
+QImage CResponseTimeDlg::Surface() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_surface.copy();
+}
+
+QRgb CResponseTimeDlg::BackgroundColour() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_background;
+}
+
+QRgb CResponseTimeDlg::BoxColour() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_box;
+}
+
+void CResponseTimeDlg::UpdateData() {
+    const int velocity = m_velocity->value();
+    const int boxSize = m_boxSize->value();
+    const int direction = m_directions->checkedId();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_velocityValue = velocity;
+    m_boxSizeValue = boxSize;
+    m_direction = direction;
+}
+
+void CResponseTimeDlg::Tick() {
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_surface.isNull())
+            return;
+        const QRect changed = m_motion.Tick(m_surface, m_boxSizeValue, m_direction, m_background, m_box);
+        if (changed.isEmpty())
+            return;
+        // One request is enough while the UI thread has not shown the last one yet.
+        post = m_pending.isEmpty();
+        m_pending |= changed;
+    }
+    if (post)
+        QMetaObject::invokeMethod(
+            this, [this] { ShowChangedRectangle(); }, Qt::QueuedConnection);
+}
+
+void CResponseTimeDlg::ShowChangedRectangle() {
+    QRect changed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        changed = m_pending;
+        m_pending = QRect();
+    }
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void CResponseTimeDlg::StartTimer() {
+    int velocity;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        velocity = m_velocityValue;
+    }
+    const int period = CResponseTimeMotion::PeriodForVelocity(velocity);
+    // Both refuse while the timer runs; a velocity outside 1..10 has no period.
+    if (!m_timer.SetOwner(this, &CResponseTimeDlg::Tick) || period <= 0 ||
+        !m_timer.SetPeriod(std::uint32_t(period))) {
+        ShowMessage(kTimerError);
+        return;
+    }
+    if (!m_timer.Start())
+        ShowMessage(kCannotExecute);
+}
+
+void CResponseTimeDlg::OnStartStop() {
+    UpdateData();
+    // The caption is the running state.
+    if (m_startStop->text() == kStartText) {
+        m_startStop->setText(kStopText);
+        StartTimer();
+        PaintBackground();
+    } else {
+        m_startStop->setText(kStartText);
+        m_timer.Stop();
+    }
+}
+
+void CResponseTimeDlg::OnVelocityChanged() {
+    UpdateData();
+    PaintBackground();
+    if (m_startStop->text() == kStartText)
+        return;
+    // Stop must not hold the lock: it waits for a tick that may be waiting for it.
+    m_timer.Stop();
+    StartTimer();
+}
+
+void CResponseTimeDlg::OnBoxSizeChanged() {
+    UpdateData();
+    PaintBackground();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_motion.ChangeBoxSize(m_boxSizeValue);
+}
+
+void CResponseTimeDlg::ChooseColour(bool background) {
+    const QRgb current = background ? BackgroundColour() : BoxColour();
+    QPointer<CResponseTimeDlg> alive(this);
+    const QColor chosen = QColorDialog::getColor(QColor(current), nullptr);
+    if (!alive || !chosen.isValid())
+        return;
+    const QRgb colour = chosen.rgb() | 0xFF000000u;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        (background ? m_background : m_box) = colour;
+        m_motion.FillField(m_surface, m_background);
+    }
+    (background ? m_backgroundSwatch : m_boxSwatch)->SetColour(colour);
+    update();
+}
+
+void CResponseTimeDlg::PaintBackground() {
+    QRgb background;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_motion.FillField(m_surface, m_background);
+        background = m_background;
+    }
+    m_backgroundSwatch->SetColour(background);
+    update(m_fieldRect);
+}
+
+void CResponseTimeDlg::ShowMessage(const QString& text) {
+    QMessageBox box(QMessageBox::Information, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CResponseTimeDlg::reject() {
+    m_timer.Stop();
+    QDialog::reject();
+}
+
+void CResponseTimeDlg::paintEvent(QPaintEvent* event) {
+    // The field shows the off-screen surface; the ticks draw there and ask for the changed part only.
+    const QRegion area = event->region() & m_fieldRect;
+    if (area.isEmpty())
+        return;
+    QPainter painter(this);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const QRect& rect : area)
+        painter.drawImage(rect, m_surface, rect);
+}
+
+void CResponseTimeDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const QSize size = event->size();
+    if (size.width() < 1 || size.height() < 1)
+        return;
+    QImage surface(size, QImage::Format_RGB32);
+    if (surface.isNull())
+        return; // out of memory: keep the old surface
+    surface.fill(Qt::black);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_surface = std::move(surface);
+    m_motion.FillField(m_surface, m_background);
+}

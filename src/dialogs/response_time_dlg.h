@@ -1,0 +1,101 @@
+#pragma once
+
+#include "dialogs/response_time_motion.h"
+#include "display/multimedia_timer.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+#include <mutex>
+
+class QAbstractButton;
+class QButtonGroup;
+class QPushButton;
+class QSlider;
+class CColourSwatch;
+
+// The response-time test: a square moves across a coloured field, one pixel per tick of a multimedia
+// timer, so that the smear a slow LCD leaves behind a moving edge can be seen. The user picks the
+// direction, speed, box size and the two colours, and starts and stops the motion with one button.
+// Modeless; it deletes itself when closed, so the window that opens it keeps it in a QPointer.
+//
+// The tick runs on the timer's thread: it moves the square and draws it into the off-screen surface
+// under the dialog's mutex, then asks the UI thread to show only the rectangle that changed. The UI
+// handlers take the same mutex while they touch the surface or the motion.
+class CResponseTimeDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr QRgb kInitialBackground = 0xFF008000;
+    static constexpr QRgb kInitialBox = 0xFF0000FF;
+    static constexpr int kInitialVelocity = 8;
+    static constexpr int kInitialBoxSize = 30;
+
+    explicit CResponseTimeDlg(QWidget* parent = nullptr);
+    ~CResponseTimeDlg() override;
+
+    // The timer's tick: moves and redraws the square. Runs on the timer thread; a test may call it on
+    // any thread to step the motion by hand.
+    void Tick();
+    // Starts the timer at the period of the current velocity; tells the user when it cannot.
+    void StartTimer();
+    bool IsRunning() const { return m_timer.IsRunning(); }
+    std::uint32_t TimerPeriod() const { return m_timer.Period(); }
+
+    // A copy of the motion and of the off-screen surface, taken under the lock.
+    CResponseTimeMotion Motion() const;
+    QImage Surface() const;
+    QRgb BackgroundColour() const;
+    QRgb BoxColour() const;
+    // The animation field in client pixels.
+    QRect Field() const { return m_fieldRect; }
+
+    QPushButton* StartStopButton() const { return m_startStop; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QSlider* VelocitySlider() const { return m_velocity; }
+    QSlider* BoxSizeSlider() const { return m_boxSize; }
+    QAbstractButton* DirectionButton(int direction) const;
+    QWidget* BackgroundSwatch() const;
+    QWidget* BoxSwatch() const;
+
+public slots:
+    void reject() override; // Cancel, Esc and the close box all end here
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls();
+    void UpdateData();
+    void OnStartStop();
+    void OnVelocityChanged();
+    void OnBoxSizeChanged();
+    void ChooseColour(bool background);
+    void PaintBackground();
+    void ShowChangedRectangle();
+    void ShowMessage(const QString& text);
+
+    CMultimediaTimer<CResponseTimeDlg> m_timer;
+
+    // Guards everything below that the tick reads or writes.
+    mutable std::mutex m_mutex;
+    CResponseTimeMotion m_motion;
+    QImage m_surface;
+    QRgb m_background = kInitialBackground;
+    QRgb m_box = kInitialBox;
+    int m_velocityValue = 0;
+    int m_boxSizeValue = 0;
+    int m_direction = CResponseTimeMotion::DirectionBoth;
+    QRect m_pending; // changed by ticks, not yet shown
+
+    QRect m_fieldRect;
+    QPushButton* m_startStop = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QButtonGroup* m_directions = nullptr;
+    QSlider* m_velocity = nullptr;
+    QSlider* m_boxSize = nullptr;
+    CColourSwatch* m_backgroundSwatch = nullptr;
+    CColourSwatch* m_boxSwatch = nullptr;
+};
