@@ -145,5 +145,7 @@ private:
 } // namespace
 
 void RenderMasterPattern(CRenderContext& context) {
+    if (context.client.isEmpty())
+        return; // the outline and grid lines would otherwise land outside the client area
     CMasterPattern(context).Draw();
 }
