@@ -187,3 +187,23 @@ TEST(ConcentricBoxes, EmptyClientPaintsNothing) {
         }
     }
 }
+
+// A painter that does not draw straight onto the surface gets the same boxes by plain ring filling.
+TEST(ConcentricBoxes, TransformedPainterGetsTheSamePixels) {
+    for (int pattern : {75, 79, 84, 85, 89}) {
+        const QImage expected = Render(pattern, 1023, 767);
+        QImage surface(1030, 770, QImage::Format_RGB32);
+        surface.fill(0xFFFF0000);
+        CQuillon quillon;
+        CFlagGeometry flag;
+        int slide = 1;
+        QPainter painter(&surface);
+        painter.translate(5, 2);
+        CRenderContext context{painter, surface, QRect(0, 0, 1023, 767), pattern, quillon, flag,
+                               slide,   nullptr};
+        RenderConcentricBoxes(context);
+        painter.end();
+        EXPECT_TRUE(surface.copy(5, 2, 1023, 767) == expected) << pattern;
+        EXPECT_EQ(CountOther(surface, QRect(0, 0, 1030, 2), 0xFFFF0000), 0) << pattern;
+    }
+}

@@ -296,3 +296,25 @@ TEST(MasterPattern, EmptyClientPaintsNothing) {
         EXPECT_EQ(CountOther(surface, surface.rect(), 0xFF123456), 0);
     }
 }
+
+// Hatch lines keep their phase to the client origin across a cell wider than any tile the drawing uses.
+TEST(MasterPattern, HatchPhaseHoldsAcrossWideCells) {
+    for (const HatchStyle style : {HatchStyleNarrowHorizontal, HatchStyleNarrowVertical,
+                                   HatchStyleDarkHorizontal, HatchStyleDarkVertical}) {
+        const QImage image = Draw(1100, 9, [&](CQuillon& q, QPainter& p) {
+            q.FillHatchRectangle(p, 3, 1, 1090, 7, style, 0xFFFFFFFF, 0xFF000000);
+        });
+        int wrong = 0;
+        for (int y = 1; y < 8; ++y)
+            for (int x = 3; x < 1093; ++x) {
+                const bool fore = style == HatchStyleNarrowHorizontal ? y % 2 == 0
+                                  : style == HatchStyleNarrowVertical ? x % 2 == 0
+                                  : style == HatchStyleDarkHorizontal ? y % 4 < 2
+                                                                      : x % 4 < 2;
+                wrong += Rgb(image, x, y) != (fore ? 0xFFFFFFu : 0x000000u);
+            }
+        EXPECT_EQ(wrong, 0) << style;
+        EXPECT_EQ(Rgb(image, 2, 4), 0x000000u);
+        EXPECT_EQ(CountOther(image, QRect(1093, 0, 7, 9), 0xFF000000), 0);
+    }
+}
