@@ -301,9 +301,12 @@ TEST(MasterPattern, EmptyClientPaintsNothing) {
 TEST(MasterPattern, HatchPhaseHoldsAcrossWideCells) {
     for (const HatchStyle style : {HatchStyleNarrowHorizontal, HatchStyleNarrowVertical,
                                    HatchStyleDarkHorizontal, HatchStyleDarkVertical}) {
-        const QImage image = Draw(1100, 9, [&](CQuillon& q, QPainter& p) {
-            q.FillHatchRectangle(p, 3, 1, 1090, 7, style, 0xFFFFFFFF, 0xFF000000);
-        });
+        const QImage image = Draw(
+            1100, 9,
+            [&](CQuillon& q, QPainter& p) {
+                q.FillHatchRectangle(p, 3, 1, 1090, 7, style, 0xFFFFFFFF, 0xFF000000);
+            },
+            0xFFFF0000);
         int wrong = 0;
         for (int y = 1; y < 8; ++y)
             for (int x = 3; x < 1093; ++x) {
@@ -314,7 +317,8 @@ TEST(MasterPattern, HatchPhaseHoldsAcrossWideCells) {
                 wrong += Rgb(image, x, y) != (fore ? 0xFFFFFFu : 0x000000u);
             }
         EXPECT_EQ(wrong, 0) << style;
-        EXPECT_EQ(Rgb(image, 2, 4), 0x000000u);
-        EXPECT_EQ(CountOther(image, QRect(1093, 0, 7, 9), 0xFF000000), 0);
+        EXPECT_EQ(Rgb(image, 2, 4), 0xFF0000u);
+        EXPECT_EQ(CountOther(image, QRect(1093, 0, 7, 9), 0xFFFF0000), 0);
+        EXPECT_EQ(CountOther(image, QRect(0, 0, 1100, 1), 0xFFFF0000), 0);
     }
 }
