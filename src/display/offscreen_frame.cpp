@@ -3,9 +3,11 @@
 #include "patterns/render_context.h"
 
 COffscreenFrame::COffscreenFrame(CRenderContext& context) : m_graphics(context.painter) {
-    // Whatever the renderer changes on the painter ends with the frame.
-    if (m_graphics.isActive())
-        m_graphics.save();
+    // Whatever the renderer changes on the painter ends with the frame, and nothing lands outside it.
+    if (!m_graphics.isActive())
+        return;
+    m_graphics.save();
+    m_graphics.setClipRect(context.client);
 }
 
 COffscreenFrame::~COffscreenFrame() {

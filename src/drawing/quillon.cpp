@@ -288,10 +288,14 @@ void CQuillon::FillHatchRectangle(QPainter& dc, double x, double y, double w, do
     const QRect r = PixelRect(x, y, w, h);
     if (r.isEmpty())
         return;
-    // One 4x4 tile anchored at the client origin holds every hatch used.
-    QImage tile(4, 4, QImage::Format_ARGB32_Premultiplied);
+    // Every hatch used repeats every 4 pixels both ways. The tile, anchored at the client origin, is wide
+    // so that each row is copied in long runs, and opaque so that nothing needs blending.
+    constexpr int kTileWidth = 256;
+    const bool opaque = qAlpha(foreColour) == 255 && qAlpha(backColour) == 255;
+    QImage tile(kTileWidth, 4, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     for (int py = 0; py < 4; ++py) {
-        for (int px = 0; px < 4; ++px) {
+        auto* line = reinterpret_cast<QRgb*>(tile.scanLine(py));
+        for (int px = 0; px < kTileWidth; ++px) {
             bool fore = false;
             switch (style) {
             case HatchStyleNarrowHorizontal:
@@ -307,7 +311,7 @@ void CQuillon::FillHatchRectangle(QPainter& dc, double x, double y, double w, do
                 fore = px % 4 < 2;
                 break;
             }
-            tile.setPixel(px, py, fore ? foreColour : backColour);
+            line[px] = fore ? foreColour : backColour;
         }
     }
     dc.save();
