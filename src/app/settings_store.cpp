@@ -5,8 +5,8 @@
 #include <QSettings>
 
 CSettingsStore::CSettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Corvalyx", "Vistrel")) {
-}
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "Corvalyx",
+                                             "Vistrel")) {}
 
 CSettingsStore::CSettingsStore(const QString& fileName)
     : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
@@ -14,7 +14,10 @@ CSettingsStore::CSettingsStore(const QString& fileName)
 CSettingsStore::~CSettingsStore() = default;
 
 QString CSettingsStore::ReadString(const QString& section, const QString& entry) const {
-    const QString value = m_settings->value(section + '/' + entry).toString();
+    const QVariant stored = m_settings->value(section + '/' + entry);
+    // A text with commas typed into the file by hand reads back as a list: keep it as the text it was.
+    const QString value =
+        stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(", ") : stored.toString();
     if (value.isEmpty() && m_defaultsWhenEmpty)
         return DefaultValue(section, entry);
     return value;
@@ -53,7 +56,8 @@ bool CSettingsStore::WriteDefaults() {
     bool ok = true;
     if (ReadString("Version", "Ver") != kVersionKeep)
         ok = WriteString("Version", "Ver", kVersionMark) && ok;
-    for (const char* entry : {"Image1", "Image2", "Image3", "Image4", "Legibility1", "Color Patch 3", "Marquee"}) {
+    for (const char* entry :
+         {"Image1", "Image2", "Image3", "Image4", "Legibility1", "Color Patch 3", "Marquee"}) {
         if (ReadString("Path", entry).isEmpty())
             ok = WriteString("Path", entry, DefaultValue("Path", entry)) && ok;
     }
