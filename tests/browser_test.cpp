@@ -195,9 +195,12 @@ TEST_F(PatternBrowser, ReleasingOnAnEntryShowsItsPattern) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Display()));
     EXPECT_EQ(Display()->Surface().pixel(10, 10) & 0xFFFFFFu, 0x7F7F7Fu);
 
-    // Esc closes it and clears the browser's reference.
+    // Esc closes it and clears the browser's reference; a second Esc leaves the browser open.
     QTest::keyClick(Display(), Qt::Key_Escape);
     QTRY_VERIFY(Display() == nullptr);
+    EXPECT_TRUE(m_browser->isVisible());
+    QTest::keyClick(m_browser.get(), Qt::Key_Escape);
+    QTest::keyClick(List(), Qt::Key_Escape);
     EXPECT_TRUE(m_browser->isVisible());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -45,6 +46,7 @@ void CPatternApp::ShowError(const QString& text) {
 }
 
 bool CPatternApp::InitInstance() {
+    QApplication::setWindowIcon(QIcon(":/icons/137.png"));
     // A lock left by a copy that died is taken over: its process no longer exists.
     m_lock = std::make_unique<QLockFile>(LockPath());
     m_lock->setStaleLockTime(0);

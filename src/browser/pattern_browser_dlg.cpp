@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -83,6 +84,11 @@ CPatternBrowserDlg::CPatternBrowserDlg(CSettingsStore* settings, QWidget* parent
         lines->setParent(m_tree);
         m_tree->setStyle(lines);
     }
+
+    QPalette treePalette = m_tree->palette();
+    treePalette.setColor(QPalette::Highlight, QColor(0x20, 0x69, 0xAD)); // the list's own blue
+    treePalette.setColor(QPalette::HighlightedText, Qt::white);
+    m_tree->setPalette(treePalette);
 
     m_list = new CPatternListBox(this);
     m_list->setObjectName("patternList");
@@ -287,6 +293,15 @@ bool CPatternBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
         (watched == m_tree->viewport() || watched == m_list->viewport()) && m_list->CurrentIndex() >= 0)
         LaunchSelectedEntry();
     return CSkinDlg::eventFilter(watched, event);
+}
+
+void CPatternBrowserDlg::keyPressEvent(QKeyEvent* event) {
+    // Esc leaves a pattern; pressed once more it must not end the program. The close button does that.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    CSkinDlg::keyPressEvent(event);
 }
 
 void CPatternBrowserDlg::paintEvent(QPaintEvent*) {
