@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/pattern_app.h"
 #include "app/settings_store.h"
 #include "display/demonstration_dlg.h"
 
@@ -22,9 +23,13 @@ int main(int argc, char* argv[]) {
 
     switch (command.mode) {
     case CCommandLine::Mode::Help:
-    case CCommandLine::Mode::Browser:
         out << UsageText();
         return 0;
+    case CCommandLine::Mode::Browser: {
+        QApplication app(argc, argv);
+        CPatternApp patternApp;
+        return patternApp.Run();
+    }
     case CCommandLine::Mode::Version:
         out << VersionText();
         return 0;

@@ -14,7 +14,10 @@ CSettingsStore::CSettingsStore(const QString& fileName)
 CSettingsStore::~CSettingsStore() = default;
 
 QString CSettingsStore::ReadString(const QString& section, const QString& entry) const {
-    const QString value = m_settings->value(section + '/' + entry).toString();
+    const QVariant stored = m_settings->value(section + '/' + entry);
+    // A text with commas typed into the file by hand reads back as a list: keep it as the text it was.
+    const QString value =
+        stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(", ") : stored.toString();
     if (value.isEmpty() && m_defaultsWhenEmpty)
         return DefaultValue(section, entry);
     return value;
@@ -50,13 +53,14 @@ QString CSettingsStore::DefaultValue(const QString& section, const QString& entr
 }
 
 bool CSettingsStore::WriteDefaults() {
-    bool ok = true;
+    // Every default is set first and stored in one go: one write of the file, whose result is the step's.
     if (ReadString("Version", "Ver") != kVersionKeep)
-        ok = WriteString("Version", "Ver", kVersionMark) && ok;
+        m_settings->setValue("Version/Ver", kVersionMark);
     for (const char* entry :
          {"Image1", "Image2", "Image3", "Image4", "Legibility1", "Color Patch 3", "Marquee"}) {
         if (ReadString("Path", entry).isEmpty())
-            ok = WriteString("Path", entry, DefaultValue("Path", entry)) && ok;
+            m_settings->setValue(QString("Path/") + entry, DefaultValue("Path", entry));
     }
-    return ok;
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }

@@ -1,7 +1,11 @@
-// Draws the program's built-in pictures into a folder: the ten slides of the slide show.
+// Draws the program's built-in pictures into a folder: the ten slides of the slide show, the browser's
+// skin, buttons, icon and cursor, the thumbnail strips of the categories and the default pictures.
 // Usage: vistrel_assets OUTPUT_FOLDER
 #include "app/settings_store.h"
+#include "browser/browser_layout.h"
+#include "display/pattern_catalogue.h"
 #include "patterns/render_context.h"
+#include "resources/asset_art.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -154,6 +158,61 @@ QImage DrawSlide(const Slide& slide, int counter, const CSettingsStore& settings
     return image;
 }
 
+constexpr QRgb kThumbnailMask = 0x0164C8;
+constexpr int kMakerPicture = 177;
+const QSize kDefaultPictureSize(1280, 960);
+
+// The thumbnail of one catalogue entry at the cell size, drawn by the pattern's own renderer.
+QImage DrawThumbnail(const CatalogueEntry& entry, QSize cell, const CSettingsStore& settings) {
+    QImage image;
+    if (entry.action == EntryAction::OpenResponseTime) {
+        image = AssetArt::DrawResponseTimeThumbnail(cell);
+    } else if (entry.action == EntryAction::ShowPattern && entry.pattern == kMarqueePattern) {
+        // Its text is sized for a whole screen: drawn large and scaled down, so it can be read.
+        image = RenderPatternImage(entry.pattern, cell * 12, &settings)
+                    .scaled(cell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else if (entry.action == EntryAction::ShowPattern) {
+        image = RenderPatternImage(entry.pattern, cell, &settings);
+    }
+    if (image.isNull()) {
+        image = QImage(cell, QImage::Format_RGB32);
+        image.fill(Qt::black);
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    // The mask colour would turn a pattern pixel transparent: move it one level.
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0xFFFFFFu) == kThumbnailMask)
+                line[x] = 0xFF000000u | (kThumbnailMask + 0x100);
+        }
+    }
+    return image;
+}
+
+QImage DrawStrip(const PatternCategory& category, const CSettingsStore& settings) {
+    const QSize cell = category.cell;
+    QImage strip(cell.width() * int(category.entries.size()), cell.height(), QImage::Format_RGB32);
+    strip.fill(Qt::black);
+    QPainter p(&strip);
+    int x = 0;
+    for (const CatalogueEntry& entry : category.entries) {
+        p.drawImage(x, 0, DrawThumbnail(entry, cell, settings));
+        x += cell.width();
+    }
+    return strip;
+}
+
+bool Save(const QImage& image, const QDir& out, const QString& name, QTextStream& err,
+          const char* format = "PNG", int quality = -1) {
+    const QString path = out.filePath(name);
+    if (image.isNull() || !image.save(path, format, quality)) {
+        err << "vistrel_assets: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -164,20 +223,50 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath("slides")) {
+    if (!out.mkpath("slides") || !out.mkpath("bitmaps") || !out.mkpath("icons") || !out.mkpath("cursors") ||
+        !out.mkpath("Image")) {
         err << "vistrel_assets: cannot create " << out.path() << '\n';
         return 1;
     }
     // A settings file of its own keeps the build away from the user's settings.
     CSettingsStore settings(out.filePath("build-settings.ini"));
     settings.SetDefaultsWhenEmpty(true);
+
+    // The default pictures come first: the user-picture patterns show them in their thumbnails.
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = QString("Image/%1.jpg").arg(n);
+        if (!Save(AssetArt::DrawDefaultPicture(n, kDefaultPictureSize), out, name, err, "JPG", 90))
+            return 1;
+        settings.WriteString("Path", QString("Image%1").arg(n), out.absoluteFilePath(name));
+    }
+
     int counter = 1;
     for (const Slide& slide : kSlides) {
-        const QString path = out.filePath(QString("slides/%1.png").arg(slide.bitmap));
-        if (!DrawSlide(slide, counter++, settings).save(path)) {
-            err << "vistrel_assets: cannot write " << path << '\n';
+        if (!Save(DrawSlide(slide, counter++, settings), out, QString("slides/%1.png").arg(slide.bitmap),
+                  err))
             return 1;
-        }
     }
-    return 0;
+
+    const QImage skin = AssetArt::DrawSkin();
+    bool ok = Save(skin, out, "bitmaps/129.png", err);
+    ok = ok &&
+         Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kMinimize, 0), out, "bitmaps/132.png", err);
+    ok = ok && Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kClose, 1), out, "bitmaps/130.png", err);
+    ok = ok &&
+         Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kSettings, 2), out, "bitmaps/148.png", err);
+    ok = ok && Save(AssetArt::DrawMakerLink(skin, CBrowserLayout::kMakerLink, CBrowserLayout::kMakerLinkSize),
+                    out, "bitmaps/165.png", err);
+    ok = ok &&
+         Save(AssetArt::DrawSisterLink(skin, CBrowserLayout::kSisterLink, CBrowserLayout::kSisterLinkSize),
+              out, "bitmaps/166.png", err);
+    ok = ok && Save(AssetArt::DrawMakerPicture(), out, QString("bitmaps/%1.png").arg(kMakerPicture), err);
+    ok = ok && Save(AssetArt::DrawIcon(64), out, "icons/137.png", err);
+    ok = ok && Save(AssetArt::DrawHandCursor(), out, "cursors/131.png", err);
+    // Every category's strip, drawn by whatever renderers the build has.
+    for (const PatternCategory& category : CPatternCatalogue::Categories()) {
+        if (ok && category.stripBitmap != kMakerPicture)
+            ok = Save(DrawStrip(category, settings), out, QString("bitmaps/%1.png").arg(category.stripBitmap),
+                      err);
+    }
+    return ok ? 0 : 1;
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CPatternBrowserDlg;
+class CSettingsStore;
+class QLockFile;
+
+// Starts the program: lets one copy run at a time, gives every empty setting its default and runs the
+// browser window until it closes. Needs a QApplication.
+class CPatternApp {
+public:
+    static constexpr const char* kLockName = "VistrelSolutionV3";
+    static constexpr const char* kAlreadyRunning = "Vistrel V3.00 is already running.";
+    static constexpr const char* kWriteFailed =
+        "Failed to write to the Registr.!\r\n\nPlease ask your administrator.";
+
+    // The real per-user settings and lock.
+    CPatternApp();
+    // Settings in `settingsFile` and the lock in `lockFolder` (tests, tools); empty for the real ones.
+    CPatternApp(const QString& settingsFile, const QString& lockFolder);
+    ~CPatternApp();
+    CPatternApp(const CPatternApp&) = delete;
+    CPatternApp& operator=(const CPatternApp&) = delete;
+
+    // Starts up and runs the browser until it closes; returns the exit status (1 when another copy runs).
+    int Run();
+    // Start-up up to the shown browser; false when another copy runs, after telling the user.
+    bool InitInstance();
+    int ExitInstance();
+
+    // Shows an error message; a message box unless replaced (tests).
+    void SetMessageHandler(std::function<void(const QString&)> handler) { m_showError = std::move(handler); }
+
+    // The running application and its main window, the browser; null when there is none.
+    static CPatternApp* Current() { return s_current; }
+    CPatternBrowserDlg* MainWindow() const { return m_browser.get(); }
+    CSettingsStore& Settings() { return *m_settings; }
+    // The folder that holds the single-instance lock: the user's runtime folder, else the temporary one.
+    static QString DefaultLockFolder();
+    QString LockPath() const;
+
+private:
+    void ShowError(const QString& text);
+
+    std::unique_ptr<CSettingsStore> m_settings;
+    QString m_lockFolder;
+    std::unique_ptr<QLockFile> m_lock; // held for the life of the program
+    std::unique_ptr<CPatternBrowserDlg> m_browser;
+    std::function<void(const QString&)> m_showError;
+    static CPatternApp* s_current;
+};

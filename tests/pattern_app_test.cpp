@@ -1,0 +1,147 @@
+#include "app/pattern_app.h"
+
+#include "app/settings_store.h"
+#include "browser/pattern_browser_dlg.h"
+#include "browser/skin_button.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLockFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One start of the program with its own settings and lock folder; the messages it shows are kept.
+struct CStart {
+    explicit CStart(const QString& settings, const QString& lockFolder) : app(settings, lockFolder) {
+        app.SetMessageHandler([this](const QString& text) { messages << text; });
+    }
+    CPatternApp app;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST(PatternApp, StartsTheBrowserAndWritesTheDefaults) {
+    CTempSettings temp;
+    QTemporaryDir locks;
+    CStart start(temp.Path(), locks.path());
+    ASSERT_TRUE(start.app.InitInstance());
+    EXPECT_TRUE(start.messages.isEmpty());
+    ASSERT_NE(start.app.MainWindow(), nullptr);
+    EXPECT_TRUE(start.app.MainWindow()->isVisible());
+    EXPECT_EQ(start.app.MainWindow()->windowTitle(), "Vistrel V3.2.3");
+    EXPECT_EQ(CPatternApp::Current(), &start.app);
+    EXPECT_TRUE(QFile::exists(locks.filePath("VistrelSolutionV3.lock")));
+    EXPECT_EQ(CSettingsStore(temp.Path()).ReadString("Version", "Ver"), "3.00.01");
+    EXPECT_EQ(CSettingsStore(temp.Path()).ReadString("Path", "Marquee"), "WWW.VISTREL.EXAMPLE");
+}
+
+TEST(PatternApp, SecondCopyIsRefusedAndTouchesNoSetting) {
+    CTempSettings temp;
+    QTemporaryDir locks;
+    CStart first(temp.Path(), locks.path());
+    ASSERT_TRUE(first.app.InitInstance());
+    // Something the second copy would change if it got as far as the defaults.
+    ASSERT_TRUE(CSettingsStore(temp.Path()).WriteString("Version", "Ver", "2.0"));
+    ASSERT_TRUE(CSettingsStore(temp.Path()).WriteString("Path", "Legibility1", ""));
+
+    CStart second(temp.Path(), locks.path());
+    EXPECT_FALSE(second.app.InitInstance());
+    EXPECT_EQ(second.messages, QStringList{"Vistrel V3.00 is already running."});
+    EXPECT_EQ(second.app.MainWindow(), nullptr);
+    EXPECT_EQ(CSettingsStore(temp.Path()).ReadString("Version", "Ver"), "2.0");
+    EXPECT_EQ(CSettingsStore(temp.Path()).ReadString("Path", "Legibility1"), "");
+    EXPECT_TRUE(first.app.MainWindow()->isVisible());
+}
+
+TEST(PatternApp, LockOfADeadCopyIsTakenOver) {
+    CTempSettings temp;
+    QTemporaryDir locks;
+    // A lock file whose owner has ended, as a killed copy leaves it.
+    QProcess ended;
+    ended.start("sh", {"-c", "exit 0"});
+    ASSERT_TRUE(ended.waitForFinished());
+    const qint64 deadPid = ended.processId() > 0 ? ended.processId() : 999999;
+    QFile lock(locks.filePath("VistrelSolutionV3.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(deadPid) + "\nvistrel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+
+    CStart start(temp.Path(), locks.path());
+    EXPECT_TRUE(start.app.InitInstance());
+    EXPECT_TRUE(start.messages.isEmpty());
+}
+
+TEST(PatternApp, FailedSettingsWriteIsShownAndTheBrowserRuns) {
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CStart start(folder.filePath("blocker/Vistrel.conf"), folder.filePath("locks"));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("locks")));
+    ASSERT_TRUE(start.app.InitInstance());
+    EXPECT_EQ(start.messages,
+              QStringList{"Failed to write to the Registr.!\r\n\nPlease ask your administrator."});
+    ASSERT_NE(start.app.MainWindow(), nullptr);
+    EXPECT_TRUE(start.app.MainWindow()->isVisible());
+}
+
+TEST(PatternApp, FolderWithoutRoomForTheLockDoesNotStopTheProgram) {
+    CTempSettings temp;
+    CStart start(temp.Path(), temp.Folder() + "/no/such/folder");
+    EXPECT_TRUE(start.app.InitInstance());
+    EXPECT_TRUE(start.messages.isEmpty());
+}
+
+TEST(PatternApp, ClosingTheBrowserEndsTheRun) {
+    CTempSettings temp;
+    QTemporaryDir locks;
+    CStart start(temp.Path(), locks.path());
+    // The browser closes as soon as the run's event loop starts.
+    QTimer::singleShot(0, [&] {
+        if (auto* browser = start.app.MainWindow())
+            browser->Button(CPatternBrowserDlg::kClose)->click();
+    });
+    EXPECT_EQ(start.app.Run(), 0);
+    EXPECT_EQ(start.app.MainWindow(), nullptr);
+}
+
+TEST(PatternApp, RenderAndPatternModesTakeNoLock) {
+    QTemporaryDir home;
+    const QString runtime = home.filePath("runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A running browser holds the lock; rendering still works beside it.
+    QLockFile held(runtime + "/VistrelSolutionV3.lock");
+    ASSERT_TRUE(held.tryLock(0));
+    QProcess render;
+    render.setProcessEnvironment(env);
+    render.start(VISTREL_BINARY, {"--render", "13", "--size", "8x6", "--output", home.filePath("13.png")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    EXPECT_EQ(render.exitCode(), 0);
+    EXPECT_EQ(QImage(home.filePath("13.png")).size(), QSize(8, 6));
+    held.unlock();
+
+    // A pattern shown directly neither takes the lock nor writes the settings.
+    QProcess pattern;
+    pattern.setProcessEnvironment(env);
+    pattern.start(VISTREL_BINARY, {"--pattern", "13"});
+    ASSERT_TRUE(pattern.waitForStarted(30000));
+    EXPECT_FALSE(pattern.waitForFinished(1500)); // it keeps showing the pattern
+    EXPECT_FALSE(QFile::exists(runtime + "/VistrelSolutionV3.lock"));
+    EXPECT_FALSE(QFile::exists(home.filePath("config/Corvalyx/Vistrel.conf")));
+    pattern.kill();
+    pattern.waitForFinished(5000);
+}
