@@ -169,3 +169,12 @@ TEST(BlendsTest, TooSmallForBars) {
     EXPECT_EQ(Rgb(thin, 30, 15), 0xFF00FFu);
     EXPECT_EQ(Rgb(thin, 30, 16), 0u);
 }
+
+TEST(BlendsTest, PaintEveryPixelWhateverWasThere) {
+    for (int pattern : {47, 59}) {
+        for (const QSize& size : {QSize(1280, 1024), QSize(1366, 768), QSize(1023, 767), QSize(1000, 187),
+                                  QSize(1, 1), QSize(100, 60)})
+            EXPECT_TRUE(PaintsEveryPixel(pattern, size.width(), size.height()))
+                << "pattern " << pattern << " at " << size.width() << "x" << size.height();
+    }
+}

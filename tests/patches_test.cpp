@@ -208,3 +208,12 @@ TEST(PatchesTest, TooSmallForPatches) {
     EXPECT_EQ(Rgb(smallest, 20, 20), 0xFFFFFFu);
     EXPECT_EQ(Rgb(smallest, 21, 20), 0u);
 }
+
+TEST(PatchesTest, PaintEveryPixelWhateverWasThere) {
+    for (int pattern : {33, 34, 35}) {
+        for (const QSize& size : {QSize(1280, 1024), QSize(1366, 768), QSize(1023, 767), QSize(164, 164),
+                                  QSize(1, 1), QSize(100, 60)})
+            EXPECT_TRUE(PaintsEveryPixel(pattern, size.width(), size.height()))
+                << "pattern " << pattern << " at " << size.width() << "x" << size.height();
+    }
+}

@@ -59,3 +59,9 @@ inline QRect CentreRect(double x, double y, double w, double h) {
     }
     return anyX && anyY ? QRect(QPoint(left, top), QPoint(right, bottom)) : QRect();
 }
+
+// True when every pixel of the pattern is painted: the result does not depend on what the surface
+// showed before, as the display window keeps its surface between paints.
+inline bool PaintsEveryPixel(int pattern, int w, int h) {
+    return RenderOn(pattern, w, h, 0xFF123456) == RenderOn(pattern, w, h, 0xFFEDCBA9);
+}

@@ -263,3 +263,11 @@ TEST(ScalesTest, EmptyClientDrawsNothing) {
         }
     }
 }
+
+TEST(ScalesTest, PaintEveryPixelWhateverWasThere) {
+    for (int pattern : {37, 41, 42, 46, 49, 53, 54, 58, 61, 63, 67, 69, 73}) {
+        for (const QSize& size : kSizes)
+            EXPECT_TRUE(PaintsEveryPixel(pattern, size.width(), size.height()))
+                << "pattern " << pattern << " at " << size.width() << "x" << size.height();
+    }
+}

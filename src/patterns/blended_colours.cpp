@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -34,16 +35,16 @@ struct Bar {
     double x, y, width, height;
 };
 
-// Black, the title, then the six blends; a window too small for any bar stays black, since a title
-// cut to pieces would only be noise.
+// Black around the bars, the title, then the six blends; a window too small for any bar stays black,
+// since a title cut to pieces would only be noise.
 void DrawBlends(CRenderContext& context, const char* title, double titleHeight,
                 const std::array<Bar, 6>& bars, LinearGradientMode mode) {
     CQuillon& q = context.quillon;
-    q.FillRectangle(context.painter, 0, 0, context.W(), context.H(), kBackground);
-    const bool anyBar = std::any_of(bars.begin(), bars.end(), [](const Bar& bar) {
-        return !CQuillon::PixelRect(bar.x, bar.y, bar.width, bar.height).isEmpty();
-    });
-    if (!anyBar)
+    std::vector<QRect> holes;
+    for (const Bar& bar : bars)
+        holes.push_back(CQuillon::PixelRect(bar.x, bar.y, bar.width, bar.height));
+    FillAround(context, context.client, holes, kBackground);
+    if (std::all_of(holes.begin(), holes.end(), [](const QRect& hole) { return hole.isEmpty(); }))
         return;
     q.DrawString(context.painter, 0, 0, context.W(), titleHeight, QString::fromLatin1(title),
                  QStringLiteral("Arial"), kTitleSize, FontStyleBold, kTitleColour, StringAlignmentCenter,

@@ -5,6 +5,7 @@
 #include "drawing/quillon.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -87,15 +88,23 @@ void DrawPatchGrid(CRenderContext& context, const PatchGrid& grid) {
     QPainter& dc = context.painter;
     const int W = context.W();
     const int H = context.H();
-    q.FillRectangle(dc, 0, 0, W, H, kBackground);
     const int cellWidth = W / grid.columns;
     const int cellHeight = H / grid.columns;
     const double m = grid.margin;
     const double width = cellWidth - 2 * m;
     const double height = cellHeight - 2 * m;
     // A window too small for the patches stays black: a title cut to pieces would only be noise.
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
+        q.FillRectangle(dc, 0, 0, W, H, kBackground);
         return;
+    }
+    std::vector<QRect> patches;
+    for (int i = 0; i < grid.columns; ++i) {
+        for (int j = 0; j < grid.columns; ++j)
+            patches.push_back(
+                CQuillon::PixelRect(double(j) * cellWidth + m, double(i) * cellHeight + m, width, height));
+    }
+    FillAround(context, context.client, patches, kBackground);
     q.DrawString(dc, 0, 0, W, grid.margin, QString::fromLatin1(grid.title), kFont, kTextSize, FontStyleBold,
                  kTitleColour, StringAlignmentCenter, StringAlignmentCenter, TextRenderingHintSystemDefault);
     for (int i = 0; i < grid.columns; ++i) {

@@ -5,6 +5,9 @@
 
 #include "drawing/quillon.h"
 
+#include <QPainter>
+#include <QRegion>
+
 #include <array>
 
 namespace {
@@ -90,13 +93,23 @@ void RenderGrayBalance(CRenderContext& context) {
     const int W = context.W();
     const int H = context.H();
     CQuillon& q = context.quillon;
-    q.FillRectangle(context.painter, 0, 0, W, H, kBalanceBackground);
+    QPainter& dc = context.painter;
     const int xl = int(W * 0.1);
     const int yt = int(H * 0.1);
     const int xr = int(W - W * 0.1);
     const int yb = int(H - H * 0.1);
     const int h = (yb - yt) / 2;
-    q.GradationBar(context.painter, xl, yt, xr - xl, h, 16, GRAY_RISING, kHorizontal);
-    q.GradationBar(context.painter, xl, (yt + yb) / 2, xr - xl, h, 16, GRAY_FALLING, kHorizontal);
-    q.FillRectangle(context.painter, W / 4, H / 4, W / 2, H / 2, kBalancePanel);
+    const int lower = (yt + yb) / 2;
+    const QRect panel = CQuillon::PixelRect(W / 4, H / 4, W / 2, H / 2);
+    // Each pixel is written once: the gray only around the bars and the panel, the bars only around
+    // the panel.
+    FillAround(context, context.client,
+               {CQuillon::PixelRect(xl, yt, xr - xl, h), CQuillon::PixelRect(xl, lower, xr - xl, h), panel},
+               kBalanceBackground);
+    dc.save();
+    dc.setClipRegion(QRegion(context.client).subtracted(QRegion(panel)));
+    q.GradationBar(dc, xl, yt, xr - xl, h, 16, GRAY_RISING, kHorizontal);
+    q.GradationBar(dc, xl, lower, xr - xl, h, 16, GRAY_FALLING, kHorizontal);
+    dc.restore();
+    q.FillRectangle(dc, W / 4, H / 4, W / 2, H / 2, kBalancePanel);
 }

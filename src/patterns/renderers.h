@@ -24,6 +24,10 @@ void RenderGrayBalance(CRenderContext& context);
 void RenderGrayScale(CRenderContext& context);
 void RenderVerticalGrayScale(CRenderContext& context);
 
+// Fills `area` except the `holes` (device pixel rectangles) with one opaque colour: for backgrounds
+// whose holes are painted next, so that no pixel is written twice.
+void FillAround(CRenderContext& context, const QRect& area, const std::vector<QRect>& holes, QRgb colour);
+
 // The colour of full-screen pattern 13..29.
 QRgb FullScreenColour(int pattern);
 // The slide that slide counter 1..10 selects; null when the slides were not built in.
