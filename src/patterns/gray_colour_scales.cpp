@@ -106,10 +106,13 @@ void RenderGrayBalance(CRenderContext& context) {
     FillAround(context, context.client,
                {CQuillon::PixelRect(xl, yt, xr - xl, h), CQuillon::PixelRect(xl, lower, xr - xl, h), panel},
                kBalanceBackground);
-    dc.save();
-    dc.setClipRegion(QRegion(context.client).subtracted(QRegion(panel)));
-    q.GradationBar(dc, xl, yt, xr - xl, h, 16, GRAY_RISING, kHorizontal);
-    q.GradationBar(dc, xl, lower, xr - xl, h, 16, GRAY_FALLING, kHorizontal);
-    dc.restore();
+    // Rectangular clips keep the fills on their fast path, which a clip region would leave.
+    for (const QRect& piece : QRegion(context.client).subtracted(QRegion(panel))) {
+        dc.save();
+        dc.setClipRect(piece);
+        q.GradationBar(dc, xl, yt, xr - xl, h, 16, GRAY_RISING, kHorizontal);
+        q.GradationBar(dc, xl, lower, xr - xl, h, 16, GRAY_FALLING, kHorizontal);
+        dc.restore();
+    }
     q.FillRectangle(dc, W / 4, H / 4, W / 2, H / 2, kBalancePanel);
 }
