@@ -26,7 +26,8 @@ constexpr std::array<GRADIATIONCOLOR, 4> kVertical4{GRAY_FALLING, RED_FALLING, G
 constexpr std::array<GRADIATIONCOLOR, 7> kVertical7{
     RED_FALLING, GREEN_FALLING, BLUE_FALLING, YELLOW_FALLING, MAGENTA_FALLING, CYAN_FALLING, GRAY_FALLING};
 
-// The nearest doubles to 1/4 and 1/7: bar edges land where the window always put them.
+// Multipliers, not divisors: H times the double nearest 1/7 is not always H / 7, and the fractional
+// bar edges must fall where the pattern has always put them.
 constexpr double kQuarter = 0.25;
 constexpr double kSeventh = 0.14285714285714285;
 
