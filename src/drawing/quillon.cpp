@@ -93,15 +93,17 @@ QRect VisiblePart(const QPainter& dc, const QRect& area) {
 // across the other axis, in few large fills rather than one per pixel line.
 void FillAlong(QPainter& dc, const QRect& area, const std::vector<QRgb>& line, bool horizontal) {
     if (horizontal) {
-        // One row of the colours as a texture: each surface row becomes one copy.
-        QImage row(area.width(), 1, QImage::Format_RGB32);
-        if (row.isNull())
+        // A block of a few identical rows, copied down the area: plain image copies, which neither
+        // fill one narrow band at a time nor hand the work to other threads as a texture fill would.
+        constexpr int kBlockRows = 16;
+        QImage block(area.width(), std::min(area.height(), kBlockRows), QImage::Format_RGB32);
+        if (block.isNull())
             return;
-        std::copy(line.begin(), line.end(), reinterpret_cast<QRgb*>(row.scanLine(0)));
-        dc.save();
-        dc.setBrushOrigin(area.topLeft());
-        dc.fillRect(area, QBrush(row));
-        dc.restore();
+        for (int row = 0; row < block.height(); ++row)
+            std::copy(line.begin(), line.end(), reinterpret_cast<QRgb*>(block.scanLine(row)));
+        for (int y = area.top(); y <= area.bottom(); y += block.height())
+            dc.drawImage(QPoint(area.left(), y), block,
+                         QRect(0, 0, block.width(), std::min(block.height(), area.bottom() + 1 - y)));
         return;
     }
     // Rows of one colour in a row go in one solid fill.

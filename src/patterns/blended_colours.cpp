@@ -43,7 +43,7 @@ void DrawBlends(CRenderContext& context, const char* title, double titleHeight,
     std::vector<QRect> holes;
     for (const Bar& bar : bars)
         holes.push_back(CQuillon::PixelRect(bar.x, bar.y, bar.width, bar.height));
-    FillAround(context, context.client, holes, kBackground);
+    FillSolids(context, Around(context.client, holes, kBackground));
     if (std::all_of(holes.begin(), holes.end(), [](const QRect& hole) { return hole.isEmpty(); }))
         return;
     q.DrawString(context.painter, 0, 0, context.W(), titleHeight, QString::fromLatin1(title),

@@ -98,24 +98,30 @@ void DrawPatchGrid(CRenderContext& context, const PatchGrid& grid) {
         q.FillRectangle(dc, 0, 0, W, H, kBackground);
         return;
     }
-    std::vector<QRect> patches;
+    std::vector<QRect> rects;
+    std::vector<CSolidFill> patches;
     for (int i = 0; i < grid.columns; ++i) {
-        for (int j = 0; j < grid.columns; ++j)
-            patches.push_back(
-                CQuillon::PixelRect(double(j) * cellWidth + m, double(i) * cellHeight + m, width, height));
+        for (int j = 0; j < grid.columns; ++j) {
+            const QRect r =
+                CQuillon::PixelRect(double(j) * cellWidth + m, double(i) * cellHeight + m, width, height);
+            rects.push_back(r);
+            patches.push_back({r, grid.patches[i * grid.columns + j].colour});
+        }
     }
-    FillAround(context, context.client, patches, kBackground);
+    std::vector<CSolidFill> fills = Around(context.client, rects, kBackground);
+    fills.insert(fills.end(), patches.begin(), patches.end());
+    FillSolids(context, fills);
+
     q.DrawString(dc, 0, 0, W, grid.margin, QString::fromLatin1(grid.title), kFont, kTextSize, FontStyleBold,
                  kTitleColour, StringAlignmentCenter, StringAlignmentCenter, TextRenderingHintSystemDefault);
+    // Each label stays inside its own patch.
     for (int i = 0; i < grid.columns; ++i) {
         for (int j = 0; j < grid.columns; ++j) {
             const ColorPatch& patch = grid.patches[i * grid.columns + j];
-            const double x = double(j) * cellWidth + m;
-            const double y = double(i) * cellHeight + m;
-            q.FillRectangle(dc, x, y, width, height, patch.colour);
-            q.DrawString(dc, x, y, width, height, QString::fromLatin1(patch.name), kFont, kTextSize,
-                         FontStyleBold, PatchLabelColour(patch.colour), StringAlignmentNear,
-                         StringAlignmentNear, TextRenderingHintSystemDefault);
+            q.DrawString(dc, double(j) * cellWidth + m, double(i) * cellHeight + m, width, height,
+                         QString::fromLatin1(patch.name), kFont, kTextSize, FontStyleBold,
+                         PatchLabelColour(patch.colour), StringAlignmentNear, StringAlignmentNear,
+                         TextRenderingHintSystemDefault);
         }
     }
 }

@@ -104,9 +104,10 @@ void RenderGrayBalance(CRenderContext& context) {
     const QRect panel = CQuillon::PixelRect(W / 4, H / 4, W / 2, H / 2);
     // Each pixel is written once: the gray only around the bars and the panel, the bars only around
     // the panel.
-    FillAround(context, context.client,
-               {CQuillon::PixelRect(xl, yt, xr - xl, h), CQuillon::PixelRect(xl, lower, xr - xl, h), panel},
-               kBalanceBackground);
+    FillSolids(context, Around(context.client,
+                               {CQuillon::PixelRect(xl, yt, xr - xl, h),
+                                CQuillon::PixelRect(xl, lower, xr - xl, h), panel},
+                               kBalanceBackground));
     // Rectangular clips keep the fills on their fast path, which a clip region would leave.
     for (const QRect& piece : QRegion(context.client).subtracted(QRegion(panel))) {
         dc.save();
