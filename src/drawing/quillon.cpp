@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,40 @@ Qt::Alignment ToAlignment(StringAlignment horizontal, StringAlignment vertical) 
     return a;
 }
 
+// The part of `area` that lies on the painted surface.
+QRect VisiblePart(const QPainter& dc, const QRect& area) {
+    const QPaintDevice* device = dc.device();
+    return device ? area & QRect(0, 0, device->width(), device->height()) : QRect();
+}
+
+// Fills `area` with one opaque colour per pixel column (horizontal) or row, from `line`, repeated
+// across the other axis, in few large fills rather than one per pixel line.
+void FillAlong(QPainter& dc, const QRect& area, const std::vector<QRgb>& line, bool horizontal) {
+    if (horizontal) {
+        // A block of a few identical rows, copied down the area: plain image copies, which neither
+        // fill one narrow band at a time nor hand the work to other threads as a texture fill would.
+        constexpr int kBlockRows = 16;
+        QImage block(area.width(), std::min(area.height(), kBlockRows), QImage::Format_RGB32);
+        if (block.isNull())
+            return;
+        for (int row = 0; row < block.height(); ++row)
+            std::copy(line.begin(), line.end(), reinterpret_cast<QRgb*>(block.scanLine(row)));
+        for (int y = area.top(); y <= area.bottom(); y += block.height())
+            dc.drawImage(QPoint(area.left(), y), block,
+                         QRect(0, 0, block.width(), std::min(block.height(), area.bottom() + 1 - y)));
+        return;
+    }
+    // Rows of one colour in a row go in one solid fill.
+    std::size_t run = 0;
+    for (std::size_t k = 1; k <= line.size(); ++k) {
+        if (k < line.size() && line[k] == line[run])
+            continue;
+        dc.fillRect(QRect(area.left(), area.top() + int(run), area.width(), int(k - run)),
+                    QColor::fromRgb(line[run]));
+        run = k;
+    }
+}
+
 } // namespace
 
 QRect CQuillon::PixelRect(double x, double y, double w, double h) {
@@ -147,16 +183,39 @@ void CQuillon::GradationBar(QPainter& dc, double x, double y, double w, double h
         return;
     const double start = horizontal ? x : y;
     const double length = horizontal ? w : h;
+    // Both edges of a band come from the same formula, so neighbouring bands neither gap nor overlap
+    // and together cover one unbroken run of pixels.
+    const auto bandSpan = [&](int i) {
+        return PixelSpan(start + i * length / steps, start + (i + 1) * length / steps);
+    };
+    Span whole{0, 0};
     for (int i = 0; i < steps; ++i) {
-        // Both edges come from the same formula, so neighbouring bands neither gap nor overlap.
-        const Span along = PixelSpan(start + i * length / steps, start + (i + 1) * length / steps);
+        const Span along = bandSpan(i);
         if (along.end <= along.first)
             continue;
-        const QRect band =
-            horizontal ? QRect(along.first, across.first, along.end - along.first, across.end - across.first)
-                       : QRect(across.first, along.first, across.end - across.first, along.end - along.first);
-        dc.fillRect(band, QColor::fromRgb(RampColour(ramp, i, steps)));
+        whole = whole.end > whole.first
+                    ? Span{std::min(whole.first, along.first), std::max(whole.end, along.end)}
+                    : along;
     }
+    if (whole.end <= whole.first)
+        return;
+    const QRect visible = VisiblePart(
+        dc, horizontal
+                ? QRect(whole.first, across.first, whole.end - whole.first, across.end - across.first)
+                : QRect(across.first, whole.first, across.end - across.first, whole.end - whole.first));
+    if (visible.isEmpty())
+        return;
+    // Only the bands' pixels on the surface are worked out: a huge bar costs no more than the screen.
+    const int first = horizontal ? visible.left() : visible.top();
+    const int end = first + (horizontal ? visible.width() : visible.height());
+    std::vector<QRgb> line(static_cast<std::size_t>(end - first));
+    for (int i = 0; i < steps; ++i) {
+        const Span along = bandSpan(i);
+        const int from = std::max(along.first, first), to = std::min(along.end, end);
+        if (to > from)
+            std::fill(line.begin() + (from - first), line.begin() + (to - first), RampColour(ramp, i, steps));
+    }
+    FillAlong(dc, visible, line, horizontal);
 }
 
 void CQuillon::LinearGradient(QPainter& dc, double x, double y, double w, double h, ARGB colour1,
@@ -169,14 +228,17 @@ void CQuillon::LinearGradient(QPainter& dc, double x, double y, double w, double
     const auto channel = [n](int a, int b, int i) {
         return n > 1 ? qRound(a + (b - a) * double(i) / (n - 1)) : a;
     };
-    for (int i = 0; i < n; ++i) {
-        const QColor c(channel(qRed(colour1), qRed(colour2), i), channel(qGreen(colour1), qGreen(colour2), i),
+    const QRect visible = VisiblePart(dc, r);
+    if (visible.isEmpty())
+        return;
+    const int offset = horizontal ? visible.left() - r.left() : visible.top() - r.top();
+    std::vector<QRgb> line(static_cast<std::size_t>(horizontal ? visible.width() : visible.height()));
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const int i = offset + int(k);
+        line[k] = qRgb(channel(qRed(colour1), qRed(colour2), i), channel(qGreen(colour1), qGreen(colour2), i),
                        channel(qBlue(colour1), qBlue(colour2), i));
-        if (horizontal)
-            dc.fillRect(QRect(r.left() + i, r.top(), 1, r.height()), c);
-        else
-            dc.fillRect(QRect(r.left(), r.top() + i, r.width(), 1), c);
     }
+    FillAlong(dc, visible, line, horizontal);
 }
 
 void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, const QString& text,

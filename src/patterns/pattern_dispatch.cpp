@@ -21,8 +21,7 @@ struct Range {
 
 // The renderer of each pattern number. Numbers in no row are slide interludes.
 // Not built yet, and painting black until their families land: 1..5 user pictures, 7..11 basic
-// adjustment, 33..35 colour patches, 37..73 scales and blends, 105..120 checker boards and dots,
-// 122..124 legibility, 126 marquee.
+// adjustment, 105..120 checker boards and dots, 122..124 legibility, 126 marquee.
 // clang-format off
 const Range kRenderers[] = {
     {0, 0, RenderMasterPattern},
@@ -30,12 +29,18 @@ const Range kRenderers[] = {
     {7, 11, RenderNotYetBuilt},
     {13, 29, RenderFullScreenColour},
     {31, 31, RenderColourBarGrayScale},
-    {33, 35, RenderNotYetBuilt},
-    {37, 47, RenderNotYetBuilt},
-    {49, 59, RenderNotYetBuilt},
-    {61, 61, RenderNotYetBuilt},
-    {63, 67, RenderNotYetBuilt},
-    {69, 73, RenderNotYetBuilt},
+    {33, 33, RenderStandardColours},
+    {34, 34, RenderPrimaryColours},
+    {35, 35, RenderInternetColours},
+    {37, 41, RenderHorizontalColourScale4},
+    {42, 46, RenderHorizontalColourScale7},
+    {47, 47, RenderBlendedColours},
+    {49, 53, RenderVerticalColourScale4},
+    {54, 58, RenderVerticalColourScale7},
+    {59, 59, RenderBlendedColoursVertical},
+    {61, 61, RenderGrayBalance},
+    {63, 67, RenderGrayScale},
+    {69, 73, RenderVerticalGrayScale},
     {75, 89, RenderConcentricBoxes},
     {91, 103, RenderScreenRatio},
     {105, 115, RenderNotYetBuilt},

@@ -1,0 +1,161 @@
+// Colour balance patches (33..35): on black, a grid of named colour patches under a title, each patch
+// labelled with its colour's name in its top-left corner.
+#include "patterns/renderers.h"
+
+#include "drawing/quillon.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr ARGB kBackground = 0xFF000000;
+constexpr ARGB kTitleColour = 0xFFFFFFFF;
+constexpr ARGB kLightLabel = 0xFFFFFFFF;
+constexpr ARGB kGrayLabel = 0xFFA9A9A9;
+constexpr double kTextSize = 12;
+const QString kFont = QStringLiteral("Arial");
+
+// Row by row, left to right.
+constexpr std::array<ColorPatch, 16> kStandardColours{{
+    {"White", 0xFFFFFFFF},
+    {"Yellow", 0xFFFFFF00},
+    {"Cyan", 0xFF00FFFF},
+    {"Magenta", 0xFFFF00FF},
+    {"Green", 0xFF00FF00},
+    {"Red", 0xFFFF0000},
+    {"Blue", 0xFF0000FF},
+    {"Black", 0xFF000000},
+    {"Dim White", 0xFFBFBFBF},
+    {"Low Yellow", 0xFF7F7F00},
+    {"Low Cyan", 0xFF007F7F},
+    {"Low Magenta", 0xFF7F007F},
+    {"Low Green", 0xFF007F00},
+    {"Low Red", 0xFF7F0000},
+    {"Low Blue", 0xFF00007F},
+    {"Low White", 0xFF7F7F7F},
+}};
+
+// Intensities 0x3F, 0x7F, 0xBF, 0xFF: "Dark", "Low", "Dim", full.
+constexpr std::array<ColorPatch, 16> kPrimaryColours{{
+    {"Dark Red", 0xFF3F0000},
+    {"Low Red", 0xFF7F0000},
+    {"Dim Red", 0xFFBF0000},
+    {"Red", 0xFFFF0000},
+    {"Dark Green", 0xFF003F00},
+    {"Low Green", 0xFF007F00},
+    {"Dim Green", 0xFF00BF00},
+    {"Green", 0xFF00FF00},
+    {"Dark Blue", 0xFF00003F},
+    {"Low Blue", 0xFF00007F},
+    {"Dim Blue", 0xFF0000BF},
+    {"Blue", 0xFF0000FF},
+    {"Dark Gray", 0xFF3F3F3F},
+    {"Low Gray", 0xFF7F7F7F},
+    {"Dim Gray", 0xFFBFBFBF},
+    {"White", 0xFFFFFFFF},
+}};
+
+// Web colours as this pattern has always shown them: "Green" is #00FF00 and "Snow" #FAFAFA.
+constexpr std::array<ColorPatch, 36> kInternetColours{{
+    {"Aquamarine", 0xFF7FFFD4},  {"Beige", 0xFFF5F5DC},     {"BlueViolet", 0xFF8A2BE2},
+    {"Brown", 0xFFA52A2A},       {"Chocolate", 0xFFD2691E}, {"Crimson", 0xFFDC143C},
+    {"ForestGreen", 0xFF228B22}, {"Gainsboro", 0xFFDCDCDC}, {"Gold", 0xFFFFD700},
+    {"Green", 0xFF00FF00},       {"IndianRed", 0xFFCD5C5C}, {"Indigo", 0xFF4B0082},
+    {"Ivory", 0xFFFFFFF0},       {"Khaki", 0xFFF0E68C},     {"Lavender", 0xFFE6E6FA},
+    {"Linen", 0xFFFAF0E6},       {"Maroon", 0xFF800000},    {"MidnightBlue", 0xFF191970},
+    {"Mistyrose", 0xFFFFE4E1},   {"Navy", 0xFF000080},      {"Olive", 0xFF808000},
+    {"Orange", 0xFFFFA500},      {"OrangeRed", 0xFFFF4500}, {"Orchid", 0xFFDA70D6},
+    {"Peru", 0xFFCD853F},        {"Purple", 0xFF800080},    {"Salmon", 0xFFFA8072},
+    {"SeaGreen", 0xFF2E8B57},    {"Silver", 0xFFC0C0C0},    {"SkyBlue", 0xFF87CEEB},
+    {"Snow", 0xFFFAFAFA},        {"Tan", 0xFFD2B48C},       {"Tomato", 0xFFFF6347},
+    {"Turquoise", 0xFF40E0D0},   {"Violet", 0xFFEE82EE},    {"Wheat", 0xFFF5DEB3},
+}};
+
+struct PatchGrid {
+    const char* title;
+    int columns; // and as many rows
+    int margin;  // around each patch; also the height of the title band
+    const ColorPatch* patches;
+};
+
+const PatchGrid kStandardGrid{"Standard Colors", 4, 20, kStandardColours.data()};
+const PatchGrid kPrimaryGrid{"Primary Colors", 4, 20, kPrimaryColours.data()};
+const PatchGrid kInternetGrid{"Internet Colors", 6, 14, kInternetColours.data()};
+
+void DrawPatchGrid(CRenderContext& context, const PatchGrid& grid) {
+    CQuillon& q = context.quillon;
+    QPainter& dc = context.painter;
+    const int W = context.W();
+    const int H = context.H();
+    const int cellWidth = W / grid.columns;
+    const int cellHeight = H / grid.columns;
+    const double m = grid.margin;
+    const double width = cellWidth - 2 * m;
+    const double height = cellHeight - 2 * m;
+    // A window too small for the patches stays black: a title cut to pieces would only be noise.
+    if (width <= 0 || height <= 0) {
+        q.FillRectangle(dc, 0, 0, W, H, kBackground);
+        return;
+    }
+    std::vector<QRect> rects;
+    std::vector<CSolidFill> patches;
+    for (int i = 0; i < grid.columns; ++i) {
+        for (int j = 0; j < grid.columns; ++j) {
+            const QRect r =
+                CQuillon::PixelRect(double(j) * cellWidth + m, double(i) * cellHeight + m, width, height);
+            rects.push_back(r);
+            patches.push_back({r, grid.patches[i * grid.columns + j].colour});
+        }
+    }
+    std::vector<CSolidFill> fills = Around(context.client, rects, kBackground);
+    fills.insert(fills.end(), patches.begin(), patches.end());
+    FillSolids(context, fills);
+
+    q.DrawString(dc, 0, 0, W, grid.margin, QString::fromLatin1(grid.title), kFont, kTextSize, FontStyleBold,
+                 kTitleColour, StringAlignmentCenter, StringAlignmentCenter, TextRenderingHintSystemDefault);
+    // Each label stays inside its own patch.
+    for (int i = 0; i < grid.columns; ++i) {
+        for (int j = 0; j < grid.columns; ++j) {
+            const ColorPatch& patch = grid.patches[i * grid.columns + j];
+            q.DrawString(dc, double(j) * cellWidth + m, double(i) * cellHeight + m, width, height,
+                         QString::fromLatin1(patch.name), kFont, kTextSize, FontStyleBold,
+                         PatchLabelColour(patch.colour), StringAlignmentNear, StringAlignmentNear,
+                         TextRenderingHintSystemDefault);
+        }
+    }
+}
+
+} // namespace
+
+// Weighs blue most, then green, then red, as the pattern always has: so gray labels on blue and cyan
+// but white ones on yellow.
+ARGB PatchLabelColour(ARGB colour) {
+    const long number = long(qBlue(colour)) * 65536 + long(qGreen(colour)) * 256 + long(qRed(colour));
+    return number > 15000000 ? kGrayLabel : kLightLabel;
+}
+
+std::vector<ColorPatch> ColourPatches(int pattern) {
+    switch (pattern) {
+    case 33:
+        return {kStandardColours.begin(), kStandardColours.end()};
+    case 34:
+        return {kPrimaryColours.begin(), kPrimaryColours.end()};
+    case 35:
+        return {kInternetColours.begin(), kInternetColours.end()};
+    default:
+        return {};
+    }
+}
+
+void RenderStandardColours(CRenderContext& context) {
+    DrawPatchGrid(context, kStandardGrid);
+}
+
+void RenderPrimaryColours(CRenderContext& context) {
+    DrawPatchGrid(context, kPrimaryGrid);
+}
+
+void RenderInternetColours(CRenderContext& context) {
+    DrawPatchGrid(context, kInternetGrid);
+}
