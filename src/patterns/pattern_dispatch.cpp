@@ -21,11 +21,12 @@ struct Range {
 
 // The renderer of each pattern number. Numbers in no row are slide interludes.
 // Not built yet, and painting black until their families land: 0 master pattern, 1..5 user pictures,
-// 7..11 basic adjustment, 33..35 colour patches, 37..73 scales and blends, 75..89 concentric boxes,
-// 91..103 screen ratio, 105..120 checker boards and dots, 122..124 legibility, 126 marquee.
+// 33..35 colour patches, 37..73 scales and blends, 75..89 concentric boxes, 91..103 screen ratio,
+// 122..124 legibility, 126 marquee.
+// clang-format off
 const Range kRenderers[] = {
     {0, 5, RenderNotYetBuilt},
-    {7, 11, RenderNotYetBuilt},
+    {7, 11, RenderBasicAdjustment},
     {13, 29, RenderFullScreenColour},
     {31, 31, RenderColourBarGrayScale},
     {33, 35, RenderNotYetBuilt},
@@ -36,11 +37,12 @@ const Range kRenderers[] = {
     {69, 73, RenderNotYetBuilt},
     {75, 89, RenderNotYetBuilt},
     {91, 103, RenderNotYetBuilt},
-    {105, 115, RenderNotYetBuilt},
-    {117, 120, RenderNotYetBuilt},
+    {105, 115, RenderCheckerBoard},
+    {117, 120, RenderDots},
     {122, 124, RenderNotYetBuilt},
     {126, 126, RenderNotYetBuilt},
 };
+// clang-format on
 
 std::array<PatternRenderer, 127> BuildTable() {
     std::array<PatternRenderer, 127> table{};
