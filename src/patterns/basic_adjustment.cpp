@@ -64,6 +64,9 @@ constexpr std::array<std::array<std::array<QRgb, 3>, 4>, 3> kBarColours{{
       {0xECECEC, 0xF2F2F2, 0xF9F9F9}}},
 }};
 
+// Bytes of the strip of rows the flag is drawn in at a time.
+constexpr int kFlagStripBytes = 256 * 1024;
+
 // The flag field of patterns 7, 8 and 9; pattern 10 has a black left and a white right half.
 constexpr std::array<QRgb, 3> kFieldColours{kWhite, kBlack, kWhite};
 
@@ -91,36 +94,57 @@ void FillCorners(QPainter& dc, int l, int t, int r, int b, QRgb colour) {
         dc.fillRect(QRect(l, t, r - l, b - t), Opaque(colour));
 }
 
-// Fills the pixels of row y, clipped to [0, width), whose centres lie in [x0, x1).
-void FillSpan(QPainter& dc, int width, int y, double x0, double x1, const QColor& colour) {
-    x0 = std::max(x0, 0.0);
-    x1 = std::min(x1, double(width));
-    if (!(x1 > x0))
-        return;
-    const int first = static_cast<int>(std::ceil(x0 - 0.5));
-    const int end = static_cast<int>(std::ceil(x1 - 0.5));
-    if (end > first)
-        dc.fillRect(QRect(first, y, end - first, 1), colour);
-}
-
 enum class EllipsePart { Whole, UpperRight, LowerLeft };
+
+// Draws the rows [first, end) of a client area `width` pixels wide; everything outside them is left alone.
+class CRowPainter {
+public:
+    CRowPainter(QPainter& painter, int width, int first, int end)
+        : m_painter(painter), m_width(width), m_first(first), m_end(end) {}
+
+    int First() const { return m_first; }
+    int End() const { return m_end; }
+    int Width() const { return m_width; }
+
+    // The rectangle with corners (l, t) and (r, b): l <= x < r and t <= y < b.
+    void Fill(int l, int t, int r, int b, QRgb colour) {
+        FillCorners(m_painter, l, std::max(t, m_first), r, std::min(b, m_end), colour);
+    }
+
+    // The pixels of row y whose centres lie in [x0, x1).
+    void FillSpan(int y, double x0, double x1, QRgb colour) {
+        x0 = std::max(x0, 0.0);
+        x1 = std::min(x1, double(m_width));
+        if (!(x1 > x0) || y < m_first || y >= m_end)
+            return;
+        const int first = static_cast<int>(std::ceil(x0 - 0.5));
+        const int end = static_cast<int>(std::ceil(x1 - 0.5));
+        if (end > first)
+            m_painter.fillRect(QRect(first, y, end - first, 1), Opaque(colour));
+    }
+
+private:
+    QPainter& m_painter;
+    int m_width;
+    int m_first;
+    int m_end;
+};
 
 // The ellipse inscribed in the box with corners (l, t) and (r, b), in either order; UpperRight and
 // LowerLeft are the two chords cut by the box's diagonal from top left to bottom right.
-void FillEllipse(QPainter& dc, QSize client, int l, int t, int r, int b, EllipsePart part, QRgb rgb) {
+void FillEllipse(CRowPainter& rows, int l, int t, int r, int b, EllipsePart part, QRgb colour) {
     if (l > r)
         std::swap(l, r);
     if (t > b)
         std::swap(t, b);
     if (r <= l || b <= t)
         return;
-    const QColor colour = Opaque(rgb);
     const double cx = (l + r) / 2.0;
     const double cy = (t + b) / 2.0;
     const double rx = (r - l) / 2.0;
     const double ry = (b - t) / 2.0;
-    const int last = std::min(b, client.height());
-    for (int y = std::max(t, 0); y < last; ++y) {
+    const int last = std::min(b, rows.End());
+    for (int y = std::max(t, rows.First()); y < last; ++y) {
         const double py = y + 0.5;
         const double v = (py - cy) / ry;
         const double u2 = 1.0 - v * v;
@@ -134,20 +158,19 @@ void FillEllipse(QPainter& dc, QSize client, int l, int t, int r, int b, Ellipse
             x0 = std::max(x0, diagonal);
         else if (part == EllipsePart::LowerLeft)
             x1 = std::min(x1, diagonal);
-        FillSpan(dc, client.width(), y, x0, x1, colour);
+        rows.FillSpan(y, x0, x1, colour);
     }
 }
 
 // Fills a polygon with whole-pixel corners, even-odd rule.
-void FillPolygon(QPainter& dc, QSize client, const QPolygon& corners, QRgb rgb) {
+void FillPolygon(CRowPainter& rows, const QPolygon& corners, QRgb colour) {
     if (corners.size() < 3)
         return;
-    const QColor colour = Opaque(rgb);
     const QRect bounds = corners.boundingRect();
     // Row y is sampled at y + 0.5, which never meets a whole-pixel corner.
-    const int last = std::min(bounds.bottom(), client.height());
+    const int last = std::min(bounds.bottom(), rows.End());
     std::vector<double> crossings;
-    for (int y = std::max(bounds.top(), 0); y < last; ++y) {
+    for (int y = std::max(bounds.top(), rows.First()); y < last; ++y) {
         const double py = y + 0.5;
         crossings.clear();
         for (int i = 0; i < corners.size(); ++i) {
@@ -158,7 +181,7 @@ void FillPolygon(QPainter& dc, QSize client, const QPolygon& corners, QRgb rgb) 
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2)
-            FillSpan(dc, client.width(), y, crossings[i], crossings[i + 1], colour);
+            rows.FillSpan(y, crossings[i], crossings[i + 1], colour);
     }
 }
 
@@ -186,29 +209,26 @@ void AppendBar(std::vector<CFlagBar>& bars, int x, int y, QRgb colour, int c, in
     }
 }
 
-void DrawFlag(CRenderContext& context) {
-    QPainter& dc = context.painter;
-    const QSize client = context.client.size();
-    const int W = context.W();
-    const int H = context.H();
-    const CFlagGeometry& flag = context.flag;
-
+// The rows of the flag pattern that `rows` covers.
+void DrawFlagRows(CRowPainter& rows, int pattern, const CFlagGeometry& flag, int H,
+                  const std::vector<CFlagBar>& bars) {
+    const int W = rows.Width();
     // The field spans the full width, so the black background is needed only above and below it.
-    const int fieldTop = Trunc(flag.top);
-    const int fieldBottom = Trunc(flag.top + flag.height);
-    const int fieldRight = Trunc(flag.width);
+    const int fieldTop = std::max(Trunc(flag.top), rows.First());
+    const int fieldBottom = std::min(Trunc(flag.top + flag.height), rows.End());
     if (fieldBottom > fieldTop) {
-        FillCorners(dc, 0, 0, W, std::min(fieldTop, H), kBlack);
-        FillCorners(dc, 0, std::max(fieldBottom, 0), W, H, kBlack);
+        rows.Fill(0, rows.First(), W, fieldTop, kBlack);
+        rows.Fill(0, fieldBottom, W, rows.End(), kBlack);
+        const int fieldRight = Trunc(flag.width);
+        if (pattern == 10) {
+            const int middle = Trunc(flag.width / 2);
+            rows.Fill(0, fieldTop, middle, fieldBottom, kBlack);
+            rows.Fill(middle, fieldTop, fieldRight, fieldBottom, kWhite);
+        } else {
+            rows.Fill(0, fieldTop, fieldRight, fieldBottom, kFieldColours[pattern - 7]);
+        }
     } else {
-        FillCorners(dc, 0, 0, W, H, kBlack);
-    }
-    if (context.pattern == 10) {
-        const int middle = Trunc(flag.width / 2);
-        FillCorners(dc, 0, fieldTop, middle, fieldBottom, kBlack);
-        FillCorners(dc, middle, fieldTop, fieldRight, fieldBottom, kWhite);
-    } else {
-        FillCorners(dc, 0, fieldTop, fieldRight, fieldBottom, kFieldColours[context.pattern - 7]);
+        rows.Fill(0, rows.First(), W, rows.End(), kBlack);
     }
 
     // The circle: red upper right, blue lower left, and two small discs along the dividing diagonal that
@@ -220,42 +240,30 @@ void DrawFlag(CRenderContext& context) {
     const int t = Trunc(cy - R);
     const int r = Trunc(cx + R);
     const int b = Trunc(cy + R);
-    FillEllipse(dc, client, l, t, r, b, EllipsePart::UpperRight, kRed);
-    FillEllipse(dc, client, r, b, l, t, EllipsePart::LowerLeft, kBlue);
+    FillEllipse(rows, l, t, r, b, EllipsePart::UpperRight, kRed);
+    FillEllipse(rows, r, b, l, t, EllipsePart::LowerLeft, kBlue);
     const double rho = R * 0.5;
     const double ox = rho * std::cos(0.75);
     const double oy = rho * std::sin(0.75);
-    FillEllipse(dc, client, Trunc(cx + ox + rho), Trunc(cy + oy + rho), Trunc(cx + ox - rho),
-                Trunc(cy + oy - rho), EllipsePart::Whole, kBlue);
-    FillEllipse(dc, client, Trunc(cx - ox - rho + 1), Trunc(cy - oy - rho + 1), Trunc(cx - ox + rho + 1),
+    FillEllipse(rows, Trunc(cx + ox + rho), Trunc(cy + oy + rho), Trunc(cx + ox - rho), Trunc(cy + oy - rho),
+                EllipsePart::Whole, kBlue);
+    FillEllipse(rows, Trunc(cx - ox - rho + 1), Trunc(cy - oy - rho + 1), Trunc(cx - ox + rho + 1),
                 Trunc(cy - oy + rho + 1), EllipsePart::Whole, kRed);
 
-    for (const CFlagBar& bar : FlagBars(flag, H, context.pattern))
-        FillPolygon(dc, client, bar.corners, bar.colour);
+    for (const CFlagBar& bar : bars)
+        FillPolygon(rows, bar.corners, bar.colour);
 }
 
-// The rectangle with corners l, t, r, b covering l <= x < r and t <= y < b; empty when that is none.
-QRect CornersRect(int l, int t, int r, int b) {
-    return r > l && b > t ? QRect(l, t, r - l, b - t) : QRect();
-}
-
-// Fills `area` except where it meets `hole`.
-void FillAround(CQuillon& quillon, QPainter& dc, const QRect& area, const QRect& hole, QRgb colour) {
-    if (area.isEmpty())
-        return;
-    const QRect cut = hole.isEmpty() ? QRect() : area & hole;
-    const auto fill = [&](int l, int t, int r, int b) {
-        if (r > l && b > t)
-            quillon.FillRectangle(dc, l, t, r - l, b - t, Opaque(colour).rgba());
-    };
-    if (cut.isEmpty()) {
-        fill(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
-        return;
+void DrawFlag(CRenderContext& context) {
+    const int W = context.W();
+    const int H = context.H();
+    const std::vector<CFlagBar> bars = FlagBars(context.flag, H, context.pattern);
+    // A few rows at a time, so that the shapes' many short runs land on rows still in the cache.
+    const int strip = std::clamp(kFlagStripBytes / (W * 4), 1, H);
+    for (int top = 0; top < H; top += strip) {
+        CRowPainter rows(context.painter, W, top, std::min(H, top + strip));
+        DrawFlagRows(rows, context.pattern, context.flag, H, bars);
     }
-    fill(area.left(), area.top(), area.right() + 1, cut.top());
-    fill(area.left(), cut.bottom() + 1, area.right() + 1, area.bottom() + 1);
-    fill(area.left(), cut.top(), cut.left(), cut.bottom() + 1);
-    fill(cut.right() + 1, cut.top(), area.right() + 1, cut.bottom() + 1);
 }
 
 void DrawGrayBars(CRenderContext& context) {
@@ -269,17 +277,37 @@ void DrawGrayBars(CRenderContext& context) {
     const double q = bw * 0.25;
     const double yc = H / 2.0;
 
-    // A #333333 fill, a #666666 panel from (m, m) and a #999999 one from (W div 2, m) that reaches past the
-    // right edge leave the border only along the top and left. Each pixel is painted once, the panels
-    // around the bars, which tile [d, d + 10 bw) x [d, H - d).
-    const QRect bars = CornersRect(d, d, Trunc(d + kGrayBars * bw), H - d);
-    FillAround(quillon, dc, CornersRect(0, 0, W, H), CornersRect(m, m, W, H), kBorderGray);
-    FillAround(quillon, dc, CornersRect(m, m, W / 2, H), bars, kLeftPanelGray);
-    FillAround(quillon, dc, CornersRect(W / 2, m, W, H), bars, kRightPanelGray);
+    // Below the top border every row is either border, panels and bars or border and panels alone: one
+    // band of each, drawn in the steps' order and copied down.
+    const int bandRows = std::min(H, kRowBandRows);
+    QImage panelRows = MakeRowBand(W, bandRows);
+    QImage barRows = MakeRowBand(W, bandRows);
+    if (panelRows.isNull() || barRows.isNull())
+        return;
+    for (QImage* image : {&panelRows, &barRows}) {
+        QPainter band(image);
+        quillon.FillRectangle(band, 0, 0, W, bandRows, Opaque(kBorderGray).rgba());
+        quillon.FillRectangle(band, m, 0, W / 2, bandRows, Opaque(kLeftPanelGray).rgba());
+        // Reaches past the right edge and over the left panel's right part.
+        quillon.FillRectangle(band, W / 2, 0, W - m, bandRows, Opaque(kRightPanelGray).rgba());
+        if (image == &barRows) {
+            for (int i = 0; i < kGrayBars; ++i) {
+                const int level = kGrayBarStep * (i + 1);
+                FillCorners(band, Trunc(d + i * bw), 0, Trunc(d + (i + 1) * bw), bandRows,
+                            qRgb(level, level, level));
+            }
+        }
+    }
+    FillCorners(dc, 0, 0, W, m, kBorderGray);
+    if (H - d > d) {
+        StampRowBand(dc, panelRows, m, d);
+        StampRowBand(dc, barRows, d, H - d);
+        StampRowBand(dc, panelRows, H - d, H);
+    } else {
+        StampRowBand(dc, panelRows, m, H);
+    }
 
     for (int i = 0; i < kGrayBars; ++i) {
-        const int level = kGrayBarStep * (i + 1);
-        FillCorners(dc, Trunc(d + i * bw), d, Trunc(d + (i + 1) * bw), H - d, qRgb(level, level, level));
         const QRgb square = i < kGrayBars / 2 ? kBlack : kWhite;
         const int left = Trunc(d + i * bw + q);
         const int right = Trunc(d + (i + 1) * bw - q);

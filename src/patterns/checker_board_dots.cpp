@@ -42,9 +42,6 @@ int CellEdge(int i, int cells, int length) {
     return int((2 * qint64(i) * length + cells - 1) / (2 * qint64(cells)));
 }
 
-// Rows of the checker in one band, a whole number of periods tall, copied down the screen in one piece.
-constexpr int kDotBandRows = 64;
-
 } // namespace
 
 QSize CheckerBoardCells(int pattern) {
@@ -61,18 +58,27 @@ int DotSize(int pattern) {
 
 void RenderCheckerBoard(CRenderContext& context) {
     const QSize cells = CheckerBoardCells(context.pattern);
-    if (cells.isEmpty())
+    const int W = context.W();
+    const int H = context.H();
+    if (cells.isEmpty() || W <= 0 || H <= 0)
         return;
-    for (int r = 0; r < cells.height(); ++r) {
-        const int top = CellEdge(r, cells.height(), context.H());
-        const int bottom = CellEdge(r + 1, cells.height(), context.H());
+    // Every cell row is the same run of cells, starting white or black: one band of each, copied down.
+    const int bandRows = std::min(H, kRowBandRows);
+    QImage bands[2] = {MakeRowBand(W, bandRows), MakeRowBand(W, bandRows)};
+    for (int parity = 0; parity < 2; ++parity) {
+        if (bands[parity].isNull())
+            return;
+        QPainter band(&bands[parity]);
         for (int c = 0; c < cells.width(); ++c) {
-            const int left = CellEdge(c, cells.width(), context.W());
-            const int right = CellEdge(c + 1, cells.width(), context.W());
-            context.quillon.FillRectangle(context.painter, left, top, right - left, bottom - top,
-                                          (r + c) % 2 == 0 ? kWhite : kBlack);
+            const int left = CellEdge(c, cells.width(), W);
+            const int right = CellEdge(c + 1, cells.width(), W);
+            context.quillon.FillRectangle(band, left, 0, right - left, bandRows,
+                                          (c + parity) % 2 == 0 ? kWhite : kBlack);
         }
     }
+    for (int r = 0; r < cells.height(); ++r)
+        StampRowBand(context.painter, bands[r % 2], CellEdge(r, cells.height(), H),
+                     CellEdge(r + 1, cells.height(), H));
 }
 
 void RenderDots(CRenderContext& context) {
@@ -82,13 +88,12 @@ void RenderDots(CRenderContext& context) {
     if (n <= 0 || W <= 0 || H <= 0)
         return;
     // Pixel (x, y) is white when x / n + y / n is even: one row for even groups of n rows, its inverse for
-    // odd ones, and a band of whole periods stamped down the screen.
+    // odd ones, in a band of whole periods that is copied down the screen.
     const int period = 2 * n;
-    const int bandRows = std::min(H, std::max(1, kDotBandRows / period) * period);
-    QImage band(W, bandRows, QImage::Format_RGB32);
+    QImage band = MakeRowBand(W, std::min(H, std::max(1, kRowBandRows / period) * period));
     if (band.isNull())
         return;
-    for (int y = 0; y < bandRows; ++y) {
+    for (int y = 0; y < band.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(band.scanLine(y));
         if (y < period) {
             const int rowGroup = y / n;
@@ -98,9 +103,5 @@ void RenderDots(CRenderContext& context) {
             std::memcpy(line, band.constScanLine(y - period), size_t(W) * sizeof(QRgb));
         }
     }
-    context.painter.save();
-    context.painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int y = 0; y < H; y += bandRows)
-        context.painter.drawImage(QPoint(0, y), band);
-    context.painter.restore();
+    StampRowBand(context.painter, band, 0, H);
 }

@@ -21,6 +21,14 @@ QRgb FullScreenColour(int pattern);
 // The slide that slide counter 1..10 selects; null when the slides were not built in.
 QImage SlidePicture(int counter);
 
+// Rows a band holds: enough that a screen takes few copies, few enough that drawing one costs little.
+constexpr int kRowBandRows = 64;
+// A band of `rows` rows of `width` pixels to draw one repeating stretch of rows into; null when empty.
+QImage MakeRowBand(int width, int rows);
+// Copies the band's rows down rows [top, bottom) of the target from its left edge, band after band, the
+// last one cut short; rows outside the target are skipped.
+void StampRowBand(QPainter& target, const QImage& band, int top, int bottom);
+
 // Columns x rows of checker board pattern 105..115; empty for other numbers.
 QSize CheckerBoardCells(int pattern);
 // The dot size in pixels of pattern 117..120; 0 for other numbers.
