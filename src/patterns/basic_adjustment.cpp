@@ -97,11 +97,16 @@ void FillCorners(QPainter& dc, int l, int t, int r, int b, QRgb colour) {
 enum class EllipsePart { Whole, UpperRight, LowerLeft };
 
 // Draws the rows [first, end) of a client area `width` pixels wide; everything outside them is left alone.
+// A shape's runs are gathered and handed to the painter in one call: one call per run would cost more
+// than the drawing.
 class CRowPainter {
 public:
-    CRowPainter(QPainter& painter, int width, int first, int end)
-        : m_painter(painter), m_width(width), m_first(first), m_end(end) {}
+    CRowPainter(QPainter& painter, int width) : m_painter(painter), m_width(width) {}
 
+    void SetRows(int first, int end) {
+        m_first = first;
+        m_end = end;
+    }
     int First() const { return m_first; }
     int End() const { return m_end; }
     int Width() const { return m_width; }
@@ -111,8 +116,8 @@ public:
         FillCorners(m_painter, l, std::max(t, m_first), r, std::min(b, m_end), colour);
     }
 
-    // The pixels of row y whose centres lie in [x0, x1).
-    void FillSpan(int y, double x0, double x1, QRgb colour) {
+    // Adds the pixels of row y whose centres lie in [x0, x1) to the shape being gathered.
+    void AddSpan(int y, double x0, double x1) {
         x0 = std::max(x0, 0.0);
         x1 = std::min(x1, double(m_width));
         if (!(x1 > x0) || y < m_first || y >= m_end)
@@ -120,14 +125,25 @@ public:
         const int first = static_cast<int>(std::ceil(x0 - 0.5));
         const int end = static_cast<int>(std::ceil(x1 - 0.5));
         if (end > first)
-            m_painter.fillRect(QRect(first, y, end - first, 1), Opaque(colour));
+            m_spans.emplace_back(first, y, end - first, 1);
+    }
+
+    // Fills the gathered runs.
+    void FillSpans(QRgb colour) {
+        if (m_spans.empty())
+            return;
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(Opaque(colour));
+        m_painter.drawRects(m_spans.data(), int(m_spans.size()));
+        m_spans.clear();
     }
 
 private:
     QPainter& m_painter;
     int m_width;
-    int m_first;
-    int m_end;
+    int m_first = 0;
+    int m_end = 0;
+    std::vector<QRect> m_spans;
 };
 
 // The ellipse inscribed in the box with corners (l, t) and (r, b), in either order; UpperRight and
@@ -158,8 +174,9 @@ void FillEllipse(CRowPainter& rows, int l, int t, int r, int b, EllipsePart part
             x0 = std::max(x0, diagonal);
         else if (part == EllipsePart::LowerLeft)
             x1 = std::min(x1, diagonal);
-        rows.FillSpan(y, x0, x1, colour);
+        rows.AddSpan(y, x0, x1);
     }
+    rows.FillSpans(colour);
 }
 
 // Fills a polygon with whole-pixel corners, even-odd rule.
@@ -181,8 +198,9 @@ void FillPolygon(CRowPainter& rows, const QPolygon& corners, QRgb colour) {
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2)
-            rows.FillSpan(y, crossings[i], crossings[i + 1], colour);
+            rows.AddSpan(y, crossings[i], crossings[i + 1]);
     }
+    rows.FillSpans(colour);
 }
 
 // One bar, or the two halves of a split bar, from its start point (x, y): c pixels long along
@@ -260,10 +278,13 @@ void DrawFlag(CRenderContext& context) {
     const std::vector<CFlagBar> bars = FlagBars(context.flag, H, context.pattern);
     // A few rows at a time, so that the shapes' many short runs land on rows still in the cache.
     const int strip = std::clamp(kFlagStripBytes / (W * 4), 1, H);
+    context.painter.save();
+    CRowPainter rows(context.painter, W);
     for (int top = 0; top < H; top += strip) {
-        CRowPainter rows(context.painter, W, top, std::min(H, top + strip));
+        rows.SetRows(top, std::min(H, top + strip));
         DrawFlagRows(rows, context.pattern, context.flag, H, bars);
     }
+    context.painter.restore();
 }
 
 void DrawGrayBars(CRenderContext& context) {
