@@ -116,6 +116,11 @@ public:
         FillCorners(m_painter, l, std::max(t, m_first), r, std::min(b, m_end), colour);
     }
 
+    // Rows [t, b) from a band of identical rows.
+    void Stamp(const QImage& band, int t, int b) {
+        StampRowBand(m_painter, band, std::max(t, m_first), std::min(b, m_end));
+    }
+
     // Adds the pixels of row y whose centres lie in [x0, x1) to the shape being gathered.
     void AddSpan(int y, double x0, double x1) {
         x0 = std::max(x0, 0.0);
@@ -228,8 +233,9 @@ void AppendBar(std::vector<CFlagBar>& bars, int x, int y, QRgb colour, int c, in
 }
 
 // The rows of the flag pattern that `rows` covers.
+// `halves` holds rows of pattern 10's field, black left and white right half.
 void DrawFlagRows(CRowPainter& rows, int pattern, const CFlagGeometry& flag, int H,
-                  const std::vector<CFlagBar>& bars) {
+                  const std::vector<CFlagBar>& bars, const QImage& halves) {
     const int W = rows.Width();
     // The field spans the full width, so the black background is needed only above and below it.
     const int fieldTop = std::max(Trunc(flag.top), rows.First());
@@ -237,14 +243,10 @@ void DrawFlagRows(CRowPainter& rows, int pattern, const CFlagGeometry& flag, int
     if (fieldBottom > fieldTop) {
         rows.Fill(0, rows.First(), W, fieldTop, kBlack);
         rows.Fill(0, fieldBottom, W, rows.End(), kBlack);
-        const int fieldRight = Trunc(flag.width);
-        if (pattern == 10) {
-            const int middle = Trunc(flag.width / 2);
-            rows.Fill(0, fieldTop, middle, fieldBottom, kBlack);
-            rows.Fill(middle, fieldTop, fieldRight, fieldBottom, kWhite);
-        } else {
-            rows.Fill(0, fieldTop, fieldRight, fieldBottom, kFieldColours[pattern - 7]);
-        }
+        if (pattern == 10)
+            rows.Stamp(halves, fieldTop, fieldBottom);
+        else
+            rows.Fill(0, fieldTop, Trunc(flag.width), fieldBottom, kFieldColours[pattern - 7]);
     } else {
         rows.Fill(0, rows.First(), W, rows.End(), kBlack);
     }
@@ -278,11 +280,22 @@ void DrawFlag(CRenderContext& context) {
     const std::vector<CFlagBar> bars = FlagBars(context.flag, H, context.pattern);
     // A few rows at a time, so that the shapes' many short runs land on rows still in the cache.
     const int strip = std::clamp(kFlagStripBytes / (W * 4), 1, H);
+    // Pattern 10's field rows are copied whole: two half-width fills a row cost more.
+    QImage halves;
+    if (context.pattern == 10) {
+        halves = MakeRowBand(W, strip);
+        if (halves.isNull())
+            return;
+        QPainter field(&halves);
+        const int middle = Trunc(context.flag.width / 2);
+        FillCorners(field, 0, 0, middle, strip, kBlack);
+        FillCorners(field, middle, 0, Trunc(context.flag.width), strip, kWhite);
+    }
     context.painter.save();
     CRowPainter rows(context.painter, W);
     for (int top = 0; top < H; top += strip) {
         rows.SetRows(top, std::min(H, top + strip));
-        DrawFlagRows(rows, context.pattern, context.flag, H, bars);
+        DrawFlagRows(rows, context.pattern, context.flag, H, bars, halves);
     }
     context.painter.restore();
 }
