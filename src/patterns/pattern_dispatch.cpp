@@ -20,13 +20,13 @@ struct Range {
 };
 
 // The renderer of each pattern number. Numbers in no row are slide interludes.
-// Not built yet, and painting black until their families land: 1..5 user pictures, 7..11 basic
-// adjustment, 105..120 checker boards and dots, 122..124 legibility, 126 marquee.
+// Not built yet, and painting black until their families land: 1..5 user pictures, 122..124
+// legibility, 126 marquee.
 // clang-format off
 const Range kRenderers[] = {
     {0, 0, RenderMasterPattern},
     {1, 5, RenderNotYetBuilt},
-    {7, 11, RenderNotYetBuilt},
+    {7, 11, RenderBasicAdjustment},
     {13, 29, RenderFullScreenColour},
     {31, 31, RenderColourBarGrayScale},
     {33, 33, RenderStandardColours},
@@ -43,8 +43,8 @@ const Range kRenderers[] = {
     {69, 73, RenderVerticalGrayScale},
     {75, 89, RenderConcentricBoxes},
     {91, 103, RenderScreenRatio},
-    {105, 115, RenderNotYetBuilt},
-    {117, 120, RenderNotYetBuilt},
+    {105, 115, RenderCheckerBoard},
+    {117, 120, RenderDots},
     {122, 124, RenderNotYetBuilt},
     {126, 126, RenderNotYetBuilt},
 };

@@ -7,10 +7,15 @@ class QPainter;
 class CQuillon;
 class CSettingsStore;
 
-// Working state the basic adjustment patterns keep between their drawing steps.
+// Working state the basic adjustment patterns keep between their drawing steps: the flag's rectangle and
+// circle radius, recomputed on every paint, and the colour of pattern 7's corner bars.
 struct CFlagGeometry {
-    double a = 0, b = 0, c = 0, d = 0, e = 0;
-    int n = 0;
+    double width = 0;  // the client width
+    double height = 0; // two thirds of the width
+    double left = 0;   // 0 or -0.5, drawn at column 0
+    double top = 0;    // centres the flag vertically; negative when the flag is taller than the window
+    double radius = 0; // of the circle, a quarter of the flag height
+    int barColour = 0; // 0xRRGGBB; black, never changed
 };
 
 // Everything a renderer may use: the surface being painted with its painter, the client rectangle
