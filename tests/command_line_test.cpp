@@ -165,6 +165,32 @@ TEST(EndToEndTest, PatternWindowStepsAndClosesUnderX) {
     EXPECT_EQ(vistrel.exitCode(), 0);
 }
 
+// On a scaled desktop a one-pixel checker must stay one physical pixel: nothing blurred or doubled.
+TEST(EndToEndTest, OnePixelCheckerStaysExactOnScaledDesktops) {
+    CXvfbSession x;
+    if (!x.Missing().isEmpty())
+        GTEST_SKIP() << x.Missing().toStdString();
+    for (const char* scale : {"1.5", "2"}) {
+        QTemporaryDir home;
+        QProcessEnvironment env = x.Environment(home.path());
+        env.insert("QT_SCALE_FACTOR", scale);
+        QProcess vistrel;
+        vistrel.setProcessEnvironment(env);
+        vistrel.start(VISTREL_BINARY, {"--pattern", "120"});
+        ASSERT_TRUE(vistrel.waitForStarted());
+        ASSERT_TRUE(x.WaitForPixel(QPoint(1, 0), 0x000000));
+        ASSERT_TRUE(x.WaitForPixel(QPoint(0, 0), 0xFFFFFF));
+        const QImage shot = x.Screenshot();
+        int wrong = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x0 = 0; x0 < shot.width(); ++x0)
+                wrong += (shot.pixel(x0, y) & 0xFFFFFF) != ((x0 + y) % 2 == 0 ? 0xFFFFFFu : 0u);
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
+        vistrel.kill();
+        vistrel.waitForFinished();
+    }
+}
+
 TEST(EndToEndTest, SlideShowStartsAtTheMasterPatternAndMovesOn) {
     CXvfbSession x;
     if (!x.Missing().isEmpty())
