@@ -20,16 +20,17 @@ struct Range {
 };
 
 // The renderer of each pattern number. Numbers in no row are slide interludes.
-// Not built yet, and painting black until their families land: 0 master pattern, 1..5 user pictures,
-// 7..11 basic adjustment, 33..35 colour patches, 37..73 scales and blends, 75..89 concentric boxes,
-// 91..103 screen ratio, 105..120 checker boards and dots, 122..124 legibility, 126 marquee.
+// Not built yet, and painting black until their families land: 0 master pattern, 7..11 basic
+// adjustment, 33..35 colour patches, 37..73 scales and blends, 75..89 concentric boxes, 91..103 screen
+// ratio, 105..120 checker boards and dots.
+// The display window runs the marquee (126) itself; the row here draws its still frame.
 const Range kRenderers[] = {
-    {0, 5, RenderNotYetBuilt},          {7, 11, RenderNotYetBuilt},    {13, 29, RenderFullScreenColour},
-    {31, 31, RenderColourBarGrayScale}, {33, 35, RenderNotYetBuilt},   {37, 47, RenderNotYetBuilt},
-    {49, 59, RenderNotYetBuilt},        {61, 61, RenderNotYetBuilt},   {63, 67, RenderNotYetBuilt},
-    {69, 73, RenderNotYetBuilt},        {75, 89, RenderNotYetBuilt},   {91, 103, RenderNotYetBuilt},
-    {105, 115, RenderNotYetBuilt},      {117, 120, RenderNotYetBuilt}, {122, 124, RenderNotYetBuilt},
-    {126, 126, RenderNotYetBuilt},
+    {0, 0, RenderNotYetBuilt},         {1, 5, RenderUserPictures},         {7, 11, RenderNotYetBuilt},
+    {13, 29, RenderFullScreenColour},  {31, 31, RenderColourBarGrayScale}, {33, 35, RenderNotYetBuilt},
+    {37, 47, RenderNotYetBuilt},       {49, 59, RenderNotYetBuilt},        {61, 61, RenderNotYetBuilt},
+    {63, 67, RenderNotYetBuilt},       {69, 73, RenderNotYetBuilt},        {75, 89, RenderNotYetBuilt},
+    {91, 103, RenderNotYetBuilt},      {105, 115, RenderNotYetBuilt},      {117, 120, RenderNotYetBuilt},
+    {122, 123, RenderLegibilityTiles}, {124, 124, RenderLegibilityLadder}, {126, 126, RenderMarqueeStill},
 };
 
 std::array<PatternRenderer, 127> BuildTable() {

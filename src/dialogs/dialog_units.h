@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+// Turns the dialog units of a dialog template into pixels with fixed base units: 6x13 pixels for
+// 8-point templates, 7x15 for 9-point ones. Edges are mapped one by one and rounded to the nearest
+// pixel, so neighbouring controls keep their spacing.
+class CDialogUnits {
+public:
+    constexpr CDialogUnits(int baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) {}
+    static constexpr CDialogUnits EightPoint() { return CDialogUnits(6, 13); }
+    static constexpr CDialogUnits NinePoint() { return CDialogUnits(7, 15); }
+
+    constexpr int X(int units) const { return Scale(units, m_baseX, 4); }
+    constexpr int Y(int units) const { return Scale(units, m_baseY, 8); }
+    constexpr QSize Size(int width, int height) const { return QSize(X(width), Y(height)); }
+    constexpr QRect Rect(int left, int top, int width, int height) const {
+        return QRect(QPoint(X(left), Y(top)), QPoint(X(left + width) - 1, Y(top + height) - 1));
+    }
+
+private:
+    static constexpr int Scale(int units, int base, int divisor) {
+        const int scaled = units * base;
+        return scaled >= 0 ? (scaled + divisor / 2) / divisor : -((-scaled + divisor / 2) / divisor);
+    }
+
+    int m_baseX;
+    int m_baseY;
+};
