@@ -36,7 +36,10 @@ CImageSettingDlg::CImageSettingDlg(const CSettingsStore* settings, QWidget* pare
     for (int i = 0; i < kPictureCount; ++i) {
         const FramePlace& place = kFramePlaces[i];
         auto* frame = new QFrame(this);
-        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        QPalette black = frame->palette();
+        black.setColor(QPalette::WindowText, Qt::black);
+        frame->setPalette(black);
         frame->setGeometry(units.Rect(place.left, place.top, place.width, place.height));
         // Clicks go through to the dialog, which picks the file.
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);

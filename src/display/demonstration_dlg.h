@@ -48,6 +48,9 @@ public:
     // The marquee's tick period, CMarquee::kPeriodMs unless set before the marquee starts; a period
     // the timer refuses stops the marquee with "Timer Error".
     void SetMarqueePeriod(std::uint32_t milliseconds) { m_marqueePeriod = milliseconds; }
+    // The marquee timer's tick, on the timer's thread: moves the text one step and asks the UI thread
+    // to show the change.
+    void MarqueeTick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,8 +65,6 @@ private:
     // Prepares the marquee and starts its timer on the first paint of 126; draws its frame.
     void PaintMarquee(QPainter& painter);
     void StartMarqueeTimer();
-    // The timer's tick, on the timer's thread: moves the text and asks the UI thread for a repaint.
-    void MarqueeTick();
     void ShowMarqueeFrame();
 
     std::unique_ptr<CQuillon> m_quillon;

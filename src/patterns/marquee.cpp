@@ -38,6 +38,7 @@ void CMarquee::Prepare(QPainter& dc, const QRect& area, const QString& text, CQu
     m_area = area;
     m_last = QRect();
     m_pieces.clear();
+    m_tiles.clear();
     quillon.FillRectangle(dc, area.left(), area.top(), area.width(), area.height(), 0xFF000000);
 
     m_text = text.left(kMaxTextUnits);
@@ -68,6 +69,7 @@ void CMarquee::Prepare(QPainter& dc, const QRect& area, const QString& text, CQu
                   QPointF((m_textWidth - widths[i]) / 2, i * metrics.lineSpacing()));
     }
 
+    m_tileRows = TextRect(0).intersected(QRect(0, area.top(), m_textWidth, area.height()));
     SetX(area.left() + area.width());
     m_prepared = true;
 }
@@ -127,21 +129,49 @@ QRect CMarquee::DrawFrame(QPainter& dc) {
     if (!cleared.isEmpty())
         dc.fillRect(cleared, Qt::black);
     const QRect visible = rect.intersected(m_area);
-    if (!visible.isEmpty() && !m_pieces.empty()) {
-        dc.save();
-        dc.setClipRect(visible, Qt::IntersectClip);
-        dc.setPen(Qt::white);
-        dc.setRenderHint(QPainter::TextAntialiasing, true);
-        for (const CGlyphPiece& piece : m_pieces) {
-            if (rect.left() + piece.right < visible.left() || rect.left() + piece.left > visible.right() + 1)
-                continue;
-            dc.drawGlyphRun(QPointF(rect.left(), rect.top()) + piece.origin, piece.glyphs);
+    if (!visible.isEmpty() && !m_tileRows.isEmpty()) {
+        // The visible columns in text coordinates, and the tiles that hold them.
+        const int first = visible.left() - rect.left();
+        const int end = visible.right() + 1 - rect.left();
+        const int firstTile = first / kTileWidth;
+        const int lastTile = (end - 1) / kTileWidth;
+        for (int index = firstTile; index <= lastTile; ++index) {
+            const QImage& tile = Tile(index);
+            const int from = std::max(first, index * kTileWidth);
+            const int to = std::min(end, (index + 1) * kTileWidth);
+            if (!tile.isNull() && to > from)
+                dc.drawImage(QPoint(rect.left() + from, m_tileRows.top()), tile,
+                             QRect(from - index * kTileWidth, 0, to - from, m_tileRows.height()));
         }
-        dc.restore();
+        // Tiles that have scrolled away are not needed again until the next pass.
+        m_tiles.erase(m_tiles.begin(), m_tiles.lower_bound(firstTile - 1));
+        m_tiles.erase(m_tiles.upper_bound(lastTile + 1), m_tiles.end());
     }
     const QRect changed = Union(m_last, rect).intersected(m_area);
     m_last = rect;
     return changed;
+}
+
+const QImage& CMarquee::Tile(int index) {
+    const auto found = m_tiles.find(index);
+    if (found != m_tiles.end())
+        return found->second;
+    QImage tile(kTileWidth, m_tileRows.height(), QImage::Format_RGB32);
+    if (!tile.isNull()) {
+        tile.fill(Qt::black);
+        QPainter dc(&tile);
+        dc.setPen(Qt::white);
+        dc.setRenderHint(QPainter::TextAntialiasing, true);
+        const double left = double(index) * kTileWidth;
+        // The tile's origin in text-rectangle coordinates.
+        const QPointF origin(left, m_tileRows.top() - TextRect(0).top());
+        for (const CGlyphPiece& piece : m_pieces) {
+            if (piece.right < left || piece.left > left + kTileWidth)
+                continue;
+            dc.drawGlyphRun(piece.origin - origin, piece.glyphs);
+        }
+    }
+    return m_tiles.emplace(index, std::move(tile)).first->second;
 }
 
 void CMarquee::Tick(int right) {

@@ -5,7 +5,10 @@
 #include <QRect>
 #include <QString>
 
+#include <QImage>
+
 #include <atomic>
+#include <map>
 #include <vector>
 
 class CQuillon;
@@ -19,13 +22,15 @@ class QPainter;
 // Frames are drawn straight onto the window's surface, which keeps its pixels between paints: a frame
 // clears only the rectangle the previous frame drew and draws the text at its new place, so the work
 // and the area to show are the union of the two rectangles, whatever the screen size. The text is
-// shaped once, when prepared; a frame draws only the glyphs that fall inside the screen.
+// shaped once, when prepared, and drawn into tiles of a fixed width as they come into view; a frame
+// copies the visible parts of a few tiles.
 class CMarquee {
 public:
     static constexpr int kPeriodMs = 10;
     static constexpr double kPoints = 72;
     // A longer text is cut to this many UTF-16 units: one pass of it already takes hours.
     static constexpr int kMaxTextUnits = 16384;
+    static constexpr int kTileWidth = 512;
 
     CMarquee() = default;
     CMarquee(const CMarquee&) = delete;
@@ -69,7 +74,9 @@ private:
     };
 
     void ShapeLine(const QString& line, const QFont& font, const QPaintDevice* device, QPointF origin);
-
+    // Tile `index`: the text's columns [index * kTileWidth, (index + 1) * kTileWidth) over the rows of
+    // the text rectangle that lie in the area, drawn on first use.
+    const QImage& Tile(int index);
     bool m_prepared = false;
     QString m_text;
     int m_textWidth = 0;
@@ -78,4 +85,6 @@ private:
     QRect m_area;
     QRect m_last;
     std::vector<CGlyphPiece> m_pieces;
+    QRect m_tileRows; // the text rectangle's rows inside the area, at x = 0
+    std::map<int, QImage> m_tiles;
 };
