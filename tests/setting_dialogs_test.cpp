@@ -171,6 +171,22 @@ TEST_F(SettingDialogsTest, EnterPressesOkAndCtrlEnterStartsANewLine) {
     }
 }
 
+TEST_F(SettingDialogsTest, HugeTextsOpenAndComeBackUnchanged) {
+    const QString texts[] = {QString(1 << 18, 'M'), QString("ab ").repeated(100000),
+                             QString("a\n").repeated(100000)};
+    for (const TextCase& c : TextCases()) {
+        for (const QString& text : texts) {
+            Write(c.entry, text);
+            const auto dialog = c.make(&m_settings.Store());
+            dialog->show();
+            QCoreApplication::processEvents();
+            dialog->OkButton()->click();
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_TRUE(dialog->Text() == text) << c.entry;
+        }
+    }
+}
+
 TEST_F(SettingDialogsTest, TheHubStoresATextOnOkOnly) {
     const QString texts[] = {"ONE\nTWO",
                              QString::fromUtf8("\xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x98\x80 \xC3\xA9t\xC3\xA9"),

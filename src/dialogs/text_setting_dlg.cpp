@@ -8,6 +8,22 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace {
+
+constexpr int kLongWord = 4096;
+
+int LongestWord(const QString& text) {
+    int longest = 0;
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        longest = qMax(longest, run);
+    }
+    return longest;
+}
+
+} // namespace
+
 CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& caption, const QString& entry,
                                  QWidget* parent)
     : QDialog(parent,
@@ -33,6 +49,10 @@ CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& 
     connect(m_cancel, &QPushButton::clicked, this, &CTextSettingDlg::reject);
 
     m_text = settings ? settings->ReadString("Path", entry) : QString();
+    // Breaking a very long word at the last possible place takes time that grows with the square of
+    // its length; such a text (only possible when the store was edited from outside) wraps anywhere.
+    if (LongestWord(m_text) > kLongWord)
+        m_edit->setWordWrapMode(QTextOption::WrapAnywhere);
     m_edit->setPlainText(m_text);
     // Typing replaces the whole old text.
     m_edit->selectAll();
