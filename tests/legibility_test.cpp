@@ -114,19 +114,22 @@ TEST(LegibilityTilesTest, AnEmptyTextLeavesTheBackgroundAndReturns) {
 }
 
 TEST(LegibilityTest, HostileTextsDrawAndReturn) {
+    // Texts outside ASCII are kept shorter: the store's file escapes them slowly under the sanitizers.
     const QString texts[] = {
         QString(1 << 20, 'M'),
         QString("line\n").repeated(100000),
         QString("\n").repeated(200000),
-        QString(1 << 20, QChar(0x0301)), // combining marks: no width of their own
+        QString(4096, QChar(0x0301)), // combining marks: no width of their own
         QString::fromUtf8("\xE4\xB8\x96\xE7\x95\x8C \xD0\x9C\xD0\xB8\xD1\x80 "
                           "\xF0\x9F\x98\x80\xF0\x9F\x87\xB0\xF0\x9F\x87\xB7 "
                           "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7")
-            .repeated(2000),
+            .repeated(200),
         QString("\t ")};
+    CTempSettings settings;
     for (const QString& text : texts) {
+        ASSERT_TRUE(settings.Store().WriteString("Path", "Legibility1", text));
         for (int pattern : {122, 123, 124})
-            RenderText(pattern, text, 1920, 1080);
+            Render(pattern, 1920, 1080, &settings.Store());
     }
     const QImage wide =
         RenderText(122, QString::fromUtf8("\xE4\xB8\x96\xE7\x95\x8C\xF0\x9F\x98\x80"), 200, 40);

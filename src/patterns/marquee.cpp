@@ -66,7 +66,7 @@ void CMarquee::Prepare(QPainter& dc, const QRect& area, const QString& text, CQu
             continue;
         // Each line is centred within the text width.
         ShapeLine(lines.at(i), font, dc.device(),
-                  QPointF((m_textWidth - widths[i]) / 2, i * metrics.lineSpacing()));
+                  QPointF((m_textWidth - widths[i]) / 2, i * metrics.lineSpacing()), metrics.ascent());
     }
 
     m_tileRows = TextRect(0).intersected(QRect(0, area.top(), m_textWidth, area.height()));
@@ -74,7 +74,8 @@ void CMarquee::Prepare(QPainter& dc, const QRect& area, const QString& text, CQu
     m_prepared = true;
 }
 
-void CMarquee::ShapeLine(const QString& line, const QFont& font, const QPaintDevice* device, QPointF origin) {
+void CMarquee::ShapeLine(const QString& line, const QFont& font, const QPaintDevice* device, QPointF origin,
+                         double ascent) {
     if (line.isEmpty())
         return;
     QTextLayout layout(line, font, const_cast<QPaintDevice*>(device));
@@ -88,6 +89,9 @@ void CMarquee::ShapeLine(const QString& line, const QFont& font, const QPaintDev
     layout.endLayout();
     if (!textLine.isValid())
         return;
+    // Every line's baseline sits where the text font puts it, even when a taller fallback font (for
+    // characters the font lacks) makes the laid-out line higher.
+    origin.ry() += ascent - textLine.ascent();
     for (const QGlyphRun& run : textLine.glyphRuns()) {
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();

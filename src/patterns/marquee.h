@@ -73,7 +73,9 @@ private:
         double right;
     };
 
-    void ShapeLine(const QString& line, const QFont& font, const QPaintDevice* device, QPointF origin);
+    // Shapes one line whose layout starts at `origin` in the text rectangle, its baseline `ascent` below.
+    void ShapeLine(const QString& line, const QFont& font, const QPaintDevice* device, QPointF origin,
+                   double ascent);
     // Tile `index`: the text's columns [index * kTileWidth, (index + 1) * kTileWidth) over the rows of
     // the text rectangle that lie in the area, drawn on first use.
     const QImage& Tile(int index);
