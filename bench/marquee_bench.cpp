@@ -35,12 +35,12 @@ void BM_MarqueeFrame(benchmark::State& state) {
     CQuillon quillon;
     CMarquee marquee;
     QPainter dc(&surface);
-    marquee.Prepare(dc, surface.rect(), Settings(int(state.range(1))), quillon);
+    marquee.PrepareMarquee(dc, surface.rect(), Settings(int(state.range(1))), quillon);
     marquee.SetX(size.width() / 2);
     QPainter present(&screen);
     for (auto _ : state) {
-        marquee.Tick(size.width());
-        const QRect changed = marquee.DrawFrame(dc);
+        marquee.MarqueeTick(size.width());
+        const QRect changed = marquee.DrawMarqueeFrame(dc);
         present.drawImage(changed.topLeft(), surface, changed);
         benchmark::DoNotOptimize(screen.constBits());
     }

@@ -26,24 +26,24 @@ QRect InkBox(const QImage& image) {
 
 class MarqueeTest : public ::testing::Test {
 protected:
-    void Prepare(const QString& text, QSize size = QSize(1280, 1024)) {
+    void PrepareMarquee(const QString& text, QSize size = QSize(1280, 1024)) {
         m_surface = QImage(size, QImage::Format_RGB32);
         m_surface.fill(0xFF3060A0);
         QPainter dc(&m_surface);
-        m_marquee.Prepare(dc, m_surface.rect(), text, m_quillon);
+        m_marquee.PrepareMarquee(dc, m_surface.rect(), text, m_quillon);
     }
     QRect Frame() {
         QPainter dc(&m_surface);
-        return m_marquee.DrawFrame(dc);
+        return m_marquee.DrawMarqueeFrame(dc);
     }
     // The frame a freshly prepared marquee draws at `x` on a black screen.
     QImage FreshFrame(int x) {
         QImage image(m_surface.size(), QImage::Format_RGB32);
         CMarquee marquee;
         QPainter dc(&image);
-        marquee.Prepare(dc, image.rect(), m_marquee.Text(), m_quillon);
+        marquee.PrepareMarquee(dc, image.rect(), m_marquee.Text(), m_quillon);
         marquee.SetX(x);
-        marquee.DrawFrame(dc);
+        marquee.DrawMarqueeFrame(dc);
         return image;
     }
     double LineSpacing() const {
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(MarqueeTest, PreparingBlacksOutTheScreenAndStartsJustOutsideTheRightEdge) {
-    Prepare("WWW.VISTREL.EXAMPLE");
+    PrepareMarquee("WWW.VISTREL.EXAMPLE");
     EXPECT_EQ(CountOther(m_surface, m_surface.rect(), 0xFF000000), 0);
     EXPECT_EQ(m_marquee.X(), 1280);
     EXPECT_GT(m_marquee.TextWidth(), 600);
@@ -73,36 +73,36 @@ TEST_F(MarqueeTest, PreparingBlacksOutTheScreenAndStartsJustOutsideTheRightEdge)
 }
 
 TEST_F(MarqueeTest, EachTickMovesOnePixelLeftAndAPassEndsAtMinusTheWidth) {
-    Prepare("WWW.VISTREL.EXAMPLE");
+    PrepareMarquee("WWW.VISTREL.EXAMPLE");
     const int tw = m_marquee.TextWidth();
-    m_marquee.Tick(1280);
+    m_marquee.MarqueeTick(1280);
     EXPECT_EQ(m_marquee.X(), 1279);
     // After 1280 ticks (12.8 s) the text's left edge reaches 0.
     for (int i = 1; i < 1280; ++i)
-        m_marquee.Tick(1280);
+        m_marquee.MarqueeTick(1280);
     EXPECT_EQ(m_marquee.X(), 0);
     Frame();
     EXPECT_EQ(InkBox(m_surface).left(), m_marquee.TextRect(0).left() + InkBox(FreshFrame(0)).left());
     // Last drawn at -tw, entirely off-screen; the next tick starts again at the right edge.
     m_marquee.SetX(-tw + 1);
-    m_marquee.Tick(1280);
+    m_marquee.MarqueeTick(1280);
     EXPECT_EQ(m_marquee.X(), -tw);
-    m_marquee.Tick(1280);
+    m_marquee.MarqueeTick(1280);
     EXPECT_EQ(m_marquee.X(), 1280);
     // A full pass takes W + tw + 1 ticks; a resized window's new right edge is where it starts again.
     int ticks = 0;
     do {
-        m_marquee.Tick(1280);
+        m_marquee.MarqueeTick(1280);
         ++ticks;
     } while (m_marquee.X() != 1280 && ticks < 100000);
     EXPECT_EQ(ticks, 1280 + tw + 1);
     m_marquee.SetX(-tw);
-    m_marquee.Tick(800);
+    m_marquee.MarqueeTick(800);
     EXPECT_EQ(m_marquee.X(), 800);
 }
 
 TEST_F(MarqueeTest, AFrameChangesOnlyTheUnionOfTheOldAndNewRectangles) {
-    Prepare("Scrolling text, Jg!", QSize(1280, 720));
+    PrepareMarquee("Scrolling text, Jg!", QSize(1280, 720));
     const int tw = m_marquee.TextWidth();
     const int th = m_marquee.TextHeight();
     m_marquee.SetX(700);
@@ -111,7 +111,7 @@ TEST_F(MarqueeTest, AFrameChangesOnlyTheUnionOfTheOldAndNewRectangles) {
     for (int x : {600, 10, -tw / 2, -tw + 3}) {
         m_marquee.SetX(x + 1);
         Frame();
-        m_marquee.Tick(1280);
+        m_marquee.MarqueeTick(1280);
         const QRect pending = m_marquee.PendingRect();
         const QImage before = m_surface.copy();
         const QRect changed = Frame();
@@ -131,20 +131,20 @@ TEST_F(MarqueeTest, AFrameChangesOnlyTheUnionOfTheOldAndNewRectangles) {
 }
 
 TEST_F(MarqueeTest, AnEmptyTextDrawsNothingAndRunsFromTheRightEdgeToZero) {
-    Prepare("", QSize(200, 100));
+    PrepareMarquee("", QSize(200, 100));
     EXPECT_EQ(m_marquee.TextWidth(), 0);
     EXPECT_EQ(m_marquee.TextHeight(), 0);
     for (int expected = 200; expected >= 0; --expected) {
         ASSERT_EQ(m_marquee.X(), expected);
         EXPECT_TRUE(Frame().isEmpty());
-        m_marquee.Tick(200);
+        m_marquee.MarqueeTick(200);
     }
     EXPECT_EQ(m_marquee.X(), 200);
     EXPECT_EQ(CountOther(m_surface, m_surface.rect(), 0xFF000000), 0);
 }
 
 TEST_F(MarqueeTest, LinesAreStackedCentredOnEachOther) {
-    Prepare("IIII\nIIIIIIIIIIIIIIII", QSize(1280, 720));
+    PrepareMarquee("IIII\nIIIIIIIIIIIIIIII", QSize(1280, 720));
     EXPECT_EQ(m_marquee.TextHeight(), int(2 * LineSpacing()));
     const QRect rect = m_marquee.TextRect(100);
     m_marquee.SetX(100);
@@ -170,7 +170,7 @@ TEST_F(MarqueeTest, HostileTextsPrepareAndDrawInBoundedTime) {
                           "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 ")
             .repeated(20000)};
     for (const QString& text : texts) {
-        Prepare(text, QSize(1920, 1080));
+        PrepareMarquee(text, QSize(1920, 1080));
         EXPECT_LE(m_marquee.Text().size(), CMarquee::kMaxTextUnits);
         EXPECT_GE(m_marquee.TextWidth(), 0);
         const int tw = m_marquee.TextWidth();
@@ -181,19 +181,19 @@ TEST_F(MarqueeTest, HostileTextsPrepareAndDrawInBoundedTime) {
         }
     }
     // Characters outside Latin-1 and emoji are drawn.
-    Prepare(QString::fromUtf8("\xE4\xB8\x96\xE7\x95\x8C\xF0\x9F\x98\x80"), QSize(640, 200));
+    PrepareMarquee(QString::fromUtf8("\xE4\xB8\x96\xE7\x95\x8C\xF0\x9F\x98\x80"), QSize(640, 200));
     m_marquee.SetX(10);
     Frame();
     EXPECT_FALSE(InkBox(m_surface).isEmpty());
 }
 
 TEST_F(MarqueeTest, TicksOnAnotherThreadWhileFramesAreDrawn) {
-    Prepare("Tick tock", QSize(400, 200));
+    PrepareMarquee("Tick tock", QSize(400, 200));
     std::atomic<bool> stop{false};
     std::atomic<int> ticks{0};
     std::thread ticker([&] {
         while (!stop) {
-            m_marquee.Tick(400);
+            m_marquee.MarqueeTick(400);
             ++ticks;
         }
     });

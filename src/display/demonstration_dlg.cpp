@@ -100,13 +100,13 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
 
 void CDemonstrationDlg::PaintMarquee(QPainter& painter) {
     if (!m_marqueeStarted) {
-        m_marquee.Prepare(painter, m_surface.rect(), m_settings, *m_quillon);
+        m_marquee.PrepareMarquee(painter, m_surface.rect(), m_settings, *m_quillon);
         m_marqueeStarted = true;
         StartMarqueeTimer();
         // The whole screen turned black: show all of it, whatever part this paint was asked for.
         update();
     }
-    m_marquee.DrawFrame(painter);
+    m_marquee.DrawMarqueeFrame(painter);
 }
 
 void CDemonstrationDlg::StartMarqueeTimer() {
@@ -124,7 +124,7 @@ void CDemonstrationDlg::StartMarqueeTimer() {
 }
 
 void CDemonstrationDlg::MarqueeTick() {
-    m_marquee.Tick(m_clientRight.load());
+    m_marquee.MarqueeTick(m_clientRight.load());
     // Widgets belong to the UI thread: the repaint is asked for there. Ticks that come while one
     // request waits add nothing, since the request shows wherever the text is by then.
     if (!m_marqueeRepaintPending.exchange(true))

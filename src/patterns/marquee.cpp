@@ -30,11 +30,12 @@ int Truncate(double v) {
 
 } // namespace
 
-void CMarquee::Prepare(QPainter& dc, const QRect& area, const CSettingsStore* settings, CQuillon& quillon) {
-    Prepare(dc, area, settings ? settings->ReadString("Path", "Marquee") : QString(), quillon);
+void CMarquee::PrepareMarquee(QPainter& dc, const QRect& area, const CSettingsStore* settings,
+                              CQuillon& quillon) {
+    PrepareMarquee(dc, area, settings ? settings->ReadString("Path", "Marquee") : QString(), quillon);
 }
 
-void CMarquee::Prepare(QPainter& dc, const QRect& area, const QString& text, CQuillon& quillon) {
+void CMarquee::PrepareMarquee(QPainter& dc, const QRect& area, const QString& text, CQuillon& quillon) {
     m_area = area;
     m_last = QRect();
     m_pieces.clear();
@@ -125,7 +126,7 @@ QRect CMarquee::PendingRect() const {
     return Union(m_last, TextRect(X())).intersected(m_area);
 }
 
-QRect CMarquee::DrawFrame(QPainter& dc) {
+QRect CMarquee::DrawMarqueeFrame(QPainter& dc) {
     if (!m_prepared)
         return {};
     const QRect rect = TextRect(X());
@@ -178,7 +179,7 @@ const QImage& CMarquee::Tile(int index) {
     return m_tiles.emplace(index, std::move(tile)).first->second;
 }
 
-void CMarquee::Tick(int right) {
+void CMarquee::MarqueeTick(int right) {
     int x = X() - 1;
     if (x < -m_textWidth)
         x = right;
@@ -187,7 +188,7 @@ void CMarquee::Tick(int right) {
 
 void RenderMarqueeStill(CRenderContext& context) {
     CMarquee marquee;
-    marquee.Prepare(context.painter, context.client, context.settings, context.quillon);
+    marquee.PrepareMarquee(context.painter, context.client, context.settings, context.quillon);
     marquee.SetX(context.client.left() + (context.W() - marquee.TextWidth()) / 2);
-    marquee.DrawFrame(context.painter);
+    marquee.DrawMarqueeFrame(context.painter);
 }

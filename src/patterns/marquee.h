@@ -37,21 +37,21 @@ public:
     CMarquee& operator=(const CMarquee&) = delete;
 
     // Reads the marquee text from `settings` (null reads as empty) and prepares it.
-    void Prepare(QPainter& dc, const QRect& area, const CSettingsStore* settings, CQuillon& quillon);
+    void PrepareMarquee(QPainter& dc, const QRect& area, const CSettingsStore* settings, CQuillon& quillon);
     // Blacks out `area` on `dc` at once, measures `text` and places it just outside the right edge.
-    void Prepare(QPainter& dc, const QRect& area, const QString& text, CQuillon& quillon);
+    void PrepareMarquee(QPainter& dc, const QRect& area, const QString& text, CQuillon& quillon);
     bool IsPrepared() const { return m_prepared; }
 
     // Draws one frame on `dc`: clears the last rectangle, draws the text at the current position and
     // returns the union of the two rectangles within the area, the only pixels that changed.
-    QRect DrawFrame(QPainter& dc);
+    QRect DrawMarqueeFrame(QPainter& dc);
     // The pixels the next frame will change.
     QRect PendingRect() const;
 
     // Moves the text one pixel left; once it has left the screen completely it starts again at
     // `right`. Runs on the timer's thread while the user-interface thread draws: it touches only the
     // position, a single atomic integer.
-    void Tick(int right);
+    void MarqueeTick(int right);
 
     int X() const { return m_x.load(std::memory_order_relaxed); }
     void SetX(int x) { m_x.store(x, std::memory_order_relaxed); }
