@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -335,13 +336,23 @@ TEST_F(PatternBrowser, LinkButtonsOpenTheWebPages) {
     EXPECT_EQ(catcher.urls.size(), 4);
 }
 
-TEST_F(PatternBrowser, SettingsButtonLeavesTheBrowserAsItWas) {
+TEST_F(PatternBrowser, SettingsButtonRunsTheHubAndClearsTheCurrentEntry) {
     ChooseCategory("Dot");
+    List()->SetCurrentIndex(2);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* hub = QApplication::activeModalWidget()) {
+            opened = hub->windowTitle();
+            hub->close();
+        }
+    });
     QTest::mouseClick(m_browser->Button(CPatternBrowserDlg::kSettings), Qt::LeftButton, Qt::NoModifier,
                       QPoint(10, 10));
+    EXPECT_EQ(opened, "Setting");
     EXPECT_TRUE(m_browser->isVisible());
     EXPECT_EQ(Display(), nullptr);
     EXPECT_EQ(List()->EntryCount(), 4);
+    EXPECT_EQ(List()->CurrentIndex(), -1);
 }
 
 TEST_F(PatternBrowser, DraggingTheSkinMovesTheWindowAndLaunchesNothing) {

@@ -5,6 +5,7 @@
 #include "browser/pattern_list_box.h"
 #include "browser/skin_button.h"
 #include "dialogs/response_time_dlg.h"
+#include "dialogs/setting_dlg.h"
 #include "display/demonstration_dlg.h"
 #include "display/pattern_catalogue.h"
 
@@ -274,8 +275,10 @@ void CPatternBrowserDlg::OnClose() {
 }
 
 void CPatternBrowserDlg::OnSettings() {
-    // The settings dialog runs here, modally; afterwards no list entry is current:
-    //   CSettingDlg dialog(m_settings); dialog.exec(); m_list->SetCurrentIndex(-1);
+    CSettingDlg dialog(m_settings);
+    dialog.exec();
+    // The entry that was current before must not launch on the next release over the tree.
+    m_list->SetCurrentIndex(-1);
 }
 
 void CPatternBrowserDlg::OnMakerLink() {

@@ -1,10 +1,12 @@
 #include "display/demonstration_dlg.h"
 
+#include "dialogs/user_prompt.h"
 #include "display/pattern_catalogue.h"
 #include "drawing/quillon.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -21,7 +23,10 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
     connect(&m_slideShowTimer, &QTimer::timeout, this, &CDemonstrationDlg::SlideShowStep);
 }
 
-CDemonstrationDlg::~CDemonstrationDlg() = default;
+CDemonstrationDlg::~CDemonstrationDlg() {
+    // No tick may run once the marquee and the window start to go.
+    m_marqueeTimer.Stop();
+}
 
 void CDemonstrationDlg::SetPattern(int pattern) {
     m_pattern = pattern;
@@ -46,11 +51,16 @@ void CDemonstrationDlg::showEvent(QShowEvent* event) {
         m_slideShowTimer.start();
 }
 
+void CDemonstrationDlg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_clientRight = DeviceSize().width();
+}
+
 QSize CDemonstrationDlg::DeviceSize() const {
     return (QSizeF(size()) * devicePixelRatioF()).toSize();
 }
 
-void CDemonstrationDlg::paintEvent(QPaintEvent*) {
+void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
     const QSize device = DeviceSize();
     if (m_surface.size() != device) {
         QImage resized(device, QImage::Format_RGB32);
@@ -64,17 +74,73 @@ void CDemonstrationDlg::paintEvent(QPaintEvent*) {
     if (m_surface.isNull())
         return; // an empty window has nothing to show
 
-    // The slide show never reaches the marquee.
-    if (!(m_slideShow && m_pattern == kMarqueePattern)) {
+    m_clientRight = m_surface.width();
+
+    if (m_pattern == kMarqueePattern) {
+        // The slide show never reaches the marquee.
+        if (!m_slideShow) {
+            QPainter painter(&m_surface);
+            PaintMarquee(painter);
+        }
+    } else {
         QPainter painter(&m_surface);
         CRenderContext context{painter,    m_surface, m_surface.rect(), m_pattern,
                                *m_quillon, m_flag,    m_slideCounter,   m_settings};
         RenderPattern(context);
     }
 
-    // The surface is in device pixels: shown 1:1 so one pattern pixel stays one physical pixel.
+    // The surface is in device pixels: shown 1:1 so one pattern pixel stays one physical pixel. Only
+    // the part asked for is shown, which for the marquee is the little that changed.
+    const QRect shown = event->rect().intersected(rect());
+    const double ratio = devicePixelRatioF();
+    const QRectF source(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio, shown.height() * ratio);
     QPainter window(this);
-    window.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), m_surface, QRectF(m_surface.rect()));
+    window.drawImage(QRectF(shown), m_surface, source);
+}
+
+void CDemonstrationDlg::PaintMarquee(QPainter& painter) {
+    if (!m_marqueeStarted) {
+        m_marquee.PrepareMarquee(painter, m_surface.rect(), m_settings, *m_quillon);
+        m_marqueeStarted = true;
+        StartMarqueeTimer();
+        // The whole screen turned black: show all of it, whatever part this paint was asked for.
+        update();
+    }
+    m_marquee.DrawMarqueeFrame(painter);
+}
+
+void CDemonstrationDlg::StartMarqueeTimer() {
+    QString error;
+    if (m_marqueeTimer.IsRunning() || !m_marqueeTimer.SetOwner(this, &CDemonstrationDlg::MarqueeTick) ||
+        !m_marqueeTimer.SetPeriod(m_marqueePeriod))
+        error = "Timer Error";
+    else if (!m_marqueeTimer.Start())
+        error = "Can not execute timer";
+    if (error.isEmpty())
+        return;
+    // Shown once the paint is over: a modal loop inside a paint would paint into the same surface.
+    QMetaObject::invokeMethod(
+        this, [this, error] { CUserPrompt::ShowMessage(this, error); }, Qt::QueuedConnection);
+}
+
+void CDemonstrationDlg::MarqueeTick() {
+    m_marquee.MarqueeTick(m_clientRight.load());
+    // Widgets belong to the UI thread: the repaint is asked for there. Ticks that come while one
+    // request waits add nothing, since the request shows wherever the text is by then.
+    if (!m_marqueeRepaintPending.exchange(true))
+        QMetaObject::invokeMethod(this, &CDemonstrationDlg::ShowMarqueeFrame, Qt::QueuedConnection);
+}
+
+void CDemonstrationDlg::ShowMarqueeFrame() {
+    m_marqueeRepaintPending = false;
+    if (m_pattern != kMarqueePattern || m_surface.isNull())
+        return;
+    const QRect changed = m_marquee.PendingRect();
+    if (changed.isEmpty())
+        return;
+    const double ratio = devicePixelRatioF();
+    update(QRectF(changed.x() / ratio, changed.y() / ratio, changed.width() / ratio, changed.height() / ratio)
+               .toAlignedRect());
 }
 
 void CDemonstrationDlg::OnOK() {

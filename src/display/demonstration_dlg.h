@@ -1,11 +1,15 @@
 #pragma once
 
+#include "display/multimedia_timer.h"
+#include "patterns/marquee.h"
 #include "patterns/render_context.h"
 
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 class CQuillon;
@@ -38,8 +42,19 @@ public:
     void OnOK();     // step to the next pattern of the group
     void OnCancel(); // close
 
+    // The marquee of pattern 126, prepared on its first paint.
+    const CMarquee& Marquee() const { return m_marquee; }
+    bool IsMarqueeTimerRunning() const { return m_marqueeTimer.IsRunning(); }
+    // The marquee's tick period, CMarquee::kPeriodMs unless set before the marquee starts; a period
+    // the timer refuses stops the marquee with "Timer Error".
+    void SetMarqueePeriod(std::uint32_t milliseconds) { m_marqueePeriod = milliseconds; }
+    // The marquee timer's tick, on the timer's thread: moves the text one step and asks the UI thread
+    // to show the change.
+    void MarqueeTick();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -47,6 +62,10 @@ protected:
 private:
     void SlideShowStep();
     QSize DeviceSize() const;
+    // Prepares the marquee and starts its timer on the first paint of 126; draws its frame.
+    void PaintMarquee(QPainter& painter);
+    void StartMarqueeTimer();
+    void ShowMarqueeFrame();
 
     std::unique_ptr<CQuillon> m_quillon;
     int m_pattern = 0;
@@ -56,4 +75,11 @@ private:
     const CSettingsStore* m_settings;
     QTimer m_slideShowTimer;
     QImage m_surface; // kept between paints: pixels a paint leaves untouched keep what was there
+
+    CMultimediaTimer<CDemonstrationDlg> m_marqueeTimer;
+    CMarquee m_marquee;
+    bool m_marqueeStarted = false;
+    std::uint32_t m_marqueePeriod = CMarquee::kPeriodMs;
+    std::atomic<int> m_clientRight{0};                // the surface's width, for the tick's wrap
+    std::atomic<bool> m_marqueeRepaintPending{false}; // one queued repaint at a time
 };

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 // A periodic timer that calls its owner's tick on a thread of its own. Deadlines are absolute, so
@@ -55,7 +56,12 @@ public:
             return false;
         JoinFinished(lock);
         m_id = ++m_generation == 0 ? ++m_generation : m_generation;
-        m_thread = std::thread(&CMultimediaTimer::Run, this, m_id);
+        try {
+            m_thread = std::thread(&CMultimediaTimer::Run, this, m_id);
+        } catch (const std::system_error&) {
+            m_id = 0; // the system has no thread to spare: the timer cannot run
+            return false;
+        }
         return true;
     }
     void Stop() {

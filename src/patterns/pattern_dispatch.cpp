@@ -8,11 +8,6 @@
 
 namespace {
 
-// Paints black: the renderers of these numbers are not built yet.
-void RenderNotYetBuilt(CRenderContext& context) {
-    context.painter.fillRect(context.client, Qt::black);
-}
-
 struct Range {
     int first;
     int last;
@@ -20,12 +15,11 @@ struct Range {
 };
 
 // The renderer of each pattern number. Numbers in no row are slide interludes.
-// Not built yet, and painting black until their families land: 1..5 user pictures, 122..124
-// legibility, 126 marquee.
+// The display window runs the marquee (126) itself; the row here draws its still frame.
 // clang-format off
 const Range kRenderers[] = {
     {0, 0, RenderMasterPattern},
-    {1, 5, RenderNotYetBuilt},
+    {1, 5, RenderUserPictures},
     {7, 11, RenderBasicAdjustment},
     {13, 29, RenderFullScreenColour},
     {31, 31, RenderColourBarGrayScale},
@@ -45,8 +39,9 @@ const Range kRenderers[] = {
     {91, 103, RenderScreenRatio},
     {105, 115, RenderCheckerBoard},
     {117, 120, RenderDots},
-    {122, 124, RenderNotYetBuilt},
-    {126, 126, RenderNotYetBuilt},
+    {122, 123, RenderLegibilityTiles},
+    {124, 124, RenderLegibilityLadder},
+    {126, 126, RenderMarqueeStill},
 };
 // clang-format on
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+class CQuillon;
+class CSettingsStore;
+class QFrame;
+class QPushButton;
+
+// The picture settings ("Image Setting"): previews of the four user pictures; a click inside a
+// preview picks another file for it. The paths change only in the dialog; the hub stores them when
+// the dialog ends with OK, and Cancel forgets them.
+class CImageSettingDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kPictureCount = 4;
+    // The file-open dialog's name filters.
+    static const char* const kPictureFilter;
+
+    // Reads the four paths from `settings` (null reads them as empty).
+    explicit CImageSettingDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
+    ~CImageSettingDlg() override;
+
+    // Picture 1..4's path as edited; empty for other numbers.
+    QString PicturePath(int picture) const;
+    // Where picture 1..4's preview is drawn, in client coordinates.
+    QRect FrameRect(int picture) const;
+    // The picture whose preview lies strictly inside its frame at `point`, border excluded; 0 for none.
+    int PictureAt(const QPoint& point) const;
+
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::unique_ptr<CQuillon> m_quillon;
+    std::array<QString, kPictureCount> m_paths;
+    std::array<QFrame*, kPictureCount> m_frames{};
+    std::array<QRect, kPictureCount> m_frameRects;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};

@@ -1,0 +1,4 @@
+#include "dialogs/legibility_setting_dlg.h"
+
+CLegibilitySettingDlg::CLegibilitySettingDlg(const CSettingsStore* settings, QWidget* parent)
+    : CTextSettingDlg(settings, "Legibility Setting", kEntry, parent) {}

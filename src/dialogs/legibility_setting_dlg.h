@@ -1,0 +1,12 @@
+#pragma once
+
+#include "dialogs/text_setting_dlg.h"
+
+// Edits the legibility text ("Legibility1" of section "Path").
+class CLegibilitySettingDlg : public CTextSettingDlg {
+    Q_OBJECT
+public:
+    static constexpr const char* kEntry = "Legibility1";
+
+    explicit CLegibilitySettingDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class CSettingsStore;
+class QPushButton;
+
+// The settings hub ("Setting"): three buttons that each open one editing dialog and, when it ends
+// with OK, write its result to the settings store. The hub itself stores nothing; its "&OK" button
+// closes it like Esc and the close box. Run it modally: `CSettingDlg dlg(&store); dlg.exec();`.
+class CSettingDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `settings` may be null: the editing dialogs then start empty and nothing is written.
+    explicit CSettingDlg(CSettingsStore* settings, QWidget* parent = nullptr);
+
+    QPushButton* ImageButton() const { return m_image; }
+    QPushButton* LegibilityButton() const { return m_legibility; }
+    QPushButton* MarqueeButton() const { return m_marquee; }
+    QPushButton* CloseButton() const { return m_close; }
+
+public slots:
+    // Each runs its editing dialog modally and writes its result on OK; the hub stays open.
+    void OnImage();
+    void OnLegibility();
+    void OnMarquee();
+
+private:
+    void Write(const QString& entry, const QString& value);
+
+    CSettingsStore* m_settings;
+    QPushButton* m_image = nullptr;
+    QPushButton* m_legibility = nullptr;
+    QPushButton* m_marquee = nullptr;
+    QPushButton* m_close = nullptr;
+};

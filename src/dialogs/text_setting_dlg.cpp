@@ -1,0 +1,86 @@
+#include "dialogs/text_setting_dlg.h"
+
+#include "app/settings_store.h"
+#include "dialogs/dialog_units.h"
+#include "dialogs/user_prompt.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kLongWord = 4096;
+
+int LongestWord(const QString& text) {
+    int longest = 0;
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        longest = qMax(longest, run);
+    }
+    return longest;
+}
+
+} // namespace
+
+CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& caption, const QString& entry,
+                                 QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    const CDialogUnits units = CDialogUnits::NinePoint();
+    setWindowTitle(caption);
+    setFixedSize(units.Size(186, 95));
+
+    m_edit = new QPlainTextEdit(this);
+    m_edit->setGeometry(units.Rect(7, 7, 172, 55));
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->setTabChangesFocus(true);
+    m_edit->installEventFilter(this);
+
+    m_ok = new QPushButton("&OK", this);
+    m_ok->setGeometry(units.Rect(41, 73, 50, 16));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton("&Cancel", this);
+    m_cancel->setGeometry(units.Rect(95, 73, 50, 16));
+    m_cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &CTextSettingDlg::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &CTextSettingDlg::reject);
+
+    m_text = settings ? settings->ReadString("Path", entry) : QString();
+    // Breaking a very long word at the last possible place takes time that grows with the square of
+    // its length; such a text (only possible when the store was edited from outside) wraps anywhere.
+    if (LongestWord(m_text) > kLongWord)
+        m_edit->setWordWrapMode(QTextOption::WrapAnywhere);
+    m_edit->setPlainText(m_text);
+    // Typing replaces the whole old text.
+    m_edit->selectAll();
+    m_edit->setFocus();
+    m_edit->ensureCursorVisible();
+}
+
+void CTextSettingDlg::accept() {
+    const QString text = m_edit->toPlainText();
+    if (text.isEmpty()) {
+        CUserPrompt::ShowMessage(this, "Please input text.", QMessageBox::Information);
+        return;
+    }
+    m_text = text;
+    QDialog::accept();
+}
+
+bool CTextSettingDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // The edit does not take Enter: it presses OK. Ctrl+Enter is how a line break is typed.
+            if (key->modifiers() & Qt::ControlModifier)
+                m_edit->insertPlainText("\n");
+            else
+                m_ok->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

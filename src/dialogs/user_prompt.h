@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The program's modal prompts: message boxes and the file-open dialog. Tests replace them, so that
+// nothing waits for a user who is not there.
+class CUserPrompt {
+public:
+    using MessageHandler = std::function<void(QWidget* parent, const QString& text, QMessageBox::Icon icon)>;
+    using OpenFileHandler = std::function<QString(QWidget* parent, const QString& filter)>;
+
+    // A message box with `text` alone (no caption of its own) and an OK button.
+    static void ShowMessage(QWidget* parent, const QString& text,
+                            QMessageBox::Icon icon = QMessageBox::NoIcon);
+    // The full path of the file chosen in a file-open dialog; empty when the dialog was cancelled.
+    // `filter` lists name filters separated by ";;".
+    static QString GetOpenFileName(QWidget* parent, const QString& filter);
+
+    // Replaces the prompts; an empty handler restores the real dialog.
+    static void SetMessageHandler(MessageHandler handler);
+    static void SetOpenFileHandler(OpenFileHandler handler);
+};

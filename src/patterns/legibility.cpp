@@ -1,0 +1,191 @@
+// Legibility patterns: the legibility text tiled over the screen in small type (122 white on black,
+// 123 black on white) and listed in 34 sizes from 6 to 72 points (124).
+#include "patterns/renderers.h"
+
+#include "app/settings_store.h"
+#include "display/offscreen_frame.h"
+#include "drawing/quillon.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace {
+
+struct TileColours {
+    QRgb background;
+    QRgb text;
+};
+
+constexpr TileColours kTileColours[] = {{0xFF000000, 0xFFFFFFFF}, {0xFFFFFFFF, 0xFF000000}};
+
+constexpr int kTilePixelHeight = 12; // character height, without internal leading
+constexpr int kFirstLadderSize = 6;
+constexpr int kLastLadderSize = 72;
+// Gap between the widest size label and the column the texts start in, in ems of the largest size.
+constexpr double kLadderGapEms = 0.5;
+// Ladder lines never wrap; they are laid out as if the line had no end.
+constexpr double kUnboundedLine = 1e6;
+
+QString LegibilityText(const CSettingsStore* settings) {
+    return settings ? settings->ReadString("Path", "Legibility1") : QString();
+}
+
+// A prefix of at most `units` UTF-16 units that does not end in half a character.
+QString Prefix(const QString& text, int units) {
+    if (text.size() <= units)
+        return text;
+    int n = qMax(0, units);
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+// Every visible character is at least a pixel wide, so a row never shows more than this many units.
+int VisibleUnits(int width) {
+    return width + 16;
+}
+
+} // namespace
+
+QFont CreateFontWithFallback(const QString& family, double points, FontStyle style,
+                             const QPaintDevice* device) {
+    // The font system matches `family` through its substitutes ("Arial" finds a metric-compatible
+    // face where Arial is missing); a family it cannot match at all falls back to the style hint's
+    // generic sans-serif family.
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    if (family.trimmed().isEmpty())
+        font.setFamily(font.defaultFamily());
+    // Points are taken at 96 dots per inch whatever the device's own resolution.
+    const int dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+    font.setPointSizeF(qMax(0.1, CQuillon::PointsToPixels(points) * 72.0 / dpi));
+    font.setBold(style & FontStyleBold);
+    font.setItalic(style & FontStyleItalic);
+    return font;
+}
+
+QStringList SplitTextLines(const QString& text, int maxLines, int maxUnitsPerLine) {
+    QStringList lines;
+    maxLines = qMax(1, maxLines);
+    int start = 0;
+    for (;;) {
+        int end = start;
+        while (end < text.size() && text.at(end) != '\n' && text.at(end) != '\r')
+            ++end;
+        QString line = text.mid(start, qMin(end - start, qMax(0, maxUnitsPerLine) + 1));
+        lines << Prefix(line, maxUnitsPerLine);
+        if (end >= text.size() || lines.size() >= maxLines)
+            break;
+        // "\r\n" is one line break.
+        start = end + (text.at(end) == '\r' && end + 1 < text.size() && text.at(end + 1) == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+CTileLayout MeasureTiles(const QString& text, const QFontMetrics& metrics, int width) {
+    CTileLayout tiles;
+    const int visible = VisibleUnits(width);
+    // A line break takes at most two units, so this much of the text holds every visible character.
+    const QString head = Prefix(text, 2 * visible);
+    // Line breaks are drawn as spaces: the tiles show the whole text as one run of characters.
+    tiles.text = SplitTextLines(head, int(head.size()) + 1, int(head.size())).join(' ');
+    const bool cut = head.size() < text.size() || tiles.text.size() > visible;
+    tiles.text = Prefix(tiles.text, visible);
+    tiles.advance = tiles.text.isEmpty() ? 0 : metrics.horizontalAdvance(tiles.text);
+    tiles.lineHeight = metrics.height();
+    // A text cut to what one row can show is wider than the row: one copy per row.
+    if (cut)
+        tiles.advance = qMax(tiles.advance, width + 1);
+    return tiles;
+}
+
+void RenderLegibilityTiles(CRenderContext& context) {
+    QPainter& dc = context.painter;
+    const int W = context.W();
+    const int H = context.H();
+    const TileColours colours = kTileColours[context.pattern == 123 ? 1 : 0];
+    context.quillon.FillRectangle(dc, 0, 0, W, H, colours.background);
+
+    QFont font("Arial");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kTilePixelHeight);
+    const QFontMetrics metrics(font, dc.device());
+    const CTileLayout tiles = MeasureTiles(LegibilityText(context.settings), metrics, W);
+    // An empty text measures nothing: there is nothing to tile.
+    if (tiles.advance <= 0 || tiles.lineHeight <= 0)
+        return;
+
+    // Every row starts at x = 0 and holds the same copies, so one row is drawn and then repeated.
+    QImage row(W, tiles.lineHeight, QImage::Format_RGB32);
+    if (row.isNull())
+        return;
+    row.fill(colours.background);
+    {
+        QPainter rowPainter(&row);
+        rowPainter.setFont(font);
+        rowPainter.setPen(QColor::fromRgba(colours.text));
+        rowPainter.setBackground(QColor::fromRgba(colours.background));
+        rowPainter.setBackgroundMode(Qt::OpaqueMode);
+        for (int x = 0; x <= W; x += tiles.advance)
+            rowPainter.drawText(QPoint(x, metrics.ascent()), tiles.text);
+    }
+    for (int y = 0; y <= H; y += tiles.lineHeight)
+        dc.drawImage(QPoint(0, y), row);
+}
+
+void RenderLegibilityLadder(CRenderContext& context) {
+    COffscreenFrame frame(context);
+    QPainter& dc = frame.Graphics();
+    if (!dc.isActive())
+        return;
+    const int W = context.W();
+    const int H = context.H();
+    dc.fillRect(QRect(0, 0, W, H), Qt::black);
+    dc.setRenderHint(QPainter::Antialiasing, true);
+    dc.setRenderHint(QPainter::TextAntialiasing, true);
+    dc.setPen(Qt::white);
+
+    const QString text = LegibilityText(context.settings);
+    // One tab stop for every line, just past the widest size label, so the texts start in one column.
+    const QFont largest = CreateFontWithFallback("Arial", kLastLadderSize, FontStyleRegular, dc.device());
+    const double tabStop = std::ceil(
+        QFontMetricsF(largest, dc.device()).horizontalAdvance(QString("%1pt").arg(kLastLadderSize)) +
+        kLadderGapEms * CQuillon::PointsToPixels(kLastLadderSize));
+    int y = 0;
+    for (int size = kFirstLadderSize; size <= kLastLadderSize && y < H; size += 2) {
+        QFont font = CreateFontWithFallback("Arial", size, FontStyleRegular, dc.device());
+        // Anti-aliased without grid fitting.
+        font.setStyleStrategy(QFont::PreferAntialias);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetricsF metrics(font, dc.device());
+        // Lines below the bottom edge are never seen, and the entries after them start lower still.
+        const int maxLines = int((H - y) / qMax(1.0, metrics.lineSpacing())) + 2;
+        QStringList lines = SplitTextLines(text, maxLines, VisibleUnits(W));
+        lines.first().prepend(QString("%1pt\t").arg(size));
+
+        // Laid out from a point: no wrapping, no clipping; a line break in the text starts a new line.
+        QTextLayout layout(lines.join(QChar::LineSeparator), font, dc.device());
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTabStopDistance(tabStop);
+        layout.setTextOption(option);
+        double height = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(kUnboundedLine);
+            line.setPosition(QPointF(0, height));
+            // Unrounded, as the measured height of the whole entry is rounded down only once.
+            height += line.ascent() + line.descent() + line.leading();
+        }
+        layout.endLayout();
+        layout.draw(&dc, QPointF(0, y));
+        // The next line starts where this one's measured height ends, rounded down to a whole pixel.
+        y += int(height);
+    }
+}

@@ -1,0 +1,224 @@
+#include "patterns/renderers.h"
+#include "test_support.h"
+
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QImage RenderText(int pattern, const QString& text, int w, int h) {
+    CTempSettings settings;
+    EXPECT_TRUE(settings.Store().WriteString("Path", "Legibility1", text));
+    return Render(pattern, w, h, &settings.Store());
+}
+
+// The font of the tiled patterns, measured on the kind of surface they draw on.
+QFontMetrics TileMetrics() {
+    static QImage device(1, 1, QImage::Format_RGB32);
+    QFont font("Arial");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(12);
+    return QFontMetrics(font, &device);
+}
+
+bool HasInk(const QImage& image, const QRect& rect, QRgb background) {
+    return CountOther(image, rect.intersected(image.rect()), background) > 0;
+}
+
+// Rows of `image` (within columns [left, right)) that hold anything but black, as runs [first, end).
+std::vector<std::pair<int, int>> InkBands(const QImage& image, int left = 0, int right = -1) {
+    if (right < 0)
+        right = image.width();
+    std::vector<std::pair<int, int>> bands;
+    int start = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        const bool ink = y < image.height() && HasInk(image, QRect(left, y, right - left, 1), 0xFF000000);
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            bands.emplace_back(start, y);
+            start = -1;
+        }
+    }
+    return bands;
+}
+
+TEST(LegibilityTilesTest, CopiesRepeatEveryAdvanceAcrossAndEveryLineDown) {
+    const QString text = "WWW.CORVALYX.EXAMPLE";
+    const QFontMetrics metrics = TileMetrics();
+    const int cx = metrics.horizontalAdvance(text);
+    const int cy = metrics.height();
+    ASSERT_GT(cx, 0);
+    for (const QSize size : {QSize(1280, 1024), QSize(1023, 767)}) {
+        const QImage image = RenderText(122, text, size.width(), size.height());
+        // Every copy looks the same: the picture repeats with the text's advance and line height.
+        for (int y = 0; y + cy < size.height(); y += 7) {
+            for (int x = 0; x + cx < size.width(); x += 5) {
+                ASSERT_EQ(image.pixel(x, y), image.pixel(x + cx, y)) << x << "," << y;
+                ASSERT_EQ(image.pixel(x, y), image.pixel(x, y + cy)) << x << "," << y;
+            }
+        }
+        // Rows start at x = 0 and reach the bottom edge, cut off there.
+        EXPECT_TRUE(HasInk(image, QRect(0, 0, 3, cy), 0xFF000000));
+        EXPECT_TRUE(HasInk(image, QRect(0, size.height() - cy, cx, cy), 0xFF000000));
+        EXPECT_TRUE(HasInk(image, QRect(size.width() - 40, 0, 40, size.height()), 0xFF000000));
+    }
+}
+
+TEST(LegibilityTilesTest, BlackOnWhiteInksTheSamePixels) {
+    const QImage white = RenderText(122, "Legible 123", 400, 120);
+    const QImage black = RenderText(123, "Legible 123", 400, 120);
+    int inked = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const bool inkOnBlack = Rgb(white, x, y) != 0x000000u;
+            const bool inkOnWhite = Rgb(black, x, y) != 0xFFFFFFu;
+            ASSERT_EQ(inkOnBlack, inkOnWhite) << x << "," << y;
+            inked += inkOnBlack;
+        }
+    }
+    EXPECT_GT(inked, 500);
+}
+
+TEST(LegibilityTilesTest, MeasuringFollowsTheRunOfCharacters) {
+    const QFontMetrics metrics = TileMetrics();
+    // An empty text measures nothing: there is nothing to tile.
+    EXPECT_EQ(MeasureTiles("", metrics, 1280).advance, 0);
+    // Line breaks (LF, CR or CR LF) are drawn as one space each.
+    EXPECT_EQ(MeasureTiles("AB\nCD\r\nEF\rGH", metrics, 1280).text, "AB CD EF GH");
+    const CTileLayout plain = MeasureTiles("Legible", metrics, 1280);
+    EXPECT_EQ(plain.advance, metrics.horizontalAdvance("Legible"));
+    EXPECT_EQ(plain.lineHeight, metrics.height());
+    // A text longer than a row is cut to what a row can show and measures wider than the row.
+    const CTileLayout huge = MeasureTiles(QString(1 << 20, 'x'), metrics, 800);
+    EXPECT_LT(huge.text.size(), 1000);
+    EXPECT_GT(huge.advance, 800);
+    // A cut never leaves half of a character.
+    const CTileLayout emoji =
+        MeasureTiles(QString::fromUtf8("\xF0\x9F\x98\x80").repeated(5000), metrics, 100);
+    EXPECT_FALSE(emoji.text.back().isHighSurrogate());
+}
+
+TEST(LegibilityTilesTest, LineBreaksTileAsSpaces) {
+    EXPECT_EQ(RenderText(122, "AB\nCD", 300, 60), RenderText(122, "AB CD", 300, 60));
+    EXPECT_EQ(RenderText(123, "AB\r\nCD", 300, 60), RenderText(123, "AB CD", 300, 60));
+}
+
+TEST(LegibilityTilesTest, AnEmptyTextLeavesTheBackgroundAndReturns) {
+    EXPECT_EQ(CountOther(RenderText(122, "", 640, 480), QRect(0, 0, 640, 480), 0xFF000000), 0);
+    EXPECT_EQ(CountOther(RenderText(123, "", 640, 480), QRect(0, 0, 640, 480), 0xFFFFFFFF), 0);
+    EXPECT_EQ(CountOther(Render(122, 64, 48, nullptr), QRect(0, 0, 64, 48), 0xFF000000), 0);
+}
+
+TEST(LegibilityTest, HostileTextsDrawAndReturn) {
+    // Texts outside ASCII are kept shorter: the store's file escapes them slowly under the sanitizers.
+    const QString texts[] = {
+        QString(1 << 20, 'M'),
+        QString("line\n").repeated(100000),
+        QString("\n").repeated(200000),
+        QString(4096, QChar(0x0301)), // combining marks: no width of their own
+        QString::fromUtf8("\xE4\xB8\x96\xE7\x95\x8C \xD0\x9C\xD0\xB8\xD1\x80 "
+                          "\xF0\x9F\x98\x80\xF0\x9F\x87\xB0\xF0\x9F\x87\xB7 "
+                          "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7")
+            .repeated(200),
+        QString("\t ")};
+    CTempSettings settings;
+    for (const QString& text : texts) {
+        ASSERT_TRUE(settings.Store().WriteString("Path", "Legibility1", text));
+        for (int pattern : {122, 123, 124})
+            Render(pattern, 1920, 1080, &settings.Store());
+    }
+    const QImage wide =
+        RenderText(122, QString::fromUtf8("\xE4\xB8\x96\xE7\x95\x8C\xF0\x9F\x98\x80"), 200, 40);
+    EXPECT_TRUE(HasInk(wide, QRect(0, 0, 200, 40), 0xFF000000));
+}
+
+TEST(LegibilityTest, OddSizesPaintWithoutHarm) {
+    for (const QSize size : {QSize(1, 1), QSize(3, 1), QSize(1, 3), QSize(1366, 768), QSize(1023, 767)}) {
+        for (int pattern : {122, 123, 124})
+            RenderText(pattern, "WWW.CORVALYX.EXAMPLE", size.width(), size.height());
+    }
+    EXPECT_EQ(Rgb(RenderText(123, "x", 1, 1), 0, 0), 0xFFFFFFu);
+}
+
+TEST(LegibilityLadderTest, ThirtyFourLinesFromSixToSeventyTwoPoints) {
+    // Capitals only: no descenders, so the lines stand apart.
+    const QImage image = RenderText(124, "ABC", 1000, 2200);
+    const auto bands = InkBands(image);
+    ASSERT_EQ(bands.size(), 34u);
+    // Each line starts where the previous line's measured height ends, rounded down.
+    int y = 0;
+    for (int i = 0; i < 34; ++i) {
+        const int size = 6 + 2 * i;
+        const QFontMetricsF metrics(CreateFontWithFallback("Arial", size, FontStyleRegular, &image));
+        EXPECT_GE(bands[i].first, y) << size;
+        EXPECT_LE(bands[i].second, y + int(std::ceil(metrics.lineSpacing()))) << size;
+        y += int(metrics.lineSpacing());
+    }
+    // The 72pt line is the tallest.
+    EXPECT_GT(bands.back().second - bands.back().first, 60);
+    EXPECT_LT(bands.front().second - bands.front().first, 10);
+}
+
+TEST(LegibilityLadderTest, TheTextsStartInOneColumnAfterTheSizeLabels) {
+    const QImage image = RenderText(124, "ABC", 1000, 2200);
+    const auto bands = InkBands(image);
+    ASSERT_EQ(bands.size(), 34u);
+    // The first inked column after the label's gap, per line.
+    std::vector<int> starts;
+    for (const auto& band : bands) {
+        const QRect rows(0, band.first, 1, band.second - band.first);
+        int x = 0;
+        while (x < image.width() && !HasInk(image, rows.translated(x, 0), 0xFF000000))
+            ++x;
+        int gap = 0;
+        for (; x < image.width() && gap < 40; ++x)
+            gap = HasInk(image, rows.translated(x, 0), 0xFF000000) ? 0 : gap + 1;
+        while (x < image.width() && !HasInk(image, rows.translated(x, 0), 0xFF000000))
+            ++x;
+        starts.push_back(x);
+    }
+    for (int start : starts)
+        EXPECT_NEAR(start, starts.back(), 3);
+    EXPECT_LT(starts.back(), 400);
+}
+
+TEST(LegibilityLadderTest, ALineBreakMakesEveryEntryTwoLinesHigh) {
+    const auto one = InkBands(RenderText(124, "AB", 1000, 4300));
+    const auto two = InkBands(RenderText(124, "AB\nCD", 1000, 4300));
+    ASSERT_EQ(one.size(), 34u);
+    EXPECT_EQ(two.size(), 68u);
+}
+
+TEST(LegibilityLadderTest, LinesBelowTheScreenAreLeftOut) {
+    const QImage image = RenderText(124, "ABC", 1920, 1080);
+    const auto bands = InkBands(image);
+    EXPECT_GT(bands.size(), 15u);
+    EXPECT_LT(bands.size(), 34u);
+    // The label of the first line is at the top left.
+    EXPECT_TRUE(HasInk(image, QRect(0, 0, 20, 10), 0xFF000000));
+}
+
+TEST(FontFallbackTest, UnknownFamiliesFallBackToTheGenericSansSerif) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    const QFont generic = CreateFontWithFallback("", 12, FontStyleRegular, &device);
+    const QFont unknown = CreateFontWithFallback("No Such Family Anywhere", 12, FontStyleRegular, &device);
+    EXPECT_EQ(QFontInfo(unknown).family(), QFontInfo(generic).family());
+    // 72 points are 96 pixels at 96 dpi.
+    EXPECT_NEAR(QFontInfo(CreateFontWithFallback("Arial", 72, FontStyleBold, &device)).pixelSize(), 96, 1);
+    EXPECT_TRUE(CreateFontWithFallback("Arial", 12, FontStyleBold, &device).bold());
+}
+
+TEST(SplitTextLinesTest, BreaksAtEveryKindOfLineBreakAndCutsWhole) {
+    EXPECT_EQ(SplitTextLines("a\nb\r\nc\rd", 10, 10), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitTextLines("a\n\nb\n", 10, 10), QStringList({"a", "", "b", ""}));
+    EXPECT_EQ(SplitTextLines("", 10, 10), QStringList({""}));
+    EXPECT_EQ(SplitTextLines("a\nb\nc", 2, 10), QStringList({"a", "b"}));
+    EXPECT_EQ(SplitTextLines("abcdef\nxyz", 10, 3), QStringList({"abc", "xyz"}));
+    EXPECT_EQ(SplitTextLines(QString::fromUtf8("ab\xF0\x9F\x98\x80"), 1, 3), QStringList({"ab"}));
+}
+
+} // namespace

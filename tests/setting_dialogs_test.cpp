@@ -1,0 +1,339 @@
+#include "dialogs/dialog_units.h"
+#include "dialogs/image_setting_dlg.h"
+#include "dialogs/legibility_setting_dlg.h"
+#include "dialogs/marquee_setting_dlg.h"
+#include "dialogs/setting_dlg.h"
+#include "dialogs/user_prompt.h"
+#include "picture_fixtures.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Starts `open`, which runs a modal dialog, and hands the dialog to `act` once it shows. A dialog
+// that `act` leaves open is closed after a while, so a failing test never waits forever.
+template <typename Dialog>
+bool WithModal(const std::function<void()>& open, const std::function<void(Dialog*)>& act) {
+    bool acted = false;
+    int polls = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (!acted) {
+            acted = true;
+            act(dialog);
+        } else if (++polls > 400) {
+            dialog->reject();
+        }
+    });
+    timer.start();
+    open();
+    return acted;
+}
+
+class SettingDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CUserPrompt::SetMessageHandler([this](QWidget*, const QString& text, QMessageBox::Icon icon) {
+            m_messages << text;
+            m_icons << icon;
+        });
+        CUserPrompt::SetOpenFileHandler([this](QWidget*, const QString& filter) {
+            m_filters << filter;
+            return m_nextFile;
+        });
+        for (int i = 1; i <= 4; ++i)
+            Write(QString("Image%1").arg(i), QString("/pictures/%1.jpg").arg(i));
+        Write("Legibility1", "LEGIBLE");
+        Write("Marquee", "MOVING");
+    }
+    void TearDown() override {
+        CUserPrompt::SetMessageHandler({});
+        CUserPrompt::SetOpenFileHandler({});
+    }
+    void Write(const QString& entry, const QString& value) {
+        ASSERT_TRUE(m_settings.Store().WriteString("Path", entry, value));
+    }
+    QString Read(const QString& entry) { return m_settings.Store().ReadString("Path", entry); }
+    // A store read afresh from its file, as the next start of the program would.
+    QString ReadBack(const QString& entry) {
+        return CSettingsStore(m_settings.Path()).ReadString("Path", entry);
+    }
+
+    CTempSettings m_settings;
+    QStringList m_messages;
+    QList<QMessageBox::Icon> m_icons;
+    QStringList m_filters;
+    QString m_nextFile;
+};
+
+TEST_F(SettingDialogsTest, TheDialogsAreLaidOutInDialogUnits) {
+    const CDialogUnits units = CDialogUnits::NinePoint();
+    CSettingDlg hub(&m_settings.Store());
+    EXPECT_EQ(hub.windowTitle(), "Setting");
+    EXPECT_EQ(hub.size(), units.Size(63, 94));
+    EXPECT_EQ(hub.ImageButton()->geometry(), units.Rect(7, 7, 50, 14));
+    EXPECT_EQ(hub.LegibilityButton()->text(), "Legibility");
+    EXPECT_EQ(hub.MarqueeButton()->geometry(), units.Rect(7, 50, 50, 14));
+    EXPECT_EQ(hub.CloseButton()->text(), "&OK");
+
+    CImageSettingDlg pictures(&m_settings.Store());
+    EXPECT_EQ(pictures.windowTitle(), "Image Setting");
+    EXPECT_EQ(pictures.size(), units.Size(287, 257));
+    EXPECT_EQ(pictures.FrameRect(1), units.Rect(7, 7, 133, 103));
+    EXPECT_EQ(pictures.FrameRect(4), units.Rect(147, 117, 133, 103));
+    EXPECT_TRUE(pictures.OkButton()->isDefault());
+
+    CLegibilitySettingDlg legibility(&m_settings.Store());
+    CMarqueeSettingDlg marquee(&m_settings.Store());
+    EXPECT_EQ(legibility.windowTitle(), "Legibility Setting");
+    EXPECT_EQ(marquee.windowTitle(), "Marquee Setting");
+    EXPECT_EQ(marquee.size(), units.Size(186, 95));
+    EXPECT_EQ(marquee.Edit()->geometry(), units.Rect(7, 7, 172, 55));
+    EXPECT_EQ(marquee.CancelButton()->geometry(), units.Rect(95, 73, 50, 16));
+}
+
+struct TextCase {
+    const char* entry;
+    std::function<std::unique_ptr<CTextSettingDlg>(const CSettingsStore*)> make;
+    void (CSettingDlg::*run)();
+};
+
+std::vector<TextCase> TextCases() {
+    return {{"Legibility1",
+             [](const CSettingsStore* s) { return std::make_unique<CLegibilitySettingDlg>(s); },
+             &CSettingDlg::OnLegibility},
+            {"Marquee", [](const CSettingsStore* s) { return std::make_unique<CMarqueeSettingDlg>(s); },
+             &CSettingDlg::OnMarquee}};
+}
+
+TEST_F(SettingDialogsTest, TextDialogsStartWithTheStoredTextEntirelySelected) {
+    for (const TextCase& c : TextCases()) {
+        const auto dialog = c.make(&m_settings.Store());
+        const QString stored = Read(c.entry);
+        EXPECT_EQ(dialog->Edit()->toPlainText(), stored) << c.entry;
+        const QTextCursor cursor = dialog->Edit()->textCursor();
+        EXPECT_EQ(cursor.selectionStart(), 0) << c.entry;
+        EXPECT_EQ(cursor.selectionEnd(), stored.size()) << c.entry;
+        // Typing replaces the old text.
+        dialog->show();
+        QTest::keyClicks(dialog->Edit(), "new");
+        EXPECT_EQ(dialog->Edit()->toPlainText(), "new") << c.entry;
+    }
+    // Nothing stored reads as empty.
+    CMarqueeSettingDlg empty(nullptr);
+    EXPECT_TRUE(empty.Edit()->toPlainText().isEmpty());
+}
+
+TEST_F(SettingDialogsTest, AnEmptyTextIsRefusedAndTheDialogStaysOpen) {
+    for (const TextCase& c : TextCases()) {
+        m_messages.clear();
+        const auto dialog = c.make(&m_settings.Store());
+        dialog->show();
+        dialog->Edit()->clear();
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+        EXPECT_EQ(m_messages, QStringList{"Please input text."}) << c.entry;
+        EXPECT_EQ(m_icons.last(), QMessageBox::Information);
+        EXPECT_TRUE(dialog->isVisible()) << c.entry;
+        EXPECT_EQ(dialog->result(), 0) << c.entry;
+        // Spaces are text.
+        dialog->Edit()->setPlainText("   ");
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.entry;
+        EXPECT_EQ(dialog->Text(), "   ") << c.entry;
+    }
+}
+
+TEST_F(SettingDialogsTest, EnterPressesOkAndCtrlEnterStartsANewLine) {
+    for (const TextCase& c : TextCases()) {
+        const auto dialog = c.make(&m_settings.Store());
+        dialog->show();
+        QTest::keyClicks(dialog->Edit(), "first");
+        QTest::keyClick(dialog->Edit(), Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(dialog->Edit(), "second");
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClick(dialog->Edit(), Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.entry;
+        EXPECT_EQ(dialog->Text(), "first\nsecond") << c.entry;
+    }
+}
+
+TEST_F(SettingDialogsTest, HugeTextsOpenAndComeBackUnchanged) {
+    const QString texts[] = {QString(1 << 18, 'M'), QString("ab ").repeated(100000),
+                             QString("a\n").repeated(100000)};
+    for (const TextCase& c : TextCases()) {
+        for (const QString& text : texts) {
+            Write(c.entry, text);
+            const auto dialog = c.make(&m_settings.Store());
+            dialog->show();
+            QCoreApplication::processEvents();
+            dialog->OkButton()->click();
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_TRUE(dialog->Text() == text) << c.entry;
+        }
+    }
+}
+
+TEST_F(SettingDialogsTest, TheHubStoresATextOnOkOnly) {
+    const QString texts[] = {"ONE\nTWO",
+                             QString::fromUtf8("\xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x98\x80 \xC3\xA9t\xC3\xA9"),
+                             QString("long ").repeated(50000)};
+    for (const TextCase& c : TextCases()) {
+        CSettingDlg hub(&m_settings.Store());
+        for (const QString& text : texts) {
+            EXPECT_TRUE(WithModal<CTextSettingDlg>([&] { (hub.*c.run)(); },
+                                                   [&](CTextSettingDlg* dialog) {
+                                                       dialog->Edit()->setPlainText(text);
+                                                       dialog->OkButton()->click();
+                                                   }));
+            EXPECT_EQ(Read(c.entry), text) << c.entry;
+            EXPECT_EQ(ReadBack(c.entry), text) << c.entry;
+        }
+        // Cancel, also after an empty text was refused, writes nothing.
+        m_messages.clear();
+        EXPECT_TRUE(WithModal<CTextSettingDlg>([&] { (hub.*c.run)(); },
+                                               [&](CTextSettingDlg* dialog) {
+                                                   dialog->Edit()->clear();
+                                                   dialog->OkButton()->click();
+                                                   dialog->CancelButton()->click();
+                                               }));
+        EXPECT_EQ(m_messages, QStringList{"Please input text."});
+        EXPECT_EQ(ReadBack(c.entry), texts[2]) << c.entry;
+        EXPECT_TRUE(WithModal<CTextSettingDlg>([&] { (hub.*c.run)(); },
+                                               [&](CTextSettingDlg* dialog) {
+                                                   dialog->Edit()->setPlainText("discarded");
+                                                   QTest::keyClick(dialog, Qt::Key_Escape);
+                                               }));
+        EXPECT_EQ(ReadBack(c.entry), texts[2]) << c.entry;
+    }
+}
+
+TEST_F(SettingDialogsTest, TheHubsOwnOkClosesItAndWritesNothing) {
+    const QString before = QString::fromUtf8([&] {
+        QFile file(m_settings.Path());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }());
+    CSettingDlg hub(&m_settings.Store());
+    hub.show();
+    QTest::mouseClick(hub.CloseButton(), Qt::LeftButton);
+    EXPECT_FALSE(hub.isVisible());
+    EXPECT_EQ(hub.result(), QDialog::Rejected);
+    QFile file(m_settings.Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), before);
+}
+
+TEST_F(SettingDialogsTest, AClickInsideAPreviewPicksItsFile) {
+    CImageSettingDlg dialog(&m_settings.Store());
+    dialog.show();
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(dialog.PicturePath(i), QString("/pictures/%1.jpg").arg(i));
+    m_nextFile = "/chosen/three.gif";
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.FrameRect(3).center());
+    EXPECT_EQ(m_filters, QStringList{CImageSettingDlg::kPictureFilter});
+    EXPECT_EQ(dialog.PicturePath(3), "/chosen/three.gif");
+    // A cancelled file dialog leaves the path as it was.
+    m_nextFile.clear();
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.FrameRect(3).center());
+    EXPECT_EQ(dialog.PicturePath(3), "/chosen/three.gif");
+    EXPECT_EQ(m_filters.size(), 2);
+    // Border lines and the space between the frames open nothing.
+    m_filters.clear();
+    const QRect r = dialog.FrameRect(2);
+    for (const QPoint p :
+         {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), QPoint(r.left(), r.center().y()),
+          QPoint(r.right(), r.center().y()), QPoint(r.center().x(), r.top()),
+          QPoint(r.center().x(), r.bottom()), QPoint(r.left() - 3, r.center().y())})
+        QTest::mouseClick(&dialog, Qt::LeftButton, {}, p);
+    EXPECT_TRUE(m_filters.isEmpty());
+    EXPECT_EQ(dialog.PictureAt(r.topLeft() + QPoint(1, 1)), 2);
+    EXPECT_EQ(dialog.PictureAt(r.bottomRight() - QPoint(1, 1)), 2);
+    // Only the left button picks.
+    QTest::mouseClick(&dialog, Qt::RightButton, {}, r.center());
+    EXPECT_TRUE(m_filters.isEmpty());
+}
+
+TEST_F(SettingDialogsTest, ThePreviewsShowThePicturesInTheirFrames) {
+    QTemporaryDir dir;
+    const QRgb colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    const char* names[] = {"a.bmp", "b.gif", "c.jpg", "d.png"};
+    for (int i = 0; i < 4; ++i)
+        Write(QString("Image%1").arg(i + 1),
+              picture_fixtures::MakePicture(QDir(dir.path()), names[i], QSize(8, 6), colours[i]));
+    CImageSettingDlg dialog(&m_settings.Store());
+    dialog.show();
+    const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double ratio = shot.width() / double(dialog.width());
+    for (int i = 0; i < 4; ++i) {
+        const QPoint centre = dialog.FrameRect(i + 1).center() * ratio;
+        const QRgb pixel = shot.pixel(centre);
+        EXPECT_NEAR(qRed(pixel), qRed(colours[i]), 8) << i;
+        EXPECT_NEAR(qGreen(pixel), qGreen(colours[i]), 8) << i;
+        EXPECT_NEAR(qBlue(pixel), qBlue(colours[i]), 8) << i;
+    }
+}
+
+TEST_F(SettingDialogsTest, OkStoresAllFourPathsAndCancelNone) {
+    CSettingDlg hub(&m_settings.Store());
+    // Unchanged paths, empty ones too, are written back as they were.
+    Write("Image2", "");
+    EXPECT_TRUE(WithModal<CImageSettingDlg>([&] { hub.OnImage(); },
+                                            [](CImageSettingDlg* dialog) { dialog->OkButton()->click(); }));
+    EXPECT_EQ(ReadBack("Image1"), "/pictures/1.jpg");
+    EXPECT_EQ(ReadBack("Image2"), "");
+    EXPECT_EQ(ReadBack("Image4"), "/pictures/4.jpg");
+    // A file picked for picture 3 and then Cancel leaves "Image3" as it was.
+    m_nextFile = "/chosen/3.png";
+    EXPECT_TRUE(WithModal<CImageSettingDlg>([&] { hub.OnImage(); },
+                                            [](CImageSettingDlg* dialog) {
+                                                QTest::mouseClick(dialog, Qt::LeftButton, {},
+                                                                  dialog->FrameRect(3).center());
+                                                EXPECT_EQ(dialog->PicturePath(3), "/chosen/3.png");
+                                                dialog->CancelButton()->click();
+                                            }));
+    EXPECT_EQ(ReadBack("Image3"), "/pictures/3.jpg");
+    // Picked and OK: stored with the other three.
+    m_nextFile = "/chosen/1.bmp";
+    EXPECT_TRUE(WithModal<CImageSettingDlg>([&] { hub.OnImage(); },
+                                            [](CImageSettingDlg* dialog) {
+                                                QTest::mouseClick(dialog, Qt::LeftButton, {},
+                                                                  dialog->FrameRect(1).center());
+                                                QTest::keyClick(dialog, Qt::Key_Return);
+                                            }));
+    EXPECT_EQ(ReadBack("Image1"), "/chosen/1.bmp");
+    EXPECT_EQ(ReadBack("Image3"), "/pictures/3.jpg");
+}
+
+TEST_F(SettingDialogsTest, BadPicturesLeaveThePreviewsAndTheDialogWorking) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(picture_fixtures::WriteFile(dir.filePath("huge.bmp"), picture_fixtures::HugeBmpHeader()));
+    ASSERT_TRUE(picture_fixtures::WriteFile(dir.filePath("broken.gif"), picture_fixtures::BrokenGif()));
+    Write("Image1", dir.filePath("huge.bmp"));
+    Write("Image2", dir.filePath("broken.gif"));
+    Write("Image3", "/dev/zero");
+    Write("Image4", dir.path());
+    CImageSettingDlg dialog(&m_settings.Store());
+    dialog.show();
+    dialog.grab();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    CImageSettingDlg nothing(nullptr);
+    EXPECT_TRUE(nothing.PicturePath(1).isEmpty());
+    nothing.grab();
+}
+
+} // namespace
