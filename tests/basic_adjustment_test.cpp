@@ -22,13 +22,7 @@ constexpr QRgb kUntouched = 0xFF123456;
 QImage RenderOver(int pattern, QSize size, CFlagGeometry* flagOut = nullptr) {
     QImage surface(size, QImage::Format_RGB32);
     surface.fill(kUntouched);
-    CQuillon quillon;
-    CFlagGeometry flag;
-    int slideCounter = 1;
-    QPainter painter(&surface);
-    CRenderContext context{painter, surface, surface.rect(), pattern, quillon, flag, slideCounter, nullptr};
-    RenderPattern(context);
-    painter.end();
+    const CFlagGeometry flag = PaintOver(surface, pattern);
     if (flagOut)
         *flagOut = flag;
     return surface;

@@ -19,13 +19,7 @@ const QSize kSizes[] = {{1024, 768}, {1280, 1024}, {1366, 768}, {1023, 767}, {19
 QImage RenderOver(int pattern, QSize size) {
     QImage surface(size, QImage::Format_RGB32);
     surface.fill(kUntouched);
-    CQuillon quillon;
-    CFlagGeometry flag;
-    int slideCounter = 1;
-    QPainter painter(&surface);
-    CRenderContext context{painter, surface, surface.rect(), pattern, quillon, flag, slideCounter, nullptr};
-    RenderPattern(context);
-    painter.end();
+    PaintOver(surface, pattern);
     return surface;
 }
 

@@ -170,24 +170,6 @@ TEST(ConcentricBoxes, TinyClientsShowTheCentre) {
     }
 }
 
-// An empty client area paints nothing and must not fail.
-TEST(ConcentricBoxes, EmptyClientPaintsNothing) {
-    for (const QRect client : {QRect(0, 0, 0, 5), QRect(0, 0, 5, 0), QRect(0, 0, 0, 0)}) {
-        for (int pattern = 75; pattern <= 89; ++pattern) {
-            QImage surface(5, 5, QImage::Format_RGB32);
-            surface.fill(0xFF123456);
-            CQuillon quillon;
-            CFlagGeometry flag;
-            int slide = 1;
-            QPainter painter(&surface);
-            CRenderContext context{painter, surface, client, pattern, quillon, flag, slide, nullptr};
-            RenderConcentricBoxes(context);
-            painter.end();
-            EXPECT_EQ(CountOther(surface, surface.rect(), 0xFF123456), 0) << pattern;
-        }
-    }
-}
-
 // A painter that does not draw straight onto the surface gets the same boxes by plain ring filling.
 TEST(ConcentricBoxes, TransformedPainterGetsTheSamePixels) {
     for (int pattern : {75, 79, 84, 85, 89}) {

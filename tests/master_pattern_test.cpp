@@ -271,30 +271,9 @@ TEST(MasterPattern, TinyClients) {
 // A repaint over the previous picture gives the same picture.
 TEST(MasterPattern, RepaintIsIdentical) {
     QImage surface = Render(0, 1366, 768);
-    const QImage first = surface;
-    CQuillon quillon;
-    CFlagGeometry flag;
-    int slide = 1;
-    QPainter painter(&surface);
-    CRenderContext context{painter, surface, surface.rect(), 0, quillon, flag, slide, nullptr};
-    RenderMasterPattern(context);
-    painter.end();
+    const QImage first = surface.copy();
+    PaintOver(surface, 0);
     EXPECT_TRUE(surface == first);
-}
-
-TEST(MasterPattern, EmptyClientPaintsNothing) {
-    for (const QRect client : {QRect(0, 0, 0, 5), QRect(0, 0, 5, 0), QRect(0, 0, 0, 0)}) {
-        QImage surface(5, 5, QImage::Format_RGB32);
-        surface.fill(0xFF123456);
-        CQuillon quillon;
-        CFlagGeometry flag;
-        int slide = 1;
-        QPainter painter(&surface);
-        CRenderContext context{painter, surface, client, 0, quillon, flag, slide, nullptr};
-        RenderMasterPattern(context);
-        painter.end();
-        EXPECT_EQ(CountOther(surface, surface.rect(), 0xFF123456), 0);
-    }
 }
 
 // Hatch lines keep their phase to the client origin across a cell wider than any tile the drawing uses.

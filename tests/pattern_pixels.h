@@ -1,7 +1,6 @@
 #pragma once
 
-#include "drawing/quillon.h"
-#include "patterns/render_context.h"
+#include "test_support.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,15 +14,7 @@ inline QImage RenderOn(int pattern, int w, int h, QRgb background,
                        std::optional<QRect> client = std::nullopt) {
     QImage surface(w, h, QImage::Format_RGB32);
     surface.fill(background);
-    CQuillon quillon;
-    CFlagGeometry flag;
-    int slideCounter = 1;
-    QPainter painter(&surface);
-    CRenderContext context{painter,      surface, client.value_or(surface.rect()), pattern, quillon, flag,
-                           slideCounter, nullptr};
-    if (PatternRenderer renderer = FindRenderer(pattern))
-        renderer(context);
-    painter.end();
+    PaintOver(surface, pattern, client);
     return surface;
 }
 

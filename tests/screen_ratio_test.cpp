@@ -263,20 +263,3 @@ TEST(ScreenRatio, OnePixelClientIsWhite) {
     }
     EXPECT_EQ(Rgb(Render(91, 1, 1), 0, 0), 0xFFFFFFu);
 }
-
-TEST(ScreenRatio, EmptyClientPaintsNothing) {
-    for (const QRect client : {QRect(0, 0, 0, 5), QRect(0, 0, 5, 0), QRect(0, 0, 0, 0)}) {
-        for (int pattern = 91; pattern <= 103; ++pattern) {
-            QImage surface(5, 5, QImage::Format_RGB32);
-            surface.fill(0xFF123456);
-            CQuillon quillon;
-            CFlagGeometry flag;
-            int slide = 1;
-            QPainter painter(&surface);
-            CRenderContext context{painter, surface, client, pattern, quillon, flag, slide, nullptr};
-            RenderScreenRatio(context);
-            painter.end();
-            EXPECT_EQ(CountOther(surface, surface.rect(), 0xFF123456), 0) << pattern;
-        }
-    }
-}

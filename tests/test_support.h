@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 // A settings store in a temporary folder, never the user's.
 class CTempSettings {
@@ -22,6 +23,21 @@ private:
     QTemporaryDir m_dir;
     CSettingsStore m_store;
 };
+
+// Paints `pattern` over what `surface` holds with the pattern's own renderer, as one paint of a fresh
+// display window; `client` defaults to the whole surface. Returns the working fields the paint left.
+inline CFlagGeometry PaintOver(QImage& surface, int pattern, std::optional<QRect> client = std::nullopt,
+                               const CSettingsStore* settings = nullptr) {
+    CQuillon quillon;
+    CFlagGeometry flag;
+    int slideCounter = 1;
+    QPainter painter(&surface);
+    CRenderContext context{painter,      surface, client.value_or(surface.rect()), pattern, quillon, flag,
+                           slideCounter, settings};
+    if (PatternRenderer renderer = FindRenderer(pattern))
+        renderer(context);
+    return flag;
+}
 
 // Renders a pattern as the display window would on a fresh black surface.
 inline QImage Render(int pattern, int w, int h, const CSettingsStore* settings = nullptr) {

@@ -396,6 +396,8 @@ std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int pattern) {
 }
 
 void RenderBasicAdjustment(CRenderContext& context) {
+    if (context.client.isEmpty())
+        return; // nothing to cover, and the strip height would divide by a zero width
     if (context.pattern == 11) {
         DrawGrayBars(context); // its first fill covers the whole client area
         return;
