@@ -2,6 +2,7 @@
 // square move in screenshots of the root window.
 #include "dialogs/dialog_units.h"
 #include "test_support.h"
+#include "xvfb_session.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -38,46 +39,19 @@ struct SProcessGuard {
 
 class ResponseTimeEndToEnd : public ::testing::Test {
 protected:
+    std::unique_ptr<CXvfbSession> m_x;
+
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        }
-        // Xvfb picks a free display itself and writes its number once it accepts clients.
-        m_xvfb.process->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        ASSERT_TRUE(m_xvfb.process->waitForStarted(kTimeoutMs));
-        QByteArray number;
-        QElapsedTimer clock;
-        clock.start();
-        while (!number.contains('\n') && clock.elapsed() < kTimeoutMs) {
-            m_xvfb.process->waitForReadyRead(200);
-            number += m_xvfb.process->readAllStandardOutput();
-            ASSERT_NE(m_xvfb.process->state(), QProcess::NotRunning) << "Xvfb ended";
-        }
-        ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display number";
-        m_display = ":" + QString::fromLatin1(number.trimmed());
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", m_display);
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        m_environment = environment;
+        m_x = std::make_unique<CXvfbSession>(QSize(1024, 768));
+        if (!m_x->Missing().isEmpty())
+            GTEST_SKIP() << m_x->Missing().toStdString();
+        m_environment = m_x->Environment();
     }
 
-    // Runs a tool on the test's display and returns what it wrote.
     std::optional<QByteArray> Run(const QString& program, const QStringList& arguments) {
-        QProcess tool;
-        tool.setProcessEnvironment(m_environment);
-        tool.start(program, arguments);
-        if (!tool.waitForFinished(kTimeoutMs) || tool.exitStatus() != QProcess::NormalExit ||
-            tool.exitCode() != 0)
-            return std::nullopt;
-        return tool.readAllStandardOutput();
+        return m_x->Run(program, arguments);
     }
-
-    QImage Screenshot() {
-        const auto png = Run("import", {"-window", "root", "png:-"});
-        return png ? QImage::fromData(*png, "PNG") : QImage();
-    }
+    QImage Screenshot() { return m_x->Screenshot(); }
 
     // The bounding box of the square's interior in the field, empty when no square shows.
     QRect FindSquare(const QImage& shot) const {
@@ -109,9 +83,7 @@ protected:
             .has_value();
     }
 
-    SProcessGuard m_xvfb;
-    SProcessGuard m_demo;
-    QString m_display;
+    SProcessGuard m_demo; // declared after the server, so it ends first
     QProcessEnvironment m_environment;
     QPoint m_origin;
     QImage m_shot;

@@ -1,108 +1,156 @@
 #pragma once
 
-#include <QDir>
-#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTest>
 #include <QThread>
 
-#include <unistd.h>
+#include <functional>
+#include <optional>
+
+// Polls `done` every 50 ms until it holds or `timeoutMs` has passed.
+inline bool PollUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
 
 // A private X server for end-to-end tests of the real windows, with screenshots and xdotool input.
+// Xvfb picks a free display itself, so parallel tests never collide.
 class CXvfbSession {
 public:
+    static constexpr int kTimeoutMs = 30000;
+
     explicit CXvfbSession(QSize screen = QSize(800, 600)) {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-            return;
-        for (int n = 100 + getpid() % 400, tries = 0; tries < 50; ++n, ++tries) {
-            if (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_display = QString(":%1").arg(n);
-            m_server.start("Xvfb", {m_display, "-screen", "0",
-                                    QString("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten",
-                                    "tcp"});
-            if (m_server.waitForStarted(5000) &&
-                QTest::qWaitFor(
-                    [&] {
-                        return QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n)) ||
-                               m_server.state() != QProcess::Running;
-                    },
-                    10000) &&
-                m_server.state() == QProcess::Running)
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty()) {
+                m_missing = QString("%1 is not installed").arg(tool);
                 return;
-            m_server.kill();
-            m_server.waitForFinished();
+            }
         }
-        m_display.clear();
+        m_server.start("Xvfb",
+                       {"-displayfd", "1", "-screen", "0",
+                        QString("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp"});
+        QByteArray number;
+        // The display number comes once the server accepts clients.
+        const bool started = m_server.waitForStarted(kTimeoutMs) && PollUntil([&] {
+                                 m_server.waitForReadyRead(100);
+                                 number += m_server.readAllStandardOutput();
+                                 return number.contains('\n') || m_server.state() == QProcess::NotRunning;
+                             });
+        bool ok = false;
+        const int display = number.trimmed().toInt(&ok);
+        if (started && ok)
+            m_display = QString(":%1").arg(display);
+        else
+            m_missing = "Xvfb did not start";
     }
     ~CXvfbSession() {
-        m_server.kill();
-        m_server.waitForFinished();
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished(5000);
     }
     CXvfbSession(const CXvfbSession&) = delete;
     CXvfbSession& operator=(const CXvfbSession&) = delete;
 
-    // Empty when no X server could be started (then the caller skips).
-    QString Missing() const {
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                return QString("%1 is not installed").arg(tool);
-        }
-        return m_display.isEmpty() ? QString("Xvfb did not start") : QString();
-    }
+    // Why the session cannot run (then the caller skips); empty when it runs.
+    QString Missing() const { return m_missing; }
+    QString Display() const { return m_display; }
 
-    // The environment of a program shown on this server, with settings kept in `home`.
-    QProcessEnvironment Environment(const QString& home) const {
+    // The environment of a program shown on this server; with `home`, its settings are kept there.
+    QProcessEnvironment Environment(const QString& home = QString()) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", m_display);
         env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("HOME", home);
-        env.insert("XDG_CONFIG_HOME", home + "/config");
         env.remove("WAYLAND_DISPLAY");
+        if (!home.isEmpty()) {
+            env.insert("HOME", home);
+            env.insert("XDG_CONFIG_HOME", home + "/config");
+        }
         return env;
     }
 
-    QImage Screenshot() const {
-        QProcess import;
-        import.setProcessEnvironment(Environment(QDir::tempPath()));
-        import.start("import", {"-display", m_display, "-window", "root", "png:-"});
-        if (!import.waitForFinished(20000))
-            return {};
-        return QImage::fromData(import.readAllStandardOutput(), "PNG");
+    // Runs a tool on this display; its output, or nothing when it failed.
+    std::optional<QByteArray> Run(const QString& tool, const QStringList& arguments) const {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.start(tool, arguments);
+        if (!process.waitForFinished(kTimeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return std::nullopt;
+        }
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return std::nullopt;
+        return process.readAllStandardOutput();
     }
 
-    // Runs xdotool with the given arguments; true when it succeeded, with its output in `output`.
+    // Runs xdotool; true when it succeeded, with its output in `output`.
     bool XDoTool(const QStringList& arguments, QString* output = nullptr) const {
-        QProcess tool;
-        tool.setProcessEnvironment(Environment(QDir::tempPath()));
-        tool.start("xdotool", arguments);
-        const bool ok = tool.waitForFinished(10000) && tool.exitCode() == 0;
+        const auto result = Run("xdotool", arguments);
         if (output)
-            *output = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-        return ok;
+            *output = result ? QString::fromUtf8(*result).trimmed() : QString();
+        return result.has_value();
     }
 
-    // Waits until a window with exactly this title exists.
-    bool WaitForWindowTitle(const QString& title, int timeoutMs = 15000) const {
-        const QString pattern = "^" + QRegularExpression::escape(title) + "$";
-        return QTest::qWaitFor([&] { return XDoTool({"search", "--name", pattern}); }, timeoutMs);
+    QImage Screenshot() const {
+        const auto png = Run("import", {"-window", "root", "png:-"});
+        return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
     }
 
     // Waits until the pixel at `point` of the screen has `rgb`.
-    bool WaitForPixel(QPoint point, QRgb rgb, int timeoutMs = 15000) const {
-        return QTest::qWaitFor(
+    bool WaitForPixel(QPoint point, QRgb rgb, int timeoutMs = kTimeoutMs) const {
+        return PollUntil(
             [&] {
                 const QImage shot = Screenshot();
-                return !shot.isNull() && (shot.pixel(point) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+                return shot.valid(point) && (shot.pixel(point) & 0xFFFFFF) == (rgb & 0xFFFFFF);
             },
             timeoutMs);
     }
 
+    // The first visible window whose name matches the regular expression; empty when there is none.
+    QString FindWindow(const QString& pattern) const {
+        QString found;
+        XDoTool({"search", "--onlyvisible", "--name", pattern}, &found);
+        return found.split('\n').first().trimmed();
+    }
+
+    // Waits until a window with exactly this title exists.
+    bool WaitForWindowTitle(const QString& title, int timeoutMs = kTimeoutMs) const {
+        const QString pattern = "^" + QRegularExpression::escape(title) + "$";
+        return PollUntil([&] { return XDoTool({"search", "--name", pattern}); }, timeoutMs);
+    }
+
+    QRect Geometry(const QString& window) const {
+        QString shell;
+        XDoTool({"getwindowgeometry", "--shell", window}, &shell);
+        const auto value = [&](const char* key) {
+            const auto m = QRegularExpression(QString("%1=(-?\\d+)").arg(key)).match(shell);
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+    }
+
+    bool Click(QPoint at, int button = 1) const {
+        return XDoTool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                        QString::number(button)});
+    }
+    bool Key(const QString& key) const { return XDoTool({"key", key}); }
+
 private:
     QProcess m_server;
     QString m_display;
+    QString m_missing;
 };
