@@ -140,16 +140,35 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
     EXPECT_TRUE(version.out.startsWith("Vistrel 3.2.3"));
 }
 
-// The real window on a real X server: full screen, steps on Enter and a click, closes on Esc.
-TEST(EndToEndTest, PatternWindowStepsAndClosesUnderX) {
+// The real window on a private X server, for a fresh user of its own.
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x.Missing().isEmpty())
+            GTEST_SKIP() << x.Missing().toStdString();
+    }
+    void TearDown() override {
+        vistrel.kill();
+        vistrel.waitForFinished();
+    }
+    // Starts vistrel with `arguments`; `scale` sets the desktop's scale factor when given.
+    bool Start(const QStringList& arguments, const QString& scale = QString()) {
+        QProcessEnvironment env = x.Environment(home.path());
+        if (!scale.isEmpty())
+            env.insert("QT_SCALE_FACTOR", scale);
+        vistrel.setProcessEnvironment(env);
+        vistrel.start(VISTREL_BINARY, arguments);
+        return vistrel.waitForStarted();
+    }
+
     CXvfbSession x;
-    if (!x.Missing().isEmpty())
-        GTEST_SKIP() << x.Missing().toStdString();
     QTemporaryDir home;
     QProcess vistrel;
-    vistrel.setProcessEnvironment(x.Environment(home.path()));
-    vistrel.start(VISTREL_BINARY, {"--pattern", "29"});
-    ASSERT_TRUE(vistrel.waitForStarted());
+};
+
+// Full screen, steps on Enter and a click, closes on Esc.
+TEST_F(EndToEndTest, PatternWindowStepsAndClosesUnderX) {
+    ASSERT_TRUE(Start({"--pattern", "29"}));
     ASSERT_TRUE(x.WaitForPixel(QPoint(400, 300), 0xFF00FF));
     const QImage shot = x.Screenshot();
     EXPECT_EQ(shot.pixel(0, 0) & 0xFFFFFF, 0xFF00FFu);
@@ -166,18 +185,9 @@ TEST(EndToEndTest, PatternWindowStepsAndClosesUnderX) {
 }
 
 // On a scaled desktop a one-pixel checker must stay one physical pixel: nothing blurred or doubled.
-TEST(EndToEndTest, OnePixelCheckerStaysExactOnScaledDesktops) {
-    CXvfbSession x;
-    if (!x.Missing().isEmpty())
-        GTEST_SKIP() << x.Missing().toStdString();
+TEST_F(EndToEndTest, OnePixelCheckerStaysExactOnScaledDesktops) {
     for (const char* scale : {"1.5", "2"}) {
-        QTemporaryDir home;
-        QProcessEnvironment env = x.Environment(home.path());
-        env.insert("QT_SCALE_FACTOR", scale);
-        QProcess vistrel;
-        vistrel.setProcessEnvironment(env);
-        vistrel.start(VISTREL_BINARY, {"--pattern", "120"});
-        ASSERT_TRUE(vistrel.waitForStarted());
+        ASSERT_TRUE(Start({"--pattern", "120"}, scale));
         ASSERT_TRUE(x.WaitForPixel(QPoint(1, 0), 0x000000));
         ASSERT_TRUE(x.WaitForPixel(QPoint(0, 0), 0xFFFFFF));
         const QImage shot = x.Screenshot();
@@ -191,23 +201,14 @@ TEST(EndToEndTest, OnePixelCheckerStaysExactOnScaledDesktops) {
     }
 }
 
-TEST(EndToEndTest, SlideShowStartsAtTheMasterPatternAndMovesOn) {
-    CXvfbSession x;
-    if (!x.Missing().isEmpty())
-        GTEST_SKIP() << x.Missing().toStdString();
-    QTemporaryDir home;
-    QProcess vistrel;
-    vistrel.setProcessEnvironment(x.Environment(home.path()));
-    vistrel.start(VISTREL_BINARY, {"--slideshow"});
-    ASSERT_TRUE(vistrel.waitForStarted());
+TEST_F(EndToEndTest, SlideShowStartsAtTheMasterPatternAndMovesOn) {
+    ASSERT_TRUE(Start({"--slideshow"}));
     // The window's title names the pattern it shows.
     ASSERT_TRUE(x.WaitForWindowTitle("Vistrel: pattern 0"));
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(x.WaitForWindowTitle("Vistrel: pattern 1"));
     EXPECT_GT(clock.elapsed(), 1000);
-    vistrel.kill();
-    vistrel.waitForFinished();
 }
 
 } // namespace
