@@ -180,7 +180,10 @@ void CResponseTimeDlg::BuildControls() {
 
     for (const SLabel& l : kLabels) {
         auto* label = new QLabel(QString::fromLatin1(l.text), this);
-        label->setGeometry(kUnits.Rect(l.left, l.top, l.width, l.height));
+        QRect place = kUnits.Rect(l.left, l.top, l.width, l.height);
+        // Fonts measure wider here than the template's; a label may run into the gap after it.
+        place.setWidth(std::max(place.width(), label->sizeHint().width()));
+        label->setGeometry(place);
     }
 
     // Connected after the initial values so that setting them handles nothing.
