@@ -1,6 +1,5 @@
 // Renders each pattern at 3840x2160 into the kept surface, as a display window's paint does, and, in the
 // same run, fills that surface with one colour; prints each pattern's time as a ratio to that baseline.
-#include "app/memory_tuning.h"
 #include "app/settings_store.h"
 #include "display/pattern_catalogue.h"
 #include "patterns/render_context.h"
@@ -69,7 +68,6 @@ BENCHMARK(BM_BaselineFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pattern)->Unit(benchmark::kMillisecond)->DenseRange(0, kLastPattern);
 
 int main(int argc, char** argv) {
-    KeepLargeBlocks(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;

@@ -1,5 +1,4 @@
 #include "app/command_line.h"
-#include "app/memory_tuning.h"
 #include "app/pattern_app.h"
 #include "app/settings_store.h"
 #include "display/demonstration_dlg.h"
@@ -11,7 +10,6 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    KeepLargeBlocks();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -74,8 +74,9 @@ std::vector<ColorPatch> ColourPatches(int pattern);
 // The label colour on a patch: gray on colours that read as light by the patches' blue-weighted test.
 QRgb PatchLabelColour(QRgb colour);
 
-// Rows a band holds: enough that a screen takes few copies, few enough that drawing one costs little.
-constexpr int kRowBandRows = 64;
+// Rows a band holds. A 4K band of 8 rows stays under the allocator's 128 KB limit for mapping memory
+// afresh, so bands come from the heap instead of costing new zeroed pages on every paint.
+constexpr int kRowBandRows = 8;
 // A band of `rows` rows of `width` pixels to draw one repeating stretch of rows into; null when empty.
 QImage MakeRowBand(int width, int rows);
 // Copies the band's rows down rows [top, bottom) of the target from its left edge, band after band, the
