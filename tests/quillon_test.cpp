@@ -189,6 +189,21 @@ TEST(DrawLineTest, ThinLinesLandOnTheFloorOfTheirCoordinate) {
     EXPECT_EQ(CountOther(image, image.rect(), 0xFF000000), 14 + 10);
 }
 
+TEST(DrawLineTest, EndPointOrderAndDashesDoNotChangeWhereAStraightLineLands) {
+    const auto line = [](double x1, double y1, double x2, double y2, DashStyle dash) {
+        return Draw(30, 30,
+                    [&](CQuillon& q, QPainter& dc) { q.DrawLine(dc, x1, y1, x2, y2, 1, dash, 0xFFFFFFFF); });
+    };
+    EXPECT_EQ(line(3.5, 7.2, 25.1, 7.9, DashStyleSolid), line(25.1, 7.9, 3.5, 7.2, DashStyleSolid));
+    EXPECT_EQ(line(9, 28.5, 9, 1, DashStyleSolid), line(9, 1, 9, 28.5, DashStyleSolid));
+    // A dashed line keeps to the same row, with gaps.
+    const QImage dashed = line(0, 4, 29, 4, DashStyleDash);
+    EXPECT_GT(CountOther(dashed, QRect(0, 4, 30, 1), 0xFF000000), 0);
+    EXPECT_GT(CountOther(dashed, QRect(0, 4, 30, 1), 0xFFFFFFFF), 0);
+    EXPECT_EQ(CountOther(dashed, QRect(0, 0, 30, 4), 0xFF000000), 0);
+    EXPECT_EQ(CountOther(dashed, QRect(0, 5, 30, 25), 0xFF000000), 0);
+}
+
 TEST(DrawLineTest, DiagonalLinesAreAliased) {
     const QImage image = Draw(
         50, 50, [](CQuillon& q, QPainter& dc) { q.DrawLine(dc, 0, 0, 49, 31, 1, DashStyleSolid, kWhite); });

@@ -266,13 +266,21 @@ void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, 
 
 void CQuillon::DrawLine(QPainter& dc, double x1, double y1, double x2, double y2, double width,
                         DashStyle dash, ARGB colour) {
+    const QPoint from(Floor(x1), Floor(y1)), to(Floor(x2), Floor(y2));
+    if (width <= 1.0 && dash == DashStyleSolid && (from.x() == to.x() || from.y() == to.y())) {
+        // A thin straight line covers the pixels from end to end: one fill, without the line rasterizer.
+        const QRect covered(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                            QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+        dc.fillRect(covered, QColor::fromRgba(colour));
+        return;
+    }
     const auto hints = SaveAliased(dc);
     const QPen old = dc.pen();
     dc.setPen(MakePen(width, dash, colour));
     if (width > 1.0)
         dc.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     else // a thin line at coordinate c lands on pixel floor(c)
-        dc.drawLine(QPoint(Floor(x1), Floor(y1)), QPoint(Floor(x2), Floor(y2)));
+        dc.drawLine(from, to);
     dc.setPen(old);
     dc.setRenderHints(hints);
 }
