@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "time_collector.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -65,13 +67,8 @@ void BM_MarqueeWindowFrame(benchmark::State& state) {
 }
 
 // Prints each frame's cost at 3840x2160 as a ratio to its cost at 1280x720.
-class CRatioReporter : public benchmark::ConsoleReporter {
+class CRatioReporter : public CTimeCollector {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
     void PrintRatios() const {
         std::printf("\nCost at 3840x2160 as a ratio to the cost at 1280x720:\n");
         for (const char* name : {"BM_MarqueeFrame", "BM_MarqueeWindowFrame"}) {
@@ -86,9 +83,6 @@ public:
             }
         }
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "time_collector.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,13 +42,8 @@ void BM_Pattern(benchmark::State& state) {
 }
 
 // Collects the mean time of every run so the ratios can be printed at the end.
-class CRatioReporter : public benchmark::ConsoleReporter {
+class CRatioReporter : public CTimeCollector {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
     void PrintRatios() const {
         const auto base = m_times.find("BM_BaselineFill");
         if (base == m_times.end() || base->second <= 0)
@@ -57,9 +54,6 @@ public:
                 std::printf("%-32s %6.2fx\n", name.c_str(), time / base->second);
         }
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 } // namespace
