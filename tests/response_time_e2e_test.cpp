@@ -91,6 +91,7 @@ protected:
 
 TEST_F(ResponseTimeEndToEnd, StartMovesTheSquareAndStopHoldsIt) {
     m_demo.process->setProcessEnvironment(m_environment);
+    m_demo.process->setProcessChannelMode(QProcess::MergedChannels);
     m_demo.process->start(RESPONSE_TIME_DEMO, {});
     ASSERT_TRUE(m_demo.process->waitForStarted(kTimeoutMs));
 
@@ -104,7 +105,10 @@ TEST_F(ResponseTimeEndToEnd, StartMovesTheSquareAndStopHoldsIt) {
         if (window.isEmpty())
             QThread::msleep(100);
     }
-    ASSERT_FALSE(window.isEmpty()) << "the dialog did not show";
+    ASSERT_FALSE(window.isEmpty()) << "the dialog did not show; the demo is "
+                                   << (m_demo.process->state() == QProcess::Running ? "running"
+                                                                                    : "not running")
+                                   << " and wrote: " << m_demo.process->readAll().toStdString();
     const auto geometry = Run("xdotool", {"getwindowgeometry", "--shell", window});
     ASSERT_TRUE(geometry);
     for (const QByteArray& line : geometry->split('\n')) {
