@@ -162,7 +162,12 @@ TEST(CommandLineTest, ManPageNamesTheOptionsOfTheHelp) {
     };
     const QSet<QString> help = options(UsageText());
     EXPECT_TRUE(help.contains("--response-time"));
-    EXPECT_EQ(options(man), help);
+    const auto sorted = [](const QSet<QString>& set) {
+        QStringList list(set.begin(), set.end());
+        list.sort();
+        return list.join(' ').toStdString();
+    };
+    EXPECT_EQ(sorted(options(man)), sorted(help));
     EXPECT_TRUE(man.contains(QString(".TH VISTREL 1 ")));
     EXPECT_TRUE(man.contains(QString("\"") + VersionText().trimmed() + "\""));
 }
@@ -242,12 +247,11 @@ TEST_F(EndToEndTest, SlideShowStartsAtTheMasterPatternAndMovesOn) {
 TEST_F(EndToEndTest, ResponseTimeStartsDirectlyAndEndsWithItsWindow) {
     ASSERT_TRUE(Start({"--response-time"}));
     ASSERT_TRUE(x.WaitForWindowTitle("Response Time"));
-    // Esc goes to the focused window; there is no window manager to give it the focus.
+    // Esc closes the dialog once it has the keyboard; the program ends with its only window.
     ASSERT_TRUE(PollUntil([&] {
-        return x.XDoTool({"search", "--onlyvisible", "--name", "^Response Time$", "windowfocus", "--sync",
-                          "key", "Escape"});
+        x.XDoTool({"key", "Escape"});
+        return vistrel.waitForFinished(500);
     }));
-    ASSERT_TRUE(vistrel.waitForFinished(15000));
     EXPECT_EQ(vistrel.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vistrel.exitCode(), 0);
 }
