@@ -1,9 +1,11 @@
 #include "app/command_line.h"
 #include "app/pattern_app.h"
 #include "app/settings_store.h"
+#include "dialogs/response_time_dlg.h"
 #include "display/demonstration_dlg.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QTextStream>
 
@@ -20,6 +22,8 @@ int main(int argc, char* argv[]) {
         err << "vistrel: " << command.error << " (see vistrel --help)\n";
         return kBadArgumentsStatus;
     }
+    // Ties the windows to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(VISTREL_APP_ID);
 
     switch (command.mode) {
     case CCommandLine::Mode::Help:
@@ -45,6 +49,13 @@ int main(int argc, char* argv[]) {
         });
         QGuiApplication app(argc, argv);
         return RunRenderCommand(command, err);
+    }
+    case CCommandLine::Mode::ResponseTime: {
+        QApplication app(argc, argv);
+        QApplication::setWindowIcon(QIcon(":/icons/137.png"));
+        // The dialog deletes itself when closed, and the last window closing ends the program.
+        (new CResponseTimeDlg)->show();
+        return app.exec();
     }
     case CCommandLine::Mode::Pattern:
     case CCommandLine::Mode::SlideShow:

@@ -1,5 +1,6 @@
 // Draws the program's built-in pictures into a folder: the ten slides of the slide show, the browser's
-// skin, buttons, icon and cursor, the thumbnail strips of the categories and the default pictures.
+// skin, buttons, icon and cursor, the thumbnail strips of the categories, the default pictures, and the
+// desktop's icons (hicolor theme) in every size and as SVG.
 // Usage: vistrel_assets OUTPUT_FOLDER
 #include "app/settings_store.h"
 #include "browser/browser_layout.h"
@@ -8,8 +9,11 @@
 #include "resources/asset_art.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 #include <vector>
@@ -213,6 +217,33 @@ bool Save(const QImage& image, const QDir& out, const QString& name, QTextStream
     return true;
 }
 
+// The desktop's icons, from the one drawing of the icon: PNGs in the sizes the hicolor theme asks for,
+// and the scalable SVG.
+bool SaveThemeIcons(const QDir& out, QTextStream& err) {
+    const QString name = QStringLiteral(VISTREL_APP_ID);
+    for (int side : {16, 22, 32, 48, 64, 128, 256}) {
+        const QString folder = QString("hicolor/%1x%1/apps").arg(side);
+        if (!out.mkpath(folder) || !Save(AssetArt::DrawIcon(side), out, folder + '/' + name + ".png", err))
+            return false;
+    }
+    const QString svg = out.filePath("hicolor/scalable/apps/" + name + ".svg");
+    QFile::remove(svg);
+    if (out.mkpath("hicolor/scalable/apps")) {
+        QSvgGenerator generator;
+        generator.setFileName(svg);
+        generator.setSize(QSize(64, 64));
+        generator.setViewBox(QRect(0, 0, 64, 64));
+        generator.setTitle("Vistrel");
+        QPainter p(&generator);
+        AssetArt::PaintIcon(p);
+    }
+    if (QFileInfo(svg).size() == 0) {
+        err << "vistrel_assets: cannot write " << svg << '\n';
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -261,6 +292,7 @@ int main(int argc, char* argv[]) {
               out, "bitmaps/166.png", err);
     ok = ok && Save(AssetArt::DrawMakerPicture(), out, QString("bitmaps/%1.png").arg(kMakerPicture), err);
     ok = ok && Save(AssetArt::DrawIcon(64), out, "icons/137.png", err);
+    ok = ok && SaveThemeIcons(out, err);
     ok = ok && Save(AssetArt::DrawHandCursor(), out, "cursors/131.png", err);
     // Every category's strip, drawn by whatever renderers the build has.
     for (const PatternCategory& category : CPatternCatalogue::Categories()) {
