@@ -241,12 +241,20 @@ void CResponseTimeDlg::UpdateData() {
     const int velocity = m_velocity->value();
     const int boxSize = m_boxSize->value();
     const int direction = m_directions->checkedId();
-    // Any change starts the dropped-frame count afresh.
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_velocityValue = velocity;
+        m_boxSizeValue = boxSize;
+        m_direction = direction;
+    }
+    ResetDropped();
+}
+
+void CResponseTimeDlg::ResetDropped() {
+    // Any change starts the dropped-frame count afresh, and the lamp shows it at once.
     m_clock.ResetDropped();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_velocityValue = velocity;
-    m_boxSizeValue = boxSize;
-    m_direction = direction;
+    if (m_syncBar->IsSyncOn() && m_clock.Presentations() > 0)
+        m_syncBar->ShowStatus(m_clock, m_velocityValue);
 }
 
 void CResponseTimeDlg::OnFramePresented(qint64 nanoseconds) {
@@ -382,7 +390,7 @@ void CResponseTimeDlg::ChooseColour(bool background) {
         (background ? m_background : m_box) = colour;
         m_motion.FillField(m_surface, m_background);
     }
-    m_clock.ResetDropped();
+    ResetDropped();
     (background ? m_backgroundSwatch : m_boxSwatch)->SetColour(colour);
     update();
 }

@@ -52,7 +52,7 @@ public:
     // display frame since the last one. The frame ticker calls it; a test may call it with made-up times.
     void OnFramePresented(qint64 nanoseconds);
     bool IsFrameDriven() const { return m_frames.IsRunning(); }
-    const CFrameClock& FrameClock() const { return m_clock; }
+    CFrameClock& FrameClock() { return m_clock; }
     CFrameTicker& FrameTicker() { return m_frames; }
     CSyncStatusBar* SyncBar() const { return m_syncBar; }
     std::uint32_t TimerPeriod() const { return m_timer.Period(); }
@@ -87,6 +87,7 @@ private:
     void StartMotion();
     void StopMotion();
     void OnSyncToggled();
+    void ResetDropped();
     void OnVelocityChanged();
     void OnBoxSizeChanged();
     void ChooseColour(bool background);

@@ -64,7 +64,8 @@ QString CSyncStatusBar::StatusText() const {
 
 QString CSyncStatusBar::FormatStatus(const CFrameClock& clock, int pixelsPerFrame) {
     if (!clock.IsMeasured())
-        return QStringLiteral("Measuring the refresh rate...");
+        return clock.IsDisplayTimed() ? QStringLiteral("Measuring the refresh rate...")
+                                      : QStringLiteral("Not synced (frames by a timer), measuring...");
     const double rate = clock.RefreshRate();
     const QString speed =
         QStringLiteral("%1 px/frame = %2 px/s").arg(pixelsPerFrame).arg(pixelsPerFrame * rate, 0, 'f', 1);
@@ -72,7 +73,8 @@ QString CSyncStatusBar::FormatStatus(const CFrameClock& clock, int pixelsPerFram
     if (clock.IsSynced())
         return QStringLiteral("Synced at %1 Hz, %2, %3").arg(rate, 0, 'f', 2).arg(speed, dropped);
     // Frames that do not follow the display: say so, and what they ran at.
-    return QStringLiteral("Not synced (%1 Hz by a timer), %2, %3").arg(rate, 0, 'f', 2).arg(speed, dropped);
+    const QString source = clock.IsDisplayTimed() ? QStringLiteral("unsteady") : QStringLiteral("by a timer");
+    return QStringLiteral("Not synced (%1 Hz %2), %3, %4").arg(rate, 0, 'f', 2).arg(source, speed, dropped);
 }
 
 CSyncStatusBar::ELamp CSyncStatusBar::LampFor(const CFrameClock& clock) {
@@ -86,12 +88,13 @@ void CSyncStatusBar::ShowStatus(const CFrameClock& clock, int pixelsPerFrame) {
     const double rate = clock.IsMeasured() ? clock.RefreshRate() : 0.0;
     const std::int64_t every = std::max<std::int64_t>(1, std::int64_t(rate / kRefreshesPerSecond));
     const bool changed = clock.DroppedFrames() != m_shownDropped || clock.IsSynced() != m_shownSynced ||
-                         m_shownAt < 0 || presentations < m_shownAt || !clock.IsMeasured();
+                         clock.IsMeasured() != m_shownMeasured || m_shownAt < 0 || presentations < m_shownAt;
     if (!changed && presentations - m_shownAt < every)
         return;
     m_shownAt = presentations;
     m_shownDropped = clock.DroppedFrames();
     m_shownSynced = clock.IsSynced();
+    m_shownMeasured = clock.IsMeasured();
     m_status->setText(FormatStatus(clock, pixelsPerFrame));
     SetLamp(LampFor(clock));
 }

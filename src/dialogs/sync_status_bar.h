@@ -44,4 +44,5 @@ private:
     std::int64_t m_shownAt = -1; // presentations when the line was last written
     std::int64_t m_shownDropped = -1;
     bool m_shownSynced = false;
+    bool m_shownMeasured = false;
 };

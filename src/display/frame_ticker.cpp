@@ -35,15 +35,15 @@ bool CFrameTicker::IsDisplayTimedPlatform(const QString& platformName) {
     return platformName.startsWith(QLatin1String("wayland")) || platformName == QLatin1String("cocoa");
 }
 
-bool CFrameTicker::Start(QWindow* window, ESource source) {
+bool CFrameTicker::Start(QWindow* window) {
     Stop();
     if (!window)
         return false;
     m_window = window;
     m_displayTimed = IsDisplayTimedPlatform(QGuiApplication::platformName());
-    m_source = source != ESource::Automatic ? source
-               : m_displayTimed             ? ESource::WindowUpdates
-                                            : ESource::Timer;
+    m_source = m_preferred != ESource::Automatic ? m_preferred
+               : m_displayTimed                  ? ESource::WindowUpdates
+                                                 : ESource::Timer;
     m_running = true;
     if (m_source == ESource::WindowUpdates) {
         window->installEventFilter(this);

@@ -29,8 +29,10 @@ public:
     // Whether window updates on the platform called `platformName` follow the display's frames.
     static bool IsDisplayTimedPlatform(const QString& platformName);
 
-    // Starts announcing the frames of `window`; false without a window. `source` forces a source (tests).
-    bool Start(QWindow* window, ESource source = ESource::Automatic);
+    // The source the next Start uses: by default the platform decides; a test may force one.
+    void SetSource(ESource source) { m_preferred = source; }
+    // Starts announcing the frames of `window`; false without a window.
+    bool Start(QWindow* window);
     void Stop();
     bool IsRunning() const { return m_running; }
     // Whether the running source follows the display's frames.
@@ -48,6 +50,7 @@ private:
     Clock m_clock;
     QPointer<QWindow> m_window;
     QTimer m_timer;
+    ESource m_preferred = ESource::Automatic;
     ESource m_source = ESource::Timer;
     bool m_running = false;
     bool m_requested = false; // a window update we asked for is on its way
