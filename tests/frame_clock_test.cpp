@@ -20,16 +20,20 @@ protected:
 
 TEST_P(FrameClockRates, RateConvergesUnderJitterAndNoFrameCountsAsDropped) {
     const double rate = GetParam();
-    CSimulatedDisplay display(rate, 1.0);
-    m_clock.SetDisplayTimed(true);
-    Feed(display, 2);
-    EXPECT_TRUE(m_clock.IsMeasured());
-    EXPECT_NEAR(m_clock.RefreshRate(), rate, 0.05);
-    Feed(display, 8);
-    EXPECT_NEAR(m_clock.RefreshRate(), rate, 0.01);
-    EXPECT_EQ(m_clock.DroppedFrames(), 0);
-    EXPECT_EQ(m_clock.FrameNumber(), display.Frame());
-    EXPECT_TRUE(m_clock.IsSynced());
+    // Several displays, each with its own jitter: the first frames of one may happen to mislead.
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        m_clock.Reset();
+        CSimulatedDisplay display(rate, 1.0, seed);
+        m_clock.SetDisplayTimed(true);
+        Feed(display, 2);
+        EXPECT_TRUE(m_clock.IsMeasured());
+        EXPECT_NEAR(m_clock.RefreshRate(), rate, 0.05) << "seed " << seed;
+        Feed(display, 8);
+        EXPECT_NEAR(m_clock.RefreshRate(), rate, 0.01) << "seed " << seed;
+        EXPECT_EQ(m_clock.DroppedFrames(), 0) << "seed " << seed;
+        EXPECT_EQ(m_clock.FrameNumber(), display.Frame()) << "seed " << seed;
+        EXPECT_TRUE(m_clock.IsSynced()) << "seed " << seed;
+    }
 }
 
 TEST_P(FrameClockRates, OneSkippedFrameCountsOnceAndKeepsTheNumbering) {

@@ -9,6 +9,13 @@ namespace {
 constexpr int kMedianOf = 15;
 // Timestamps further than this share of a period from the first line do not count for the second.
 constexpr double kTrim = 0.25;
+// Before there is a line, an interval must be this many median intervals long to count as a skip: two
+// jittered timestamps can lie almost a period and a half apart.
+constexpr double kWarmUpSkip = 1.75;
+// Once the line stands on this many intervals it is fitted again only every kRefitEvery presentations,
+// which keeps a frame's cost small.
+constexpr int kSteadyAfter = 64;
+constexpr int kRefitEvery = 16;
 // A return value that fits an int whatever gap came before.
 constexpr std::int64_t kMaxStep = 1 << 30;
 
@@ -43,8 +50,10 @@ int CFrameClock::AddPresentation(std::int64_t nanoseconds) {
     const double period = measured ? m_period : (m_intervals >= 3 ? MedianInterval() : 0.0);
     if (period > 0) {
         const double from = measured ? LineTime(last.frame) : double(last.time);
-        const double frames = std::round((double(nanoseconds) - from) / period);
-        step = std::clamp<std::int64_t>(std::int64_t(std::min(frames, double(kMaxStep))), 1, kMaxStep);
+        const double periods = (double(nanoseconds) - from) / period;
+        if (measured || periods >= kWarmUpSkip)
+            step = std::clamp<std::int64_t>(std::int64_t(std::min(std::round(periods), double(kMaxStep))), 1,
+                                            kMaxStep);
     }
     if (measured && step > 1)
         m_dropped += step - 1;
@@ -68,7 +77,7 @@ int CFrameClock::AddPresentation(std::int64_t nanoseconds) {
             return int(step);
         }
     }
-    if (m_intervals >= kWarmUp)
+    if (m_intervals >= kWarmUp && (m_intervals < kSteadyAfter || m_intervals % kRefitEvery == 0))
         Fit();
     return int(step);
 }
