@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
@@ -170,6 +171,46 @@ TEST_F(ResponseTimeSyncTest, ToggledWhileRunningSwitchesWhatDrivesTheSquare) {
     // The field stays the background's while nothing is drawn in it.
     Dialog().StartStopButton()->click();
     EXPECT_EQ(Rgb(Dialog().Surface(), Dialog().Field().width() - 1, 0), kGreen & 0xFFFFFFu);
+}
+
+// Records the parts of the field that the dialog is asked to paint.
+class CFieldPaints : public QObject {
+public:
+    explicit CFieldPaints(QRect field) : m_field(field) {}
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const QRect inField = static_cast<QPaintEvent*>(event)->rect() & m_field;
+            if (!inField.isEmpty())
+                rects.push_back(inField);
+        }
+        return false;
+    }
+
+private:
+    QRect m_field;
+};
+
+// Each frame repaints the little the square changed, never the whole field, whichever source drives it.
+TEST_F(ResponseTimeSyncTest, FramesRepaintOnlyWhatChanged) {
+    for (const auto source : {CFrameTicker::ESource::Timer, CFrameTicker::ESource::WindowUpdates}) {
+        Dialog().FrameTicker().SetSource(source);
+        SetSync(true);
+        Dialog().StartStopButton()->click();
+        ASSERT_TRUE(WaitFor([&] { return Dialog().FrameClock().Presentations() >= 3; }));
+        CFieldPaints paints(Dialog().Field());
+        Dialog().installEventFilter(&paints);
+        const std::int64_t from = Dialog().FrameClock().Presentations();
+        ASSERT_TRUE(WaitFor(
+            [&] { return Dialog().FrameClock().Presentations() >= from + 10 && !paints.rects.empty(); }));
+        Dialog().removeEventFilter(&paints);
+        Dialog().StartStopButton()->click();
+        // Two squares of side 60, at most 8 pixels (the velocity) apart, and some frames' worth besides.
+        for (const QRect& rect : paints.rects)
+            EXPECT_LE(rect.width() * rect.height(), 100 * 100) << rect.width() << "x" << rect.height();
+    }
 }
 
 class ResponseTimeCleanStop : public ResponseTimeSyncTest,

@@ -268,8 +268,10 @@ void CResponseTimeDlg::OnFramePresented(qint64 nanoseconds) {
             changed =
                 m_motion.Tick(m_surface, m_boxSizeValue, m_direction, m_background, m_box, velocity * frames);
     }
+    // Shown within this frame: where the platform paces by the display, the next frame is asked for
+    // only after this one went out, so each frame is drawn and presented once.
     if (!changed.isEmpty())
-        update(changed);
+        repaint(changed);
     m_syncBar->ShowStatus(m_clock, velocity);
 }
 

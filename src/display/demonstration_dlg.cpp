@@ -150,8 +150,11 @@ void CDemonstrationDlg::OnMarqueeFrame(qint64 nanoseconds) {
     const int frames = std::min(m_marqueeClock.AddPresentation(nanoseconds), kMaxCatchUpFrames);
     for (long long i = 0, n = (long long)frames * m_marqueeStep; i < n; ++i)
         m_marquee.MarqueeTick(m_clientRight.load());
-    if (frames > 0)
-        ShowMarqueeFrame();
+    if (frames <= 0)
+        return;
+    ShowMarqueeFrame();
+    // Shown within this frame, so the next one is asked for only after this one went out.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void CDemonstrationDlg::MarqueeTick() {
