@@ -2,17 +2,21 @@
 // and a few skipped frames: the square's position error over 10 000 frames for speeds that divide the
 // rate evenly and speeds that do not (against the free-running timer's uneven steps), the refresh-rate
 // estimate after 2 s of frames, and the frame clock's cost per frame. Where the platform ties window
-// updates to the display, it also measures the real display for 2 s. Exits with 1 when a goal is missed.
+// updates to the display, it also runs the synced response-time test on it for 2 s. Exits with 1 when a goal
+// is missed.
+#include "dialogs/response_time_dlg.h"
 #include "dialogs/response_time_motion.h"
+#include "dialogs/sync_status_bar.h"
 #include "display/frame_clock.h"
 #include "display/frame_ticker.h"
 #include "simulated_display.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QPushButton>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -98,7 +102,7 @@ double NanosecondsPerFrame(double rate) {
     return double(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()) / kFrames;
 }
 
-// Measures the real display for 2 s where window updates follow its frames.
+// Runs the response-time test synced for 2 s on the real display, where window updates follow its frames.
 void MeasureRealDisplay() {
     const QString platform = QGuiApplication::platformName();
     if (!CFrameTicker::IsDisplayTimedPlatform(platform)) {
@@ -107,22 +111,20 @@ void MeasureRealDisplay() {
             qPrintable(platform));
         return;
     }
-    QWindow window;
-    window.resize(256, 256);
-    window.show();
-    CFrameTicker ticker;
-    CFrameClock clock;
-    clock.SetDisplayTimed(true);
-    QObject::connect(&ticker, &CFrameTicker::FramePresented, [&](qint64 t) { clock.AddPresentation(t); });
-    ticker.Start(&window);
+    auto* dialog = new CResponseTimeDlg;
+    dialog->show();
+    dialog->SyncBar()->SyncBox()->setChecked(true);
+    dialog->StartStopButton()->click();
     QEventLoop loop;
     QTimer::singleShot(2000, &loop, &QEventLoop::quit);
     loop.exec();
-    ticker.Stop();
+    const CFrameClock& clock = dialog->FrameClock();
     std::printf("real display (%s): %.2f Hz measured over %lld frames, jitter %.3f ms, %lld dropped, %s\n",
                 qPrintable(platform), clock.RefreshRate(), (long long)clock.FrameNumber(),
                 clock.Jitter() / 1e6, (long long)clock.DroppedFrames(),
                 clock.IsSynced() ? "synced" : "not synced");
+    std::printf("  status line: %s\n", qPrintable(dialog->SyncBar()->StatusText()));
+    delete dialog;
 }
 
 } // namespace
@@ -131,7 +133,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     bool ok = true;
     std::printf("simulated display, %.0f ms jitter, a frame skipped every 1999, %d frames\n", kJitterMs,
                 kFrames);

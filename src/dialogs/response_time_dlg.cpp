@@ -269,9 +269,9 @@ void CResponseTimeDlg::OnFramePresented(qint64 nanoseconds) {
                 m_motion.Tick(m_surface, m_boxSizeValue, m_direction, m_background, m_box, velocity * frames);
     }
     // Shown within this frame: where the platform paces by the display, the next frame is asked for
-    // only after this one went out, so each frame is drawn and presented once.
-    if (!changed.isEmpty())
-        repaint(changed);
+    // only after this one went out, so each frame is drawn and presented once. A frame that changed
+    // nothing still presents a pixel, or the display would send no further frames.
+    repaint(changed.isEmpty() ? QRect(0, 0, 1, 1) : changed);
     m_syncBar->ShowStatus(m_clock, velocity);
 }
 

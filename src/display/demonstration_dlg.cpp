@@ -152,8 +152,12 @@ void CDemonstrationDlg::OnMarqueeFrame(qint64 nanoseconds) {
         m_marquee.MarqueeTick(m_clientRight.load());
     if (frames <= 0)
         return;
-    ShowMarqueeFrame();
-    // Shown within this frame, so the next one is asked for only after this one went out.
+    // Shown within this frame, so the next one is asked for only after this one went out. A frame with
+    // the text off the screen still presents a pixel, or the display would send no further frames.
+    if (m_marquee.PendingRect().isEmpty())
+        update(0, 0, 1, 1);
+    else
+        ShowMarqueeFrame();
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 

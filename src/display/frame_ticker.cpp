@@ -22,7 +22,11 @@ std::int64_t SteadyNow() {
 
 CFrameTicker::CFrameTicker(QObject* parent) : QObject(parent), m_clock(SteadyNow) {
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &CFrameTicker::Announce);
+    connect(&m_timer, &QTimer::timeout, this, [this] { Announce(m_clock()); });
+    m_retry.setSingleShot(true);
+    m_retry.setTimerType(Qt::PreciseTimer);
+    m_retry.setInterval(1);
+    connect(&m_retry, &QTimer::timeout, this, &CFrameTicker::RequestNext);
 }
 
 CFrameTicker::~CFrameTicker() {
@@ -60,7 +64,9 @@ bool CFrameTicker::Start(QWindow* window) {
 void CFrameTicker::Stop() {
     m_running = false;
     m_requested = false;
+    m_announced = false;
     m_timer.stop();
+    m_retry.stop();
     if (m_window)
         m_window->removeEventFilter(this);
     m_window = nullptr;
@@ -70,16 +76,28 @@ bool CFrameTicker::eventFilter(QObject* watched, QEvent* event) {
     // Only the update we asked for is taken: the window would otherwise repaint all of itself for it.
     if (event->type() == QEvent::UpdateRequest && watched == m_window && m_requested) {
         m_requested = false;
-        Announce();
+        const std::int64_t now = m_clock();
+        // A frame in which the window presented nothing brings no frame callback, and the next update
+        // comes at once: that is no frame of the display. Asked again a moment later, it never spins.
+        if (m_announced && now - m_lastAnnounced < kMinInterval)
+            m_retry.start();
+        else
+            Announce(now);
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void CFrameTicker::Announce() {
+void CFrameTicker::Announce(std::int64_t now) {
     if (!m_running)
         return;
-    emit FramePresented(qint64(m_clock()));
+    m_announced = true;
+    m_lastAnnounced = now;
+    emit FramePresented(qint64(now));
+    RequestNext();
+}
+
+void CFrameTicker::RequestNext() {
     // A receiver may have stopped the ticker, or closed the window.
     if (m_running && m_source == ESource::WindowUpdates && m_window) {
         m_requested = true;

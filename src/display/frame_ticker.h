@@ -45,14 +45,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Announce();
+    void Announce(std::int64_t now);
+    void RequestNext();
+    // Window updates closer together than this are no display's frames (1 ms: 1000 Hz).
+    static constexpr std::int64_t kMinInterval = 1'000'000;
 
     Clock m_clock;
     QPointer<QWindow> m_window;
     QTimer m_timer;
+    QTimer m_retry;
     ESource m_preferred = ESource::Automatic;
     ESource m_source = ESource::Timer;
     bool m_running = false;
     bool m_requested = false; // a window update we asked for is on its way
     bool m_displayTimed = false;
+    bool m_announced = false;
+    std::int64_t m_lastAnnounced = 0;
 };
