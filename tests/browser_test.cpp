@@ -408,6 +408,30 @@ TEST(BrowserSkin, HasNoKeyColourAndButtonsMatchIt) {
     }
 }
 
+TEST(BrowserSkin, EveryThumbnailIsAMiniatureOfItsPattern) {
+    // A cell of one colour shows nothing of its pattern, unless the pattern is that one colour.
+    const auto singleColour = [](const QImage& image) {
+        return CountOther(image, image.rect(), image.pixel(0, 0)) == 0;
+    };
+    for (const PatternCategory& category : CPatternCatalogue::Categories()) {
+        if (category.stripBitmap == 177)
+            continue;
+        const QImage strip(QString(":/bitmaps/%1.png").arg(category.stripBitmap));
+        ASSERT_FALSE(strip.isNull()) << category.label;
+        for (size_t i = 0; i < category.entries.size(); ++i) {
+            const CatalogueEntry& entry = category.entries[i];
+            const QImage cell =
+                strip.copy(int(i) * category.cell.width(), 0, category.cell.width(), category.cell.height());
+            if (!singleColour(cell))
+                continue;
+            ASSERT_EQ(entry.action, EntryAction::ShowPattern) << category.label << " " << i;
+            const QImage pattern = RenderPatternImage(entry.pattern, QSize(1024, 768), nullptr);
+            EXPECT_TRUE(singleColour(pattern)) << "pattern " << entry.pattern;
+            EXPECT_EQ(cell.pixel(0, 0) & 0xFFFFFFu, pattern.pixel(0, 0) & 0xFFFFFFu) << entry.pattern;
+        }
+    }
+}
+
 TEST(BrowserSkin, DefaultPicturesLieBesideTheProgram) {
     const QFileInfo program(VISTREL_BINARY);
     for (int n = 1; n <= 4; ++n) {

@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
         return 0;
     case CCommandLine::Mode::Browser: {
         QApplication app(argc, argv);
+        CPatternApp::SetUpApplication();
         CPatternApp patternApp;
         return patternApp.Run();
     }
@@ -52,6 +53,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    CPatternApp::SetUpApplication();
     QScreen* screen = nullptr;
     if (command.screen >= 0) {
         const auto screens = QGuiApplication::screens();
