@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include <QDesktopServices>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +114,22 @@ TEST_F(PatternBrowser, InformationTexts) {
                           "software, color tuning service and consulting.\n\nFind quality reviews and "
                           "guides at www.corvalyx.example and www.vistrel.example.\n\n\n\t\t2007.08.25\t  "));
     EXPECT_TRUE(second.endsWith("\n\t\t  Corvalyx Inc."));
+}
+
+TEST_F(PatternBrowser, TheListsScrollBarStandsOutFromItsRows) {
+    ChooseCategory("Full Screen Color");
+    QScrollBar* bar = List()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
+    bar->setValue(0);
+    const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double ratio = shot.width() / double(bar->width());
+    // At the top the handle; near the bottom the track. The handle must stand out from the track and
+    // from the rows' blue.
+    const QRgb handle = shot.pixel(QPoint(bar->width() / 2, 12) * ratio);
+    const QRgb track = shot.pixel(QPoint(bar->width() / 2, bar->height() - 6) * ratio);
+    EXPECT_GE(qGray(handle) - qGray(track), 80);
+    EXPECT_GE(qGray(handle) - qGray(CPatternListBox::kBackground), 60);
+    EXPECT_LE(qGray(track), qGray(CPatternListBox::kBackground));
 }
 
 TEST_F(PatternBrowser, ButtonsSitOnTheSkin) {

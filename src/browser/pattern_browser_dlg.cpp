@@ -91,7 +91,7 @@ CPatternBrowserDlg::CPatternBrowserDlg(CSettingsStore* settings, QWidget* parent
     m_list->setFrameShape(QFrame::NoFrame);
     // Below the last row the list shows a darker shade of its rows.
     QPalette listPalette = m_list->palette();
-    listPalette.setColor(QPalette::Base, QColor(0x17, 0x4E, 0x84));
+    listPalette.setColor(QPalette::Base, QColor(CPatternListBox::kScrollTrack));
     m_list->setPalette(listPalette);
 
     auto* root = new QTreeWidgetItem(m_tree, QStringList(kRootLabel));

@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -188,8 +190,14 @@ void CResponseTimeDlg::BuildControls() {
     for (const SLabel& l : kLabels) {
         auto* label = new QLabel(QString::fromLatin1(l.text), this);
         QRect place = kUnits.Rect(l.left, l.top, l.width, l.height);
-        // Fonts measure wider here than the template's; a label may run into the gap after it.
-        place.setWidth(std::max(place.width(), label->sizeHint().width()));
+        // Fonts measure wider here than the template's; a label may run into the gap after it. The ink
+        // of the last letter may reach past its advance, so the label also holds the text's ink.
+        const QString text = label->text();
+        const QFontMetricsF metrics(label->font());
+        const int ink = int(std::ceil(std::max(metrics.horizontalAdvance(text),
+                                               metrics.tightBoundingRect(text).right()))) +
+                        1;
+        place.setWidth(std::max({place.width(), label->sizeHint().width(), ink}));
         label->setGeometry(place);
         m_labels.push_back(label);
     }

@@ -54,16 +54,19 @@ int VisibleUnits(int width) {
 // What is drawn of `text` on a row `width` pixels wide, cut by measured width: `shape` of the first of
 // the prefixes VisibleUnits(width), twice that, four times that, ... UTF-16 units long that reaches
 // past the row's end, or of the whole text. Characters without width (zero-width spaces, combining
-// marks) never push visible ones out, and at most about twice what a row shows is measured. `cut`
-// tells whether the text was cut.
+// marks) never push visible ones out, and at most about twice what a row shows is measured. `cut`,
+// when given, tells whether the text was cut.
 template <class Metrics, class Shape>
-QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape shape, bool* cut) {
+QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape shape, bool* cut = nullptr) {
     for (qsizetype units = VisibleUnits(width);; units *= 2) {
         const QString head = Prefix(text, units);
         QString shown = shape(head);
-        *cut = head.size() < text.size();
-        if (!*cut || metrics.horizontalAdvance(shown) > width)
+        const bool whole = head.size() == text.size();
+        if (whole || metrics.horizontalAdvance(shown) > width) {
+            if (cut)
+                *cut = !whole;
             return shown;
+        }
     }
 }
 
@@ -182,11 +185,9 @@ void RenderLegibilityLadder(CRenderContext& context) {
         // Lines below the bottom edge are never seen, and the entries after them start lower still.
         const int maxLines = int((H - y) / qMax(1.0, metrics.lineSpacing())) + 2;
         QStringList lines = SplitTextLines(text, maxLines, int(qMin<qsizetype>(text.size(), INT_MAX - 1)));
-        for (QString& line : lines) {
-            bool cut = false;
-            line = CutToWidth(
-                line, metrics, W, [](const QString& piece) { return piece; }, &cut);
-        }
+        const auto asItIs = [](const QString& piece) { return piece; };
+        for (QString& line : lines)
+            line = CutToWidth(line, metrics, W, asItIs);
         lines.first().prepend(QString("%1pt\t").arg(size));
 
         // Laid out from a point: no wrapping, no clipping; a line break in the text starts a new line.
