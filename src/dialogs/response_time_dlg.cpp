@@ -192,11 +192,8 @@ void CResponseTimeDlg::BuildControls() {
         QRect place = kUnits.Rect(l.left, l.top, l.width, l.height);
         // Fonts measure wider here than the template's; a label may run into the gap after it. The ink
         // of the last letter may reach past its advance, so the label also holds the text's ink.
-        const QString text = label->text();
-        const QFontMetricsF metrics(label->font());
-        const int ink = int(std::ceil(std::max(metrics.horizontalAdvance(text),
-                                               metrics.tightBoundingRect(text).right()))) +
-                        1;
+        const int ink =
+            int(std::ceil(QFontMetricsF(label->font()).tightBoundingRect(label->text()).right())) + 1;
         place.setWidth(std::max({place.width(), label->sizeHint().width(), ink}));
         label->setGeometry(place);
         m_labels.push_back(label);
