@@ -31,6 +31,7 @@ int main(int argc, char* argv[]) {
         return 0;
     case CCommandLine::Mode::Browser: {
         QApplication app(argc, argv);
+        CPatternApp::SetUpApplication();
         CPatternApp patternApp;
         return patternApp.Run();
     }
@@ -52,6 +53,7 @@ int main(int argc, char* argv[]) {
     }
     case CCommandLine::Mode::ResponseTime: {
         QApplication app(argc, argv);
+        CPatternApp::SetUpApplication();
         QApplication::setWindowIcon(QIcon(":/icons/137.png"));
         // The dialog deletes itself when closed, and the last window closing ends the program.
         (new CResponseTimeDlg)->show();
@@ -63,6 +65,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    CPatternApp::SetUpApplication();
     QScreen* screen = nullptr;
     if (command.screen >= 0) {
         const auto screens = QGuiApplication::screens();
