@@ -136,8 +136,27 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
     EXPECT_EQ(list.status, 0);
     const QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 127);
-    EXPECT_TRUE(lines[18].contains("Full Screen Color")) << lines[18].toStdString();
-    EXPECT_TRUE(lines[18].contains("50% Gray.")) << lines[18].toStdString();
+    // Number, category and title on every line, the title also where it repeats the category; then the
+    // description.
+    const struct {
+        int pattern;
+        QString line;
+    } expected[] = {
+        {0, "  0\tMaster Pattern\tMaster Pattern\tShows overall picture quality and color characteristics."},
+        {1, "  1\tMaster Pattern\tMy Pattern List\tYou may insert 4 pictures into the test pattern frame."},
+        {18, " 18\tFull Screen Color\tFull Screen Color\t50% Gray."},
+        {31, " 31\tColor Bar + Gray Scale\tColor Bar + Gray Scale\tWhite, black, primary colors, secondary "
+             "colors, and gray scale (16 steps)."},
+        {33, " 33\tColor Balance\tStandard Colors\tPrimary colors with dim, low and dark variations."},
+        {126, "126\tResponse Time\tResponse Time\tMarquee."},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(lines[e.pattern], e.line);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split('\t');
+        EXPECT_GE(fields.size(), 3) << line.toStdString();
+        EXPECT_FALSE(fields.value(2).isEmpty()) << line.toStdString();
+    }
     const CRun help = RunVistrel({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("--render N|all --size WxH --output PATH"));

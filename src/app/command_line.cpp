@@ -40,10 +40,9 @@ QString PatternTitle(int pattern) {
     if (!category)
         return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude\tslide")
                                                             : QString();
-    QString title = QString::fromUtf8(entry->title);
-    if (title == QLatin1String(category->label))
-        title = QString::fromUtf8(entry->description);
-    return QString::fromUtf8(category->label) + '\t' + title;
+    // The title always, even where it repeats the category; the description tells such entries apart.
+    return QString::fromUtf8(category->label) + '\t' + QString::fromUtf8(entry->title) + '\t' +
+           QString::fromUtf8(entry->description).replace('\n', ' ');
 }
 
 bool SavePng(const QImage& image, const QString& path) {

@@ -33,6 +33,7 @@ int main(int argc, char* argv[]) {
         return 0;
     case CCommandLine::Mode::Browser: {
         QApplication app(argc, argv);
+        CPatternApp::SetUpApplication();
         CPatternApp patternApp;
         return patternApp.Run();
     }
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
     }
     case CCommandLine::Mode::ResponseTime: {
         QApplication app(argc, argv);
+        CPatternApp::SetUpApplication();
         QApplication::setWindowIcon(QIcon(":/icons/137.png"));
         // The dialog deletes itself when closed, and the last window closing ends the program.
         auto* dialog = new CResponseTimeDlg;
@@ -68,6 +70,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    CPatternApp::SetUpApplication();
     QScreen* screen = nullptr;
     if (command.screen >= 0) {
         const auto screens = QGuiApplication::screens();
