@@ -42,7 +42,9 @@ TEST(CommandLineTest, ParsesEveryForm) {
     c = ParseCommandLine({"--pattern", "126", "--screen", "1"});
     EXPECT_EQ(c.mode, CCommandLine::Mode::Pattern);
     EXPECT_EQ(c.pattern, 126);
-    EXPECT_EQ(c.screen, 1);
+    EXPECT_EQ(c.screen, "1");
+    EXPECT_EQ(ParseCommandLine({"--slideshow", "--screen", "HDMI-1"}).screen, "HDMI-1");
+    EXPECT_EQ(ParseCommandLine({"--list-screens"}).mode, CCommandLine::Mode::ListScreens);
 
     EXPECT_EQ(ParseCommandLine({"--slideshow"}).mode, CCommandLine::Mode::SlideShow);
     EXPECT_EQ(ParseCommandLine({"--list"}).mode, CCommandLine::Mode::List);
@@ -68,7 +70,9 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
         {"--pattern", "3", "--slideshow"},
         {"--pattern", "3", "--size", "10x10"},
         {"--list", "--screen", "0"},
-        {"--slideshow", "--screen", "-2"},
+        {"--slideshow", "--screen", ""},
+        {"--list-screens", "--screen", "0"},
+        {"--list-screens", "--list"},
         {"--pattern", "3", "--pattern", "4"},
         {"stray"},
     };

@@ -2,9 +2,9 @@
 #include "app/pattern_app.h"
 #include "app/settings_store.h"
 #include "display/demonstration_dlg.h"
+#include "display/screen_list.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QTextStream>
 
 #include <cstdio>
@@ -46,6 +46,13 @@ int main(int argc, char* argv[]) {
         QGuiApplication app(argc, argv);
         return RunRenderCommand(command, err);
     }
+    case CCommandLine::Mode::ListScreens: {
+        QGuiApplication app(argc, argv);
+        const auto screens = QGuiApplication::screens();
+        for (int i = 0; i < screens.size(); ++i)
+            out << CScreenList::Describe(i, screens[i]) << '\n';
+        return 0;
+    }
     case CCommandLine::Mode::Pattern:
     case CCommandLine::Mode::SlideShow:
         break;
@@ -53,14 +60,13 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QScreen* screen = nullptr;
-    if (command.screen >= 0) {
-        const auto screens = QGuiApplication::screens();
-        if (command.screen >= screens.size()) {
-            err << "vistrel: there is no screen " << command.screen << "; screens run from 0 to "
-                << screens.size() - 1 << '\n';
+    if (!command.screen.isEmpty()) {
+        QString error;
+        screen = CScreenList::FindScreen(command.screen, &error);
+        if (!screen) {
+            err << "vistrel: " << error << '\n';
             return kBadArgumentsStatus;
         }
-        screen = screens.at(command.screen);
     }
     CSettingsStore settings;
     auto* window = new CDemonstrationDlg(&settings);
