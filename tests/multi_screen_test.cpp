@@ -151,6 +151,10 @@ TEST_F(MultiScreenTest, AScreenGoingAwayMovesThePatternToOneThatRemains) {
     // With one screen left, the next screen is the same one.
     QTest::keyClick(m_window, Qt::Key_S);
     EXPECT_TRUE(WaitForScreen("DP-1", QSize(800, 600)));
+
+    // With no screen left the pattern closes.
+    SetScreens({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window == nullptr; }));
 }
 
 TEST_F(MultiScreenTest, TheBrowserOpensPatternsOnTheScreenItStandsOn) {
@@ -188,13 +192,16 @@ TEST_F(MultiScreenTest, InfoAndHelpPanelsShowOverTheWindowOnly) {
     EXPECT_TRUE(m_window->IsInfoShown());
     QTest::keyClick(m_window, Qt::Key_H);
     EXPECT_TRUE(m_window->IsHelpShown());
-    m_window->repaint();
-    // The panels never reach the pattern's surface.
+    // The panels show over the window, dark over the white bar at its top-left corner, and never reach
+    // the pattern's surface.
+    const QImage shown = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Rgb(before, 40, 40), 0xFFFFFFu);
+    EXPECT_LT(qGray(shown.pixel(40, 40)), 0x80);
     EXPECT_EQ(m_window->Surface(), before);
     const QStringList info = CDisplayOverlay::InfoLines(31, Named("HDMI-2"));
     ASSERT_EQ(info.size(), 4);
-    EXPECT_TRUE(info[0].startsWith("Pattern 31  Color Bar + Gray Scale")) << info[0].toStdString();
-    EXPECT_TRUE(info[1].contains("HDMI-2"));
+    EXPECT_TRUE(info[0].startsWith("Pattern 31: Color Bar + Gray Scale")) << info[0].toStdString();
+    EXPECT_EQ(info[1], "Screen \"HDMI-2\"");
     EXPECT_TRUE(info[2].contains("960 x 540")) << info[2].toStdString();
     EXPECT_TRUE(info[2].contains("scale 1.5"));
     EXPECT_TRUE(info[3].contains("60 Hz"));
@@ -206,6 +213,8 @@ TEST_F(MultiScreenTest, InfoAndHelpPanelsShowOverTheWindowOnly) {
     QTest::keyClick(m_window, Qt::Key_F1);
     EXPECT_FALSE(m_window->IsInfoShown());
     EXPECT_FALSE(m_window->IsHelpShown());
+    // Without panels the window shows its surface one to one at scale 1.5.
+    EXPECT_EQ(m_window->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
     QTest::keyClick(m_window, Qt::Key_F1);
     EXPECT_TRUE(m_window->IsHelpShown());
     EXPECT_EQ(m_window->Pattern(), 31);

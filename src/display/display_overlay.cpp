@@ -73,10 +73,11 @@ QString CDisplayOverlay::KeysHelpText() {
 }
 
 QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen) {
-    QStringList lines{QString("Pattern %1  %2").arg(pattern).arg(PatternTitle(pattern))};
+    QStringList lines{QString("Pattern %1: %2").arg(pattern).arg(PatternTitle(pattern))};
     if (screen) {
         const QSize device = CScreenList::DeviceSize(screen);
-        lines << QString("Screen %1  %2").arg(screen->name(), CScreenList::MakerAndModel(screen))
+        const QString maker = CScreenList::MakerAndModel(screen);
+        lines << QString("Screen \"%1\"%2").arg(screen->name(), maker == "-" ? QString() : ", " + maker)
               << QString("%1 x %2 device pixels, scale %3")
                      .arg(device.width())
                      .arg(device.height())
