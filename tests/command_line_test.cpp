@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "display/display_overlay.h"
 #include "xvfb_session.h"
 
 #include <QElapsedTimer>
@@ -139,6 +140,10 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
     const CRun help = RunVistrel({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("--render N|all --size WxH --output PATH"));
+    EXPECT_TRUE(help.out.contains("--list-screens"));
+    // Every key of the full-screen window is in the help.
+    for (const CDisplayOverlay::CKey& key : CDisplayOverlay::kKeys)
+        EXPECT_TRUE(help.out.contains(QString("  %1  ").arg(key.keys))) << key.keys;
     const CRun version = RunVistrel({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.startsWith("Vistrel 3.2.3"));

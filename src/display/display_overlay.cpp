@@ -10,16 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iterator>
-
-const CDisplayOverlay::CKey CDisplayOverlay::kKeys[] = {
-    {"Enter, left click", "next pattern of the group"},
-    {"Esc, right click", "close the pattern"},
-    {"S", "move the pattern to the next screen"},
-    {"I", "show or hide the pattern and screen info"},
-    {"H, F1", "show or hide this help"},
-};
-const int CDisplayOverlay::kKeyCount = int(std::size(kKeys));
 
 namespace {
 

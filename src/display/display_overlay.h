@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
+
 class QPainter;
 class QRect;
 class QScreen;
@@ -17,8 +19,12 @@ public:
         const char* action;
     };
     // Every key and mouse button of the window, in the order the help lists them.
-    static const CKey kKeys[];
-    static const int kKeyCount;
+    static constexpr CKey kKeys[] = {
+        {"Enter, left click", "next pattern of the group"}, {"Esc, right click", "close the pattern"},
+        {"S", "move the pattern to the next screen"},       {"I", "show or hide the pattern and screen info"},
+        {"H, F1", "show or hide the list of keys"},
+    };
+    static constexpr int kKeyCount = int(std::size(kKeys));
 
     // The keys as indented lines for --help.
     static QString KeysHelpText();
