@@ -129,6 +129,17 @@ TEST_F(MultiScreenTest, ThePatternMovesToTheNextScreenAndRedrawsAtItsSize) {
     EXPECT_EQ(m_window->Surface(), RenderPatternImage(0, QSize(800, 600), &m_settings.Store()));
 }
 
+TEST_F(MultiScreenTest, ANewResolutionOfTheScreenIsCoveredAtItsNewSize) {
+    Open(0, Named("HDMI-2"));
+    ASSERT_TRUE(WaitForScreen("HDMI-2", QSize(960, 540)));
+    SetScreens({Screen("DP-1", 0, 800, 600, 1), Screen("HDMI-2", 800, 1280, 720, 1.5)});
+    ASSERT_TRUE(WaitForScreen("HDMI-2", QSize(1920, 1080)));
+    // The window follows: it covers the screen's new logical size.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->geometry() == QRect(800, 0, 1280, 720); }))
+        << m_window->geometry().width() << "x" << m_window->geometry().height();
+    EXPECT_EQ(m_window->Surface(), RenderPatternImage(0, QSize(1920, 1080), &m_settings.Store()));
+}
+
 TEST_F(MultiScreenTest, TheMarqueeStartsAfreshOnTheNextScreen) {
     Open(kMarqueePattern, Named("DP-1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->IsMarqueeTimerRunning(); }));

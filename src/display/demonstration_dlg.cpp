@@ -52,8 +52,15 @@ void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
         setScreen(screen);
     }
     // Wayland ignores the position; there the full-screen request names the window's screen.
-    if (screen)
+    if (screen) {
         setGeometry(screen->geometry());
+        // A new resolution of the screen: cover it again at its new size.
+        disconnect(m_screenResized);
+        m_screenResized = connect(screen, &QScreen::geometryChanged, this, [this, screen] {
+            if (this->screen() == screen && isFullScreen())
+                ShowFullScreen(screen);
+        });
+    }
     showFullScreen();
     raise();
     activateWindow();

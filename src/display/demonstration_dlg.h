@@ -85,6 +85,7 @@ private:
     QImage m_surface; // kept between paints: pixels a paint leaves untouched keep what was there
     bool m_showInfo = false;
     bool m_showHelp = false;
+    QMetaObject::Connection m_screenResized; // follows the size of the screen the window covers
 
     CMultimediaTimer<CDemonstrationDlg> m_marqueeTimer;
     CMarquee m_marquee;
