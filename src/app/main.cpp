@@ -5,10 +5,10 @@
 #include "dialogs/response_time_dlg.h"
 #include "display/demonstration_dlg.h"
 #include "display/pattern_catalogue.h"
+#include "display/screen_list.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 #include <QTextStream>
 
 #include <cstdio>
@@ -53,6 +53,13 @@ int main(int argc, char* argv[]) {
         QGuiApplication app(argc, argv);
         return RunRenderCommand(command, err);
     }
+    case CCommandLine::Mode::ListScreens: {
+        QGuiApplication app(argc, argv);
+        const auto screens = QGuiApplication::screens();
+        for (int i = 0; i < screens.size(); ++i)
+            out << CScreenList::Describe(i, screens[i]) << '\n';
+        return 0;
+    }
     case CCommandLine::Mode::ResponseTime: {
         QApplication app(argc, argv);
         CPatternApp::SetUpApplication();
@@ -72,14 +79,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     CPatternApp::SetUpApplication();
     QScreen* screen = nullptr;
-    if (command.screen >= 0) {
-        const auto screens = QGuiApplication::screens();
-        if (command.screen >= screens.size()) {
-            err << "vistrel: there is no screen " << command.screen << "; screens run from 0 to "
-                << screens.size() - 1 << '\n';
+    if (!command.screen.isEmpty()) {
+        QString error;
+        screen = CScreenList::FindScreen(command.screen, &error);
+        if (!screen) {
+            err << "vistrel: " << error << '\n';
             return kBadArgumentsStatus;
         }
-        screen = screens.at(command.screen);
     }
     CSettingsStore settings;
     auto* window = new CDemonstrationDlg(&settings);

@@ -1,14 +1,17 @@
 #include "display/demonstration_dlg.h"
 
 #include "dialogs/user_prompt.h"
+#include "display/display_overlay.h"
 #include "display/motion_settings.h"
 #include "display/pattern_catalogue.h"
+#include "display/screen_list.h"
 #include "drawing/quillon.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -25,6 +28,7 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
     setFocusPolicy(Qt::StrongFocus);
     m_slideShowTimer.setInterval(kSlideShowInterval);
     connect(&m_slideShowTimer, &QTimer::timeout, this, &CDemonstrationDlg::SlideShowStep);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CDemonstrationDlg::OnScreenRemoved);
     connect(&m_marqueeFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnMarqueeFrame);
 }
 
@@ -42,13 +46,52 @@ void CDemonstrationDlg::SetPattern(int pattern) {
 }
 
 void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
-    if (!screen)
-        screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen)
+    if (!screen) {
+        const QWidget* parent = parentWidget();
+        screen = parent ? CScreenList::ScreenStoodOn(parent->frameGeometry(), parent->screen())
+                        : QGuiApplication::primaryScreen();
+    }
+    if (screen && screen != this->screen()) {
+        // Window managers keep a full-screen window where it is: it leaves full screen to move.
+        if (isFullScreen())
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setScreen(screen);
+    }
+    // Wayland ignores the position; there the full-screen request names the window's screen.
+    if (screen) {
         setGeometry(screen->geometry());
+        // A new resolution of the screen: cover it again at its new size.
+        disconnect(m_screenResized);
+        m_screenResized = connect(screen, &QScreen::geometryChanged, this, [this, screen] {
+            if (this->screen() == screen && isFullScreen())
+                ShowFullScreen(screen);
+        });
+    }
     showFullScreen();
     raise();
     activateWindow();
+    update();
+}
+
+void CDemonstrationDlg::MoveToNextScreen() {
+    QScreen* next = CScreenList::NextScreen(screen());
+    if (next && next != screen())
+        ShowFullScreen(next);
+}
+
+void CDemonstrationDlg::OnScreenRemoved(QScreen* removed) {
+    if (removed != screen())
+        return;
+    // Qt moves the window to a remaining screen once every handler has seen the removal.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QGuiApplication::screens().isEmpty())
+                OnCancel();
+            else
+                ShowFullScreen(screen() ? screen() : QGuiApplication::primaryScreen());
+        },
+        Qt::QueuedConnection);
 }
 
 void CDemonstrationDlg::showEvent(QShowEvent* event) {
@@ -63,6 +106,10 @@ void CDemonstrationDlg::resizeEvent(QResizeEvent* event) {
 }
 
 QSize CDemonstrationDlg::DeviceSize() const {
+    // Full screen, the surface is the screen: its logical size times a fractional scale can be a pixel
+    // off, so the platform's own size of the screen counts.
+    if (isFullScreen() && screen())
+        return CScreenList::DeviceSize(screen());
     return (QSizeF(size()) * devicePixelRatioF()).toSize();
 }
 
@@ -85,6 +132,11 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
     if (m_pattern == kMarqueePattern) {
         // The slide show never reaches the marquee.
         if (!m_slideShow) {
+            // On a surface of another size (another screen) the marquee starts afresh.
+            if (m_marqueeStarted && m_marquee.Area() != m_surface.rect()) {
+                m_marqueeTimer.Stop();
+                m_marqueeStarted = false;
+            }
             QPainter painter(&m_surface);
             PaintMarquee(painter);
         }
@@ -95,13 +147,30 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
         RenderPattern(context);
     }
 
-    // The surface is in device pixels: shown 1:1 so one pattern pixel stays one physical pixel. Only
-    // the part asked for is shown, which for the marquee is the little that changed.
-    const QRect shown = event->rect().intersected(rect());
+    // The surface is in device pixels: shown 1:1, with the painter's scale undone, so one pattern pixel
+    // stays one physical pixel at any scale factor. Only the part asked for is shown, which for the
+    // marquee is the little that changed.
     const double ratio = devicePixelRatioF();
-    const QRectF source(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio, shown.height() * ratio);
+    const QRect shown =
+        QRectF(QRectF(event->rect()).topLeft() * ratio, QSizeF(event->rect().size()) * ratio).toAlignedRect();
     QPainter window(this);
-    window.drawImage(QRectF(shown), m_surface, source);
+    window.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    window.drawImage(shown.topLeft(), m_surface, shown);
+    // A window a rounding larger than its screen: the pixels beyond lie off the screen.
+    if (!m_surface.rect().contains(shown)) {
+        for (const QRect& beyond : QRegion(shown).subtracted(m_surface.rect()))
+            window.fillRect(beyond, Qt::black);
+    }
+    DrawOverlays(window);
+}
+
+void CDemonstrationDlg::DrawOverlays(QPainter& window) {
+    const QRect area = m_surface.rect();
+    const double scale = devicePixelRatioF();
+    if (m_showInfo)
+        CDisplayOverlay::DrawInfo(window, area, CDisplayOverlay::InfoLines(m_pattern, screen()), scale);
+    if (m_showHelp)
+        CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
 }
 
 void CDemonstrationDlg::PaintMarquee(QPainter& painter) {
@@ -206,6 +275,18 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Escape:
         OnCancel();
+        break;
+    case Qt::Key_S:
+        MoveToNextScreen();
+        break;
+    case Qt::Key_I:
+        m_showInfo = !m_showInfo;
+        update();
+        break;
+    case Qt::Key_H:
+    case Qt::Key_F1:
+        m_showHelp = !m_showHelp;
+        update();
         break;
     default:
         QWidget::keyPressEvent(event);

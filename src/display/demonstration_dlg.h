@@ -19,7 +19,8 @@ class CSettingsStore;
 class QScreen;
 
 // The borderless full-screen window that shows one pattern number at a time, or runs the slide show.
-// A left click or Enter steps through the pattern's cycle group; Esc or a right click closes it.
+// A left click or Enter steps through the pattern's cycle group; Esc or a right click closes it. Other
+// keys (CDisplayOverlay::kKeys) move it to the next screen and show the info and help panels.
 class CDemonstrationDlg : public QWidget {
     Q_OBJECT
 public:
@@ -35,11 +36,15 @@ public:
     void SetPattern(int pattern);
     int Pattern() const { return m_pattern; }
     int SlideCounter() const { return m_slideCounter; }
-    // Shows the window frameless over the whole of `screen` (the parent's or the primary one when null).
+    // Shows the window frameless over the whole of `screen`: when null, the screen its parent stands on,
+    // or the primary one. A shown window moves there.
     void ShowFullScreen(QScreen* screen);
+    void MoveToNextScreen();
 
-    // The picture the window shows, in device pixels.
+    // The picture the window shows, in device pixels: full screen, the screen's device size.
     const QImage& Surface() const { return m_surface; }
+    bool IsInfoShown() const { return m_showInfo; }
+    bool IsHelpShown() const { return m_showHelp; }
 
     void OnOK();     // step to the next pattern of the group
     void OnCancel(); // close
@@ -72,6 +77,9 @@ protected:
 private:
     void SlideShowStep();
     QSize DeviceSize() const;
+    // Its screen went away: on to the screen Qt moved it to, or closed when there is none.
+    void OnScreenRemoved(QScreen* screen);
+    void DrawOverlays(QPainter& window);
     // Prepares the marquee and starts its timer on the first paint of 126; draws its frame.
     void PaintMarquee(QPainter& painter);
     void StartMarqueeTimer();
@@ -86,6 +94,9 @@ private:
     const CSettingsStore* m_settings;
     QTimer m_slideShowTimer;
     QImage m_surface; // kept between paints: pixels a paint leaves untouched keep what was there
+    bool m_showInfo = false;
+    bool m_showHelp = false;
+    QMetaObject::Connection m_screenResized; // follows the size of the screen the window covers
 
     CMultimediaTimer<CDemonstrationDlg> m_marqueeTimer;
     CMarquee m_marquee;
