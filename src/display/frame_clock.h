@@ -12,7 +12,8 @@
 //
 // The rate comes from a least-squares line through the recent timestamps against their frame numbers,
 // fitted again without the timestamps that lie far from the first line: a robust average of the recent
-// frame intervals, to far better than 0.01 Hz after a second or two even with a millisecond of jitter.
+// frame intervals. With a millisecond of jitter it is within a few hundredths of a Hz after 2 s of frames
+// and within 0.01 Hz after a few seconds more.
 class CFrameClock {
 public:
     // Timestamps kept for the fit.
