@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 #include "app/pattern_app.h"
 #include "app/settings_store.h"
+#include "dialogs/photosensitivity_notice.h"
 #include "dialogs/response_time_dlg.h"
 #include "display/demonstration_dlg.h"
+#include "display/pattern_catalogue.h"
 #include "display/screen_list.h"
 
 #include <QApplication>
@@ -63,7 +65,10 @@ int main(int argc, char* argv[]) {
         CPatternApp::SetUpApplication();
         QApplication::setWindowIcon(QIcon(":/icons/137.png"));
         // The dialog deletes itself when closed, and the last window closing ends the program.
-        (new CResponseTimeDlg)->show();
+        auto* dialog = new CResponseTimeDlg;
+        dialog->show();
+        CSettingsStore settings;
+        CPhotosensitivityNotice::ShowOnce(dialog, &settings);
         return app.exec();
     }
     case CCommandLine::Mode::Pattern:
@@ -87,5 +92,7 @@ int main(int argc, char* argv[]) {
     window->SetSlideShow(command.mode == CCommandLine::Mode::SlideShow);
     window->SetPattern(command.mode == CCommandLine::Mode::Pattern ? command.pattern : 0);
     window->ShowFullScreen(screen);
+    if (window->Pattern() == kMarqueePattern && !window->IsSlideShow())
+        CPhotosensitivityNotice::ShowOnce(window, &settings);
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "dialogs/image_setting_dlg.h"
 #include "dialogs/legibility_setting_dlg.h"
 #include "dialogs/marquee_setting_dlg.h"
+#include "display/motion_settings.h"
 
 #include <QPushButton>
 
@@ -60,6 +61,8 @@ void CSettingDlg::OnLegibility() {
 
 void CSettingDlg::OnMarquee() {
     CMarqueeSettingDlg dialog(m_settings);
-    if (dialog.exec() == QDialog::Accepted)
-        Write(CMarqueeSettingDlg::kEntry, dialog.Text());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Write(CMarqueeSettingDlg::kEntry, dialog.Text());
+    CMotionSettings::SetMarqueeSynced(m_settings, dialog.SyncToDisplay());
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/user_prompt.h"
 #include "display/display_overlay.h"
+#include "display/motion_settings.h"
 #include "display/pattern_catalogue.h"
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
@@ -12,6 +13,9 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+
+#include <algorithm>
+#include <cmath>
 
 CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_quillon(std::make_unique<CQuillon>()),
@@ -25,11 +29,13 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
     m_slideShowTimer.setInterval(kSlideShowInterval);
     connect(&m_slideShowTimer, &QTimer::timeout, this, &CDemonstrationDlg::SlideShowStep);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CDemonstrationDlg::OnScreenRemoved);
+    connect(&m_marqueeFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnMarqueeFrame);
 }
 
 CDemonstrationDlg::~CDemonstrationDlg() {
     // No tick may run once the marquee and the window start to go.
     m_marqueeTimer.Stop();
+    m_marqueeFrames.Stop();
 }
 
 void CDemonstrationDlg::SetPattern(int pattern) {
@@ -171,7 +177,10 @@ void CDemonstrationDlg::PaintMarquee(QPainter& painter) {
     if (!m_marqueeStarted) {
         m_marquee.PrepareMarquee(painter, m_surface.rect(), m_settings, *m_quillon);
         m_marqueeStarted = true;
-        StartMarqueeTimer();
+        if (CMotionSettings::IsMarqueeSynced(m_settings))
+            StartMarqueeFrames();
+        else
+            StartMarqueeTimer();
         // The whole screen turned black: show all of it, whatever part this paint was asked for.
         update();
     }
@@ -190,6 +199,35 @@ void CDemonstrationDlg::StartMarqueeTimer() {
     // Shown once the paint is over: a modal loop inside a paint would paint into the same surface.
     QMetaObject::invokeMethod(
         this, [this, error] { CUserPrompt::ShowMessage(this, error); }, Qt::QueuedConnection);
+}
+
+void CDemonstrationDlg::StartMarqueeFrames() {
+    // A whole number of pixels per frame, as near the timer's speed as the screen's rate allows; fixed
+    // for the run so the text never changes its pace.
+    const double rate = screen() && screen()->refreshRate() >= 1 ? screen()->refreshRate() : 60.0;
+    m_marqueeStep = std::max(1, int(std::lround(1000.0 / CMarquee::kPeriodMs / rate)));
+    m_marqueeClock.Reset();
+    if (m_marqueeFrames.Start(windowHandle()))
+        m_marqueeClock.SetDisplayTimed(m_marqueeFrames.IsDisplayTimed());
+    else
+        StartMarqueeTimer(); // no window to follow: the text still moves
+}
+
+void CDemonstrationDlg::OnMarqueeFrame(qint64 nanoseconds) {
+    // More frames than this at once (a suspended machine) move the text no further.
+    constexpr int kMaxCatchUpFrames = 100000;
+    const int frames = std::min(m_marqueeClock.AddPresentation(nanoseconds), kMaxCatchUpFrames);
+    for (long long i = 0, n = (long long)frames * m_marqueeStep; i < n; ++i)
+        m_marquee.MarqueeTick(m_clientRight.load());
+    if (frames <= 0)
+        return;
+    // Shown within this frame, so the next one is asked for only after this one went out. A frame with
+    // the text off the screen still presents a pixel, or the display would send no further frames.
+    if (m_marquee.PendingRect().isEmpty())
+        update(0, 0, 1, 1);
+    else
+        ShowMarqueeFrame();
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void CDemonstrationDlg::MarqueeTick() {
@@ -221,6 +259,7 @@ void CDemonstrationDlg::OnOK() {
 
 void CDemonstrationDlg::OnCancel() {
     m_slideShowTimer.stop();
+    m_marqueeFrames.Stop();
     close();
 }
 

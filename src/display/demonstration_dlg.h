@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/frame_clock.h"
+#include "display/frame_ticker.h"
 #include "display/multimedia_timer.h"
 #include "patterns/marquee.h"
 #include "patterns/render_context.h"
@@ -56,6 +58,14 @@ public:
     // The marquee timer's tick, on the timer's thread: moves the text one step and asks the UI thread
     // to show the change.
     void MarqueeTick();
+    // Synced marquee (the "Marquee Sync" setting): a display frame was presented at `nanoseconds`. Moves
+    // the text a whole number of pixels for every display frame since the last one.
+    void OnMarqueeFrame(qint64 nanoseconds);
+    bool IsMarqueeFrameDriven() const { return m_marqueeFrames.IsRunning(); }
+    const CFrameClock& MarqueeClock() const { return m_marqueeClock; }
+    CFrameTicker& MarqueeFrames() { return m_marqueeFrames; }
+    // Pixels the synced marquee moves per display frame.
+    int MarqueeStep() const { return m_marqueeStep; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +83,7 @@ private:
     // Prepares the marquee and starts its timer on the first paint of 126; draws its frame.
     void PaintMarquee(QPainter& painter);
     void StartMarqueeTimer();
+    void StartMarqueeFrames();
     void ShowMarqueeFrame();
 
     std::unique_ptr<CQuillon> m_quillon;
@@ -93,4 +104,7 @@ private:
     std::uint32_t m_marqueePeriod = CMarquee::kPeriodMs;
     std::atomic<int> m_clientRight{0};                // the surface's width, for the tick's wrap
     std::atomic<bool> m_marqueeRepaintPending{false}; // one queued repaint at a time
+    CFrameTicker m_marqueeFrames;
+    CFrameClock m_marqueeClock;
+    int m_marqueeStep = 1;
 };
