@@ -3,8 +3,10 @@
 #include "browser/pattern_browser_dlg.h"
 #include "display/demonstration_dlg.h"
 #include "display/display_overlay.h"
+#include "display/frame_clock.h"
 #include "display/pattern_catalogue.h"
 #include "display/screen_list.h"
+#include "simulated_display.h"
 #include "test_support.h"
 
 #include <QGuiApplication>
@@ -209,14 +211,18 @@ TEST_F(MultiScreenTest, InfoAndHelpPanelsShowOverTheWindowOnly) {
     EXPECT_EQ(Rgb(before, 40, 40), 0xFFFFFFu);
     EXPECT_LT(qGray(shown.pixel(40, 40)), 0x80);
     EXPECT_EQ(m_window->Surface(), before);
-    const QStringList info = CDisplayOverlay::InfoLines(31, Named("HDMI-2"));
-    ASSERT_EQ(info.size(), 4);
+    const QStringList info = CDisplayOverlay::InfoLines(31, Named("HDMI-2"), nullptr);
+    ASSERT_EQ(info.size(), 5);
     EXPECT_TRUE(info[0].startsWith("Pattern 31: Color Bar + Gray Scale")) << info[0].toStdString();
     EXPECT_EQ(info[1], "Screen \"HDMI-2\"");
     EXPECT_TRUE(info[2].contains("960 x 540")) << info[2].toStdString();
     EXPECT_TRUE(info[2].contains("scale 1.5"));
     EXPECT_TRUE(info[3].contains("60 Hz"));
     EXPECT_TRUE(info[3].contains("colour depth"));
+    // The offscreen platform times no frames: the panel says so and measures nothing.
+    EXPECT_EQ(info[4], CDisplayOverlay::MeasuredRateText(nullptr));
+    EXPECT_EQ(m_window->MeasuredClock(), nullptr);
+    EXPECT_FALSE(m_window->InfoFrames().IsRunning());
     EXPECT_EQ(CDisplayOverlay::HelpLines().size(), CDisplayOverlay::kKeyCount + 1);
 
     // The keys toggle; F1 is the help key too. Steps and the pattern stay as they were.
@@ -229,6 +235,31 @@ TEST_F(MultiScreenTest, InfoAndHelpPanelsShowOverTheWindowOnly) {
     QTest::keyClick(m_window, Qt::Key_F1);
     EXPECT_TRUE(m_window->IsHelpShown());
     EXPECT_EQ(m_window->Pattern(), 31);
+}
+
+// The info panel's last line: what the display's frames measured, and only when the display times them.
+TEST(InfoPanelRate, SaysWhatTheDisplaysFramesMeasured) {
+    struct {
+        bool displayTimed;
+        int frames;
+        std::int64_t skipped; // 0: none
+        const char* expected;
+    } const cases[] = {
+        {false, 600, 0, "Measured refresh: not available, this platform gives no display timing"},
+        {true, 3, 0, "Measured refresh: measuring..."},
+        {true, 600, 0, "Measured refresh 144.00 Hz, synced, 0 dropped"},
+        {true, 600, 300, "Measured refresh 144.00 Hz, synced, 1 dropped"},
+    };
+    for (const auto& c : cases) {
+        CFrameClock clock;
+        clock.SetDisplayTimed(c.displayTimed);
+        CSimulatedDisplay display(144, 0.2);
+        if (c.skipped)
+            display.Skip(c.skipped);
+        for (int i = 0; i < c.frames; ++i)
+            clock.AddPresentation(display.Next());
+        EXPECT_EQ(CDisplayOverlay::MeasuredRateText(&clock), c.expected);
+    }
 }
 
 } // namespace

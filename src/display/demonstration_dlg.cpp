@@ -30,12 +30,14 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
     connect(&m_slideShowTimer, &QTimer::timeout, this, &CDemonstrationDlg::SlideShowStep);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CDemonstrationDlg::OnScreenRemoved);
     connect(&m_marqueeFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnMarqueeFrame);
+    connect(&m_infoFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnInfoFrame);
 }
 
 CDemonstrationDlg::~CDemonstrationDlg() {
     // No tick may run once the marquee and the window start to go.
     m_marqueeTimer.Stop();
     m_marqueeFrames.Stop();
+    m_infoFrames.Stop();
 }
 
 void CDemonstrationDlg::SetPattern(int pattern) {
@@ -168,7 +170,8 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
     const QRect area = m_surface.rect();
     const double scale = devicePixelRatioF();
     if (m_showInfo)
-        CDisplayOverlay::DrawInfo(window, area, CDisplayOverlay::InfoLines(m_pattern, screen()), scale);
+        m_infoBox = CDisplayOverlay::DrawInfo(
+            window, area, CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock()), scale);
     if (m_showHelp)
         CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
 }
@@ -207,6 +210,7 @@ void CDemonstrationDlg::StartMarqueeFrames() {
     const double rate = screen() && screen()->refreshRate() >= 1 ? screen()->refreshRate() : 60.0;
     m_marqueeStep = std::max(1, int(std::lround(1000.0 / CMarquee::kPeriodMs / rate)));
     m_marqueeClock.Reset();
+    m_infoFrames.Stop(); // one ticker per window: the info panel reads the marquee's clock meanwhile
     if (m_marqueeFrames.Start(windowHandle()))
         m_marqueeClock.SetDisplayTimed(m_marqueeFrames.IsDisplayTimed());
     else
@@ -250,6 +254,33 @@ void CDemonstrationDlg::ShowMarqueeFrame() {
                .toAlignedRect());
 }
 
+void CDemonstrationDlg::ToggleInfo() {
+    m_showInfo = !m_showInfo;
+    m_infoFrames.Stop();
+    m_infoClock.Reset();
+    // Only frames the display times measure its rate; a timer's frames would just echo the nominal rate.
+    if (m_showInfo && !m_marqueeFrames.IsRunning() &&
+        CFrameTicker::IsDisplayTimedPlatform(QGuiApplication::platformName()) &&
+        m_infoFrames.Start(windowHandle()))
+        m_infoClock.SetDisplayTimed(m_infoFrames.IsDisplayTimed());
+    update();
+}
+
+const CFrameClock* CDemonstrationDlg::MeasuredClock() const {
+    if (m_marqueeFrames.IsRunning())
+        return &m_marqueeClock;
+    return m_infoFrames.IsRunning() ? &m_infoClock : nullptr;
+}
+
+void CDemonstrationDlg::OnInfoFrame(qint64 nanoseconds) {
+    if (m_infoClock.AddPresentation(nanoseconds) <= 0 || !m_showInfo)
+        return;
+    // The panel is presented within this frame, so the next frame is asked for after this one went out.
+    const double ratio = devicePixelRatioF();
+    update(QRectF(QPointF(m_infoBox.topLeft()) / ratio, QSizeF(m_infoBox.size()) / ratio).toAlignedRect());
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
 void CDemonstrationDlg::OnOK() {
     if (m_slideShow)
         return;
@@ -260,6 +291,7 @@ void CDemonstrationDlg::OnOK() {
 void CDemonstrationDlg::OnCancel() {
     m_slideShowTimer.stop();
     m_marqueeFrames.Stop();
+    m_infoFrames.Stop();
     close();
 }
 
@@ -280,8 +312,7 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
         MoveToNextScreen();
         break;
     case Qt::Key_I:
-        m_showInfo = !m_showInfo;
-        update();
+        ToggleInfo();
         break;
     case Qt::Key_H:
     case Qt::Key_F1:

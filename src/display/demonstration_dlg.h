@@ -67,6 +67,13 @@ public:
     // Pixels the synced marquee moves per display frame.
     int MarqueeStep() const { return m_marqueeStep; }
 
+    // While the info panel is shown, the display's frames measure the refresh rate where the platform
+    // times them (the marquee's own clock when it runs synced): a frame was presented at `nanoseconds`.
+    void OnInfoFrame(qint64 nanoseconds);
+    CFrameTicker& InfoFrames() { return m_infoFrames; }
+    // What measures the rate the info panel shows; null when nothing can.
+    const CFrameClock* MeasuredClock() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +87,7 @@ private:
     // Its screen went away: on to the screen Qt moved it to, or closed when there is none.
     void OnScreenRemoved(QScreen* screen);
     void DrawOverlays(QPainter& window);
+    void ToggleInfo();
     // Prepares the marquee and starts its timer on the first paint of 126; draws its frame.
     void PaintMarquee(QPainter& painter);
     void StartMarqueeTimer();
@@ -107,4 +115,7 @@ private:
     CFrameTicker m_marqueeFrames;
     CFrameClock m_marqueeClock;
     int m_marqueeStep = 1;
+    CFrameTicker m_infoFrames;
+    CFrameClock m_infoClock;
+    QRect m_infoBox; // where the info panel was last drawn, in device pixels
 };

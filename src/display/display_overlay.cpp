@@ -1,5 +1,6 @@
 #include "display/display_overlay.h"
 
+#include "display/frame_clock.h"
 #include "display/pattern_catalogue.h"
 #include "display/screen_list.h"
 
@@ -27,8 +28,9 @@ QString PatternTitle(int pattern) {
 }
 
 // A dark box with white text, `lines` one under the other, placed by `place` from its size.
-void DrawPanel(QPainter& painter, const QStringList& lines, double scale,
-               const std::function<QPoint(QSize)>& place) {
+// Returns the box it drew.
+QRect DrawPanel(QPainter& painter, const QStringList& lines, double scale,
+                const std::function<QPoint(QSize)>& place) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(std::max(8, int(std::lround(kTextPixels * scale))));
     const QFontMetrics metrics(font);
@@ -51,6 +53,7 @@ void DrawPanel(QPainter& painter, const QStringList& lines, double scale,
         y += metrics.lineSpacing();
     }
     painter.restore();
+    return box;
 }
 
 } // namespace
@@ -62,7 +65,18 @@ QString CDisplayOverlay::KeysHelpText() {
     return text;
 }
 
-QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen) {
+QString CDisplayOverlay::MeasuredRateText(const CFrameClock* clock) {
+    if (!clock || !clock->IsDisplayTimed())
+        return QStringLiteral("Measured refresh: not available, this platform gives no display timing");
+    if (!clock->IsMeasured())
+        return QStringLiteral("Measured refresh: measuring...");
+    return QString("Measured refresh %1 Hz, %2, %3 dropped")
+        .arg(clock->RefreshRate(), 0, 'f', 2)
+        .arg(clock->IsSynced() ? QStringLiteral("synced") : QStringLiteral("not steady"))
+        .arg(clock->DroppedFrames());
+}
+
+QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured) {
     QStringList lines{QString("Pattern %1: %2").arg(pattern).arg(PatternTitle(pattern))};
     if (screen) {
         const QSize device = CScreenList::DeviceSize(screen);
@@ -76,6 +90,7 @@ QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen) {
                      .arg(CScreenList::RefreshText(screen))
                      .arg(screen->depth());
     }
+    lines << MeasuredRateText(measured);
     return lines;
 }
 
@@ -86,9 +101,10 @@ QStringList CDisplayOverlay::HelpLines() {
     return lines;
 }
 
-void CDisplayOverlay::DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines, double scale) {
+QRect CDisplayOverlay::DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines,
+                                double scale) {
     const int margin = int(std::lround(kMargin * scale));
-    DrawPanel(painter, lines, scale, [&](QSize) { return area.topLeft() + QPoint(margin, margin); });
+    return DrawPanel(painter, lines, scale, [&](QSize) { return area.topLeft() + QPoint(margin, margin); });
 }
 
 void CDisplayOverlay::DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines, double scale) {
