@@ -8,7 +8,9 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -66,6 +68,43 @@ QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape
             if (cut)
                 *cut = !whole;
             return shown;
+        }
+    }
+}
+
+// Draws the layout's glyphs in pieces whose pixels do not touch one another: a large glyph is filled as
+// an outline, and filling a whole line's outlines at once costs far more than filling them a few at a
+// time. No pixel is reached by two pieces, so each gets exactly what one fill of the line would give.
+void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin) {
+    // Pixels an outline may reach beyond its glyph's bounding box: its anti-aliased rim.
+    constexpr double kRim = 2;
+    for (int l = 0; l < layout.lineCount(); ++l) {
+        for (const QGlyphRun& run : layout.lineAt(l).glyphRuns()) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const QRawFont font = run.rawFont();
+            const qsizetype count = std::min(indexes.size(), positions.size());
+            qsizetype first = 0;
+            double reach = -1e300; // right edge of the piece so far
+            for (qsizetype i = 0; i <= count; ++i) {
+                double left = 0, right = 0;
+                if (i < count) {
+                    const QRectF box = font.boundingRect(indexes[i]).translated(positions[i]);
+                    left = std::floor(box.left() - kRim);
+                    right = std::ceil(box.right() + kRim);
+                }
+                if (i == count || (i > first && left > reach)) {
+                    QGlyphRun piece;
+                    piece.setRawFont(font);
+                    piece.setGlyphIndexes(indexes.mid(first, i - first));
+                    piece.setPositions(positions.mid(first, i - first));
+                    piece.setFlags(run.flags());
+                    dc.drawGlyphRun(origin, piece);
+                    first = i;
+                    reach = -1e300;
+                }
+                reach = std::max(reach, right);
+            }
         }
     }
 }
@@ -206,7 +245,7 @@ void RenderLegibilityLadder(CRenderContext& context) {
             height += line.ascent() + line.descent() + line.leading();
         }
         layout.endLayout();
-        layout.draw(&dc, QPointF(0, y));
+        DrawInPieces(dc, layout, QPointF(0, y));
         // The next line starts where this one's measured height ends, rounded down to a whole pixel.
         y += int(height);
     }
