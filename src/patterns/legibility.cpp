@@ -14,8 +14,10 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -78,32 +80,43 @@ QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape
 void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin) {
     // Pixels an outline may reach beyond its glyph's bounding box: its anti-aliased rim.
     constexpr double kRim = 2;
+    struct Reach {
+        double left;
+        double right;
+        qsizetype glyph;
+    };
     for (int l = 0; l < layout.lineCount(); ++l) {
         for (const QGlyphRun& run : layout.lineAt(l).glyphRuns()) {
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             const QRawFont font = run.rawFont();
-            const qsizetype count = std::min(indexes.size(), positions.size());
-            qsizetype first = 0;
-            double reach = -1e300; // right edge of the piece so far
-            for (qsizetype i = 0; i <= count; ++i) {
-                double left = 0, right = 0;
-                if (i < count) {
-                    const QRectF box = font.boundingRect(indexes[i]).translated(positions[i]);
-                    left = std::floor(box.left() - kRim);
-                    right = std::ceil(box.right() + kRim);
-                }
-                if (i == count || (i > first && left > reach)) {
+            // The columns each glyph may reach, left to right whatever order the glyphs come in.
+            std::vector<Reach> reaches;
+            for (qsizetype i = 0; i < std::min(indexes.size(), positions.size()); ++i) {
+                const QRectF box = font.boundingRect(indexes[i]).translated(positions[i]);
+                reaches.push_back({std::floor(box.left() - kRim), std::ceil(box.right() + kRim), i});
+            }
+            std::sort(reaches.begin(), reaches.end(),
+                      [](const Reach& a, const Reach& b) { return a.left < b.left; });
+            QList<quint32> pieceIndexes;
+            QList<QPointF> piecePositions;
+            double right = 0;
+            for (size_t k = 0; k <= reaches.size(); ++k) {
+                if (!pieceIndexes.isEmpty() && (k == reaches.size() || reaches[k].left > right)) {
                     QGlyphRun piece;
                     piece.setRawFont(font);
-                    piece.setGlyphIndexes(indexes.mid(first, i - first));
-                    piece.setPositions(positions.mid(first, i - first));
+                    piece.setGlyphIndexes(pieceIndexes);
+                    piece.setPositions(piecePositions);
                     piece.setFlags(run.flags());
                     dc.drawGlyphRun(origin, piece);
-                    first = i;
-                    reach = -1e300;
+                    pieceIndexes.clear();
+                    piecePositions.clear();
                 }
-                reach = std::max(reach, right);
+                if (k == reaches.size())
+                    break;
+                right = pieceIndexes.isEmpty() ? reaches[k].right : std::max(right, reaches[k].right);
+                pieceIndexes.append(indexes[reaches[k].glyph]);
+                piecePositions.append(positions[reaches[k].glyph]);
             }
         }
     }
