@@ -1,5 +1,15 @@
 // Renders each pattern at 3840x2160 into the kept surface, as a display window's paint does, and, in the
-// same run, fills that surface with one colour; prints each pattern's time as a ratio to that baseline.
+// same run, fills that surface with one colour before and after the patterns; prints each pattern's time
+// as a ratio to the smaller of the two fills, so that one noisy moment does not skew every ratio.
+//
+// Every render is cold, the first paint after switching to the pattern: before each timed render the
+// next pattern number is rendered into the surface, untimed, so whatever a renderer could keep from its
+// last paint belongs to another pattern and the surface holds other pixels. What stays warm is what a
+// running program keeps whatever it shows: the decoded slide pictures and the font system's faces and
+// glyphs, warmed by one untimed render of every pattern before the timing starts.
+//
+// --benchmark_out=FILE writes the same runs as JSON, each pattern with its "ratio" and every run with
+// the "baseline_ms" the ratios divide by.
 #include "app/settings_store.h"
 #include "display/pattern_catalogue.h"
 #include "patterns/render_context.h"
@@ -13,11 +23,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
 const QSize kFrame(3840, 2160);
+const char* const kFillBefore = "BM_BaselineFill/before";
+const char* const kFillAfter = "BM_BaselineFill/after";
 CSettingsStore* g_settings = nullptr;
 
 QImage& Surface() {
@@ -34,32 +49,90 @@ void BM_BaselineFill(benchmark::State& state) {
 
 void BM_Pattern(benchmark::State& state) {
     const int pattern = int(state.range(0));
-    Surface().fill(Qt::black);
+    const int other = (pattern + 1) % (kLastPattern + 1);
     for (auto _ : state) {
+        state.PauseTiming();
+        RenderPatternInto(Surface(), other, g_settings);
+        state.ResumeTiming();
         RenderPatternInto(Surface(), pattern, g_settings);
         benchmark::DoNotOptimize(Surface().constBits());
     }
 }
 
+// The smaller of the two baseline fills, in the runs' time unit; 0 until both are known.
+double Baseline(const std::map<std::string, double>& times) {
+    const auto before = times.find(kFillBefore);
+    const auto after = times.find(kFillAfter);
+    if (before == times.end() || after == times.end())
+        return 0;
+    return std::min(before->second, after->second);
+}
+
+bool IsBaseline(const std::string& name) {
+    return name == kFillBefore || name == kFillAfter;
+}
+
 // Collects the mean time of every run so the ratios can be printed at the end.
 class CRatioReporter : public CTimeCollector {
 public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        CTimeCollector::ReportRuns(runs);
+        for (const Run& run : runs)
+            m_order.push_back(run.benchmark_name());
+    }
     void PrintRatios() const {
-        const auto base = m_times.find("BM_BaselineFill");
-        if (base == m_times.end() || base->second <= 0)
+        const double base = Baseline(m_times);
+        if (base <= 0)
             return;
-        std::printf("\nTime as a ratio to one full-frame fill (%.2f ms):\n", base->second);
-        for (const auto& [name, time] : m_times) {
-            if (name != base->first)
-                std::printf("%-32s %6.2fx\n", name.c_str(), time / base->second);
+        std::printf("\nTime as a ratio to one full-frame fill (%.2f ms, the smaller of %.2f ms before and "
+                    "%.2f ms after):\n",
+                    base, m_times.at(kFillBefore), m_times.at(kFillAfter));
+        for (const std::string& name : m_order) {
+            if (!IsBaseline(name))
+                std::printf("%-32s %6.2fx\n", name.c_str(), m_times.at(name) / base);
         }
     }
+
+private:
+    std::vector<std::string> m_order; // in the order the runs ended
 };
 
-} // namespace
+// Writes the runs as JSON once all are known, each pattern with its ratio to the baseline fill.
+class CRatioJsonReporter : public benchmark::JSONReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            m_runs.push_back(run);
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        const double base = Baseline(m_times);
+        for (Run& run : m_runs) {
+            if (base > 0) {
+                run.counters["baseline_ms"] = base;
+                if (!IsBaseline(run.benchmark_name()))
+                    run.counters["ratio"] = run.GetAdjustedRealTime() / base;
+            }
+        }
+        JSONReporter::ReportRuns(m_runs);
+        JSONReporter::Finalize();
+    }
 
-BENCHMARK(BM_BaselineFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pattern)->Unit(benchmark::kMillisecond)->DenseRange(0, kLastPattern);
+private:
+    std::vector<Run> m_runs;
+    std::map<std::string, double> m_times;
+};
+
+bool HasOutputFile(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--benchmark_out=", 16) == 0 && argv[i][16] != '\0')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -68,9 +141,21 @@ int main(int argc, char** argv) {
     CSettingsStore settings(dir.filePath("settings.ini"));
     settings.SetDefaultsWhenEmpty(true);
     g_settings = &settings;
+    const bool toFile = HasOutputFile(argc, argv);
     benchmark::Initialize(&argc, argv);
+
+    for (int p = 0; p <= kLastPattern; ++p)
+        RenderPatternInto(Surface(), p, g_settings);
+    benchmark::RegisterBenchmark(kFillBefore, BM_BaselineFill)->Unit(benchmark::kMillisecond);
+    for (int p = 0; p <= kLastPattern; ++p) {
+        benchmark::RegisterBenchmark("BM_Pattern", BM_Pattern)->Arg(p)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark(kFillAfter, BM_BaselineFill)->Unit(benchmark::kMillisecond);
+
     CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    CRatioJsonReporter json;
+    benchmark::RunSpecifiedBenchmarks(&reporter, toFile ? &json : nullptr);
     reporter.PrintRatios();
+    benchmark::Shutdown();
     return 0;
 }

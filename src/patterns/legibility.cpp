@@ -8,12 +8,16 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -66,6 +70,54 @@ QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape
             if (cut)
                 *cut = !whole;
             return shown;
+        }
+    }
+}
+
+// Draws the layout's glyphs in pieces whose pixels do not touch one another: a large glyph is filled as
+// an outline, and filling a whole line's outlines at once costs far more than filling them a few at a
+// time. No pixel is reached by two pieces, so each gets exactly what one fill of the line would give.
+void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin) {
+    // Pixels an outline may reach beyond its glyph's bounding box: its anti-aliased rim.
+    constexpr double kRim = 2;
+    struct Reach {
+        double left;
+        double right;
+        qsizetype glyph;
+    };
+    for (int l = 0; l < layout.lineCount(); ++l) {
+        for (const QGlyphRun& run : layout.lineAt(l).glyphRuns()) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const QRawFont font = run.rawFont();
+            // The columns each glyph may reach, left to right whatever order the glyphs come in.
+            std::vector<Reach> reaches;
+            for (qsizetype i = 0; i < std::min(indexes.size(), positions.size()); ++i) {
+                const QRectF box = font.boundingRect(indexes[i]).translated(positions[i]);
+                reaches.push_back({std::floor(box.left() - kRim), std::ceil(box.right() + kRim), i});
+            }
+            std::sort(reaches.begin(), reaches.end(),
+                      [](const Reach& a, const Reach& b) { return a.left < b.left; });
+            QList<quint32> pieceIndexes;
+            QList<QPointF> piecePositions;
+            double right = 0;
+            for (size_t k = 0; k <= reaches.size(); ++k) {
+                if (!pieceIndexes.isEmpty() && (k == reaches.size() || reaches[k].left > right)) {
+                    QGlyphRun piece;
+                    piece.setRawFont(font);
+                    piece.setGlyphIndexes(pieceIndexes);
+                    piece.setPositions(piecePositions);
+                    piece.setFlags(run.flags());
+                    dc.drawGlyphRun(origin, piece);
+                    pieceIndexes.clear();
+                    piecePositions.clear();
+                }
+                if (k == reaches.size())
+                    break;
+                right = pieceIndexes.isEmpty() ? reaches[k].right : std::max(right, reaches[k].right);
+                pieceIndexes.append(indexes[reaches[k].glyph]);
+                piecePositions.append(positions[reaches[k].glyph]);
+            }
         }
     }
 }
@@ -208,7 +260,7 @@ void RenderLegibilityLadder(CRenderContext& context) {
             height += line.ascent() + line.descent() + line.leading();
         }
         layout.endLayout();
-        layout.draw(&dc, QPointF(0, y));
+        DrawInPieces(dc, layout, QPointF(0, y));
         // The next line starts where this one's measured height ends, rounded down to a whole pixel.
         y += int(height);
     }

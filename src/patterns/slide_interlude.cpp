@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -14,26 +15,37 @@ namespace {
 // Resource number of the slide that counter value 1..10 selects.
 constexpr std::array<int, 10> kSlideBitmaps{168, 169, 170, 171, 172, 173, 174, 175, 176, 167};
 
-// Stretches `source` over the whole of `target` with a plain nearest-pixel copy; rows that repeat are
-// copied whole, which keeps a full-screen stretch close to the cost of one fill.
+// Stretches `source` over the whole of `target` with a plain nearest-pixel copy. Each run of equal
+// source pixels becomes one fill of the columns that show it, and a row that shows the same source
+// pixels as the row above is a copy of it, which keeps a full-screen stretch of a mostly plain slide
+// close to the cost of one fill.
 void StretchCopy(const QImage& source, QImage& target) {
     const int sw = source.width(), sh = source.height();
     const int dw = target.width(), dh = target.height();
-    std::vector<int> columns(dw);
-    for (int x = 0; x < dw; ++x)
-        columns[x] = int((qint64(2 * x + 1) * sw) / (2 * qint64(dw)));
-    int previous = -1;
+    // The first target column that shows source column sx or one right of it; the nearest source column
+    // of target column x is ((2x + 1) * sw) / (2 * dw), which never falls as x grows.
+    std::vector<int> firstColumn(size_t(sw) + 1, dw);
+    for (int x = dw - 1; x >= 0; --x)
+        firstColumn[size_t((qint64(2 * x + 1) * sw) / (2 * qint64(dw)))] = x;
+    for (int sx = sw - 1; sx >= 0; --sx)
+        firstColumn[size_t(sx)] = std::min(firstColumn[size_t(sx)], firstColumn[size_t(sx) + 1]);
+    const QRgb* previous = nullptr;
     for (int y = 0; y < dh; ++y) {
         const int sy = int((qint64(2 * y + 1) * sh) / (2 * qint64(dh)));
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
         auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-        if (sy == previous) {
+        if (previous && (previous == from || std::memcmp(previous, from, size_t(sw) * sizeof(QRgb)) == 0)) {
             std::memcpy(row, target.constScanLine(y - 1), size_t(dw) * sizeof(QRgb));
             continue;
         }
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
-        for (int x = 0; x < dw; ++x)
-            row[x] = from[columns[x]];
-        previous = sy;
+        for (int run = 0; run < sw;) {
+            int end = run + 1;
+            while (end < sw && from[end] == from[run])
+                ++end;
+            std::fill(row + firstColumn[size_t(run)], row + firstColumn[size_t(end)], from[run]);
+            run = end;
+        }
+        previous = from;
     }
 }
 
