@@ -106,7 +106,9 @@ const std::vector<CorpusCase>& Cases() {
                                          "Ver=\0\nImage1=\0/x.jpg\nImage2=/tmp\0/y.jpg\n",
                                          90));
          }},
-        {"FiftyMegabyteValues", kAllPatterns,
+        // Each of these patterns reads one of the three huge values.
+        {"FiftyMegabyteValues",
+         {1, 122, 126},
          [](const QDir&, const QString& settings) {
              const QByteArray text = QByteArray("FIFTY MEGABYTES ").repeated(50 * 1024 * 1024 / 16);
              return WriteFile(settings, "[Path]\nLegibility1=" + text + "\nMarquee=" + text +

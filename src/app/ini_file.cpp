@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -50,14 +51,30 @@ std::pair<QString, QString> SplitName(const QString& name) {
     return {name.left(slash), name.mid(slash + 1)};
 }
 
-// True when the raw key names `key`; keys without escapes are compared without decoding them.
-bool KeyIs(QByteArrayView raw, const QString& key) {
-    for (const char c : raw) {
-        if (c == '%' || c == '\\' || static_cast<unsigned char>(c) >= 0x80)
-            return CIniFile::UnescapeKey(raw) == key;
+// A key as the file holds it, compared with wanted keys without decoding it unless it holds escapes.
+class CRawKey {
+public:
+    explicit CRawKey(QByteArrayView raw) : m_raw(raw), m_escaped(raw.contains('%') || raw.contains('\\')) {}
+    // `utf8` is `key` in UTF-8.
+    bool Is(const QString& key, const QByteArray& utf8) {
+        if (!m_escaped)
+            return m_raw == utf8;
+        if (m_decoded.isNull())
+            m_decoded = CIniFile::UnescapeKey(m_raw);
+        return m_decoded == key;
     }
-    return QLatin1StringView(raw) == key;
-}
+
+private:
+    QByteArrayView m_raw;
+    bool m_escaped;
+    QString m_decoded;
+};
+
+struct WantedKey {
+    QString key;
+    QByteArray utf8;
+    QString name;
+};
 
 } // namespace
 
@@ -79,7 +96,10 @@ void CIniFile::Scan(const std::function<void(const Line&)>& onLine,
         while (i < size) {
             const char ch = data[i];
             if (!(kTraits[static_cast<unsigned char>(ch)] & kSpecial)) {
-                ++i;
+                // Long values are mostly plain text: skip it in one go (the data ends in a NUL, and a NUL
+                // inside only stops the skip early).
+                i += 1 + qsizetype(std::strcspn(data + i + 1, "\n\r\";=\\"));
+                i = qMin(i, size);
                 continue;
             }
             ++i;
@@ -144,23 +164,22 @@ void CIniFile::Scan(const std::function<void(const Line&)>& onLine,
     }
 }
 
-QHash<QString, QString> CIniFile::Values(const QList<QString>& names) const {
-    QHash<QString, QList<std::pair<QString, QString>>> wanted; // section -> (key, name)
+QHash<QString, CIniFile::Span> CIniFile::Find(const QList<QString>& names) const {
+    QHash<QString, QList<WantedKey>> wanted; // by section
     for (const QString& name : names) {
         const auto [section, key] = SplitName(name);
-        wanted[section].append({key, name});
+        wanted[section].append({key, key.toUtf8(), name});
     }
-    QHash<QString, QString> values;
-    const QList<std::pair<QString, QString>>* keys =
-        wanted.contains(QString()) ? &wanted[QString()] : nullptr;
+    QHash<QString, Span> spans;
+    const QList<WantedKey>* keys = wanted.contains(QString()) ? &wanted[QString()] : nullptr;
     Scan(
         [&](const Line& line) {
             if (!keys)
                 return;
-            for (const auto& [key, name] : *keys) {
-                if (KeyIs(line.key, key)) {
-                    values[name] = UnescapeValue(
-                        QByteArrayView(m_data.constData() + line.valueStart, line.end - line.valueStart));
+            CRawKey raw(line.key);
+            for (const WantedKey& key : *keys) {
+                if (raw.Is(key.key, key.utf8)) {
+                    spans[key.name] = {line.valueStart, line.end - line.valueStart};
                     return;
                 }
             }
@@ -169,6 +188,18 @@ QHash<QString, QString> CIniFile::Values(const QList<QString>& names) const {
             const auto it = wanted.constFind(heading.section);
             keys = it == wanted.cend() ? nullptr : &*it;
         });
+    return spans;
+}
+
+QString CIniFile::ValueAt(Span span) const {
+    return UnescapeValue(QByteArrayView(m_data).sliced(span.start, span.size));
+}
+
+QHash<QString, QString> CIniFile::Values(const QList<QString>& names) const {
+    QHash<QString, QString> values;
+    const QHash<QString, Span> spans = Find(names);
+    for (auto it = spans.cbegin(); it != spans.cend(); ++it)
+        values.insert(it.key(), ValueAt(it.value()));
     return values;
 }
 
@@ -193,8 +224,9 @@ QByteArray CIniFile::WithChanges(const QList<Change>& changes) const {
     QHash<QString, qsizetype> headingEnds; // the last heading of each section
     Scan(
         [&](const Line& line) {
+            CRawKey raw(line.key);
             for (qsizetype c = 0; c < unique.size(); ++c) {
-                if (unique[c].section == line.section && KeyIs(line.key, unique[c].key))
+                if (unique[c].section == line.section && raw.Is(unique[c].key, unique[c].key.toUtf8()))
                     places[c] = {line.valueStart, line.end};
             }
         },
@@ -379,28 +411,38 @@ QByteArray CIniFile::EscapeValue(const QString& value) {
 
 QString CIniFile::UnescapeValue(QByteArrayView value) {
     const bool utf8 = value.isValidUtf8();
-    const auto decode = [utf8](QByteArrayView run) {
-        return utf8 ? QString::fromUtf8(run) : QString::fromLatin1(run);
+    const auto decode = [utf8](const char* run, qsizetype size) {
+        return utf8 ? QString::fromUtf8(run, size) : QString::fromLatin1(run, size);
     };
-    QString result;
-    result.reserve(value.size());
+    const char* v = value.data();
     const qsizetype n = value.size();
+    // Where the next escape and the next quote are, found with memchr and kept until passed, so that a
+    // long plain value costs one pass.
+    const auto nextOf = [v, n](char c, qsizetype from) {
+        const void* found = from < n ? std::memchr(v + from, c, size_t(n - from)) : nullptr;
+        return found ? static_cast<const char*>(found) - v : n;
+    };
+    qsizetype nextEscape = -1;
+    qsizetype nextQuote = -1;
+
+    QString result;
+    result.reserve(n);
     qsizetype i = 0;
     bool inQuotes = false;
     bool quoted = false;
     const auto skipSpaces = [&] {
-        while (i < n && (value[i] == ' ' || value[i] == '\t'))
+        while (i < n && (v[i] == ' ' || v[i] == '\t'))
             ++i;
     };
     skipSpaces();
     qsizetype chopLimit = 0; // trailing spaces before this are part of the text
     while (i < n) {
-        const char ch = value[i];
+        const char ch = v[i];
         if (ch == '\\') {
             ++i;
             if (i >= n)
                 break;
-            const char e = value[i++];
+            const char e = v[i++];
             static constexpr std::pair<char, char> kEscapes[] = {
                 {'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
                 {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
@@ -411,12 +453,12 @@ QString CIniFile::UnescapeValue(QByteArrayView value) {
             } else if (e == 'x' || (e >= '0' && e <= '7')) {
                 const int base = e == 'x' ? 16 : 8;
                 char16_t code = e == 'x' ? 0 : char16_t(e - '0');
-                if (e == 'x' && (i >= n || HexValue(value[i]) < 0)) {
+                if (e == 'x' && (i >= n || HexValue(v[i]) < 0)) {
                     chopLimit = result.size();
                     continue; // "\x" without digits stands for nothing
                 }
                 while (i < n) {
-                    const int digit = HexValue(value[i]);
+                    const int digit = HexValue(v[i]);
                     if (digit < 0 || digit >= base)
                         break;
                     code = char16_t(code * base + digit);
@@ -425,7 +467,7 @@ QString CIniFile::UnescapeValue(QByteArrayView value) {
                 result += QChar(code);
             } else if (e == '\n' || e == '\r') {
                 // An escaped line break continues the value on the next line.
-                if (i < n && (value[i] == '\n' || value[i] == '\r') && value[i] != e)
+                if (i < n && (v[i] == '\n' || v[i] == '\r') && v[i] != e)
                     ++i;
             }
             chopLimit = result.size();
@@ -437,10 +479,12 @@ QString CIniFile::UnescapeValue(QByteArrayView value) {
                 skipSpaces();
             chopLimit = result.size();
         } else {
-            qsizetype j = i + 1;
-            while (j < n && value[j] != '\\' && value[j] != '"')
-                ++j;
-            result += decode(value.sliced(i, j - i));
+            if (nextEscape < i)
+                nextEscape = nextOf('\\', i);
+            if (nextQuote < i)
+                nextQuote = nextOf('"', i);
+            const qsizetype j = qMin(nextEscape, nextQuote);
+            result += decode(v + i, j - i);
             i = j;
         }
     }

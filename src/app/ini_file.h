@@ -22,8 +22,16 @@ public:
     explicit CIniFile(QByteArray data) : m_data(std::move(data)) {}
     const QByteArray& Data() const { return m_data; }
 
-    // The values of the given "section/key" names, found in one pass; a missing one is absent from the
-    // answer. Where a key is repeated, the last one holds.
+    // Where a value stands in the data: its bytes after the '='.
+    struct Span {
+        qsizetype start = 0;
+        qsizetype size = 0;
+    };
+    // Where the values of the given "section/key" names stand, found in one pass; a missing one is
+    // absent from the answer. Where a key is repeated, the last one holds.
+    QHash<QString, Span> Find(const QList<QString>& names) const;
+    QString ValueAt(Span span) const;
+    // The values themselves.
     QHash<QString, QString> Values(const QList<QString>& names) const;
     // The file with the changes made: a key's value is replaced in place, a new key goes below its
     // section's heading, a new section at the end.

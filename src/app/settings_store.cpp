@@ -1,7 +1,5 @@
 #include "app/settings_store.h"
 
-#include "app/ini_file.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -114,6 +112,7 @@ void CSettingsStore::Load(const FileState& state) const {
     m_loaded = true;
     m_state = state;
     m_data.clear();
+    m_spans.clear();
     m_values.clear();
     m_readError.clear();
     if (!state.exists)
@@ -129,11 +128,8 @@ void CSettingsStore::Load(const FileState& state) const {
         m_readError = QString("%1: %2").arg(QDir::toNativeSeparators(m_fileName), error);
         return;
     }
-    m_values = CIniFile(m_data).Values(kKnownNames);
-    for (const QString& name : kKnownNames) {
-        if (!m_values.contains(name))
-            m_values.insert(name, QString());
-    }
+    // Values are decoded when asked for: a huge one that nothing reads costs no time.
+    m_spans = CIniFile(m_data).Find(kKnownNames);
 }
 
 QString CSettingsStore::StoredValue(const QString& section, const QString& entry) const {
@@ -145,7 +141,12 @@ QString CSettingsStore::StoredValue(const QString& section, const QString& entry
         return m_memoryOnly.value(name);
     if (const auto it = m_values.constFind(name); it != m_values.cend())
         return *it;
-    const QString value = CIniFile(m_data).Values({name}).value(name);
+    const CIniFile file(m_data);
+    QString value;
+    if (const auto span = m_spans.constFind(name); span != m_spans.cend())
+        value = file.ValueAt(*span);
+    else if (!kKnownNames.contains(name))
+        value = file.Values({name}).value(name);
     m_values.insert(name, value);
     return value;
 }
@@ -226,6 +227,7 @@ bool CSettingsStore::Commit(const QList<Change>& changes) {
     }
     m_data = data;
     m_state = StateOf(m_fileName);
+    m_spans = CIniFile(m_data).Find(kKnownNames);
     for (const Change& change : real)
         m_values.insert(Name(change.section, change.entry), change.value);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/file_writer.h"
+#include "app/ini_file.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -91,8 +92,9 @@ private:
 
     mutable bool m_loaded = false;
     mutable FileState m_state;
-    mutable QByteArray m_data;                // the file as last read or written
-    mutable QHash<QString, QString> m_values; // "section/entry" -> value, for the entries looked up
+    mutable QByteArray m_data;                      // the file as last read or written
+    mutable QHash<QString, CIniFile::Span> m_spans; // where the program's own entries stand in m_data
+    mutable QHash<QString, QString> m_values;       // "section/entry" -> value, for the entries looked up
     mutable QString m_readError;
     QHash<QString, QString> m_memoryOnly; // values of a store that cannot be read
 };
