@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -112,6 +113,8 @@ TEST_F(BrowserOnX, NewUserShowsAFullScreenColourAndComesBack) {
     const QSettings settings(SettingsFile(m_home.path()), QSettings::IniFormat);
     EXPECT_EQ(settings.value("Version/Ver").toString(), "3.00.01");
     EXPECT_EQ(settings.value("Path/Legibility1").toString(), "WWW.CORVALYX.EXAMPLE");
+    // The application's name moves neither the settings nor the single-instance lock.
+    EXPECT_TRUE(QFileInfo::exists(m_home.path() + "/runtime/VistrelSolutionV3.lock"));
 
     const QPoint category = CategoryPoint("Full Screen Color");
     ASSERT_FALSE(category.isNull());

@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include <QDesktopServices>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -113,6 +114,22 @@ TEST_F(PatternBrowser, InformationTexts) {
                           "software, color tuning service and consulting.\n\nFind quality reviews and "
                           "guides at www.corvalyx.example and www.vistrel.example.\n\n\n\t\t2007.08.25\t  "));
     EXPECT_TRUE(second.endsWith("\n\t\t  Corvalyx Inc."));
+}
+
+TEST_F(PatternBrowser, TheListsScrollBarStandsOutFromItsRows) {
+    ChooseCategory("Full Screen Color");
+    QScrollBar* bar = List()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
+    bar->setValue(0);
+    const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double ratio = shot.width() / double(bar->width());
+    // At the top the handle; near the bottom the track. The handle must stand out from the track and
+    // from the rows' blue.
+    const QRgb handle = shot.pixel(QPoint(bar->width() / 2, 12) * ratio);
+    const QRgb track = shot.pixel(QPoint(bar->width() / 2, bar->height() - 6) * ratio);
+    EXPECT_GE(qGray(handle) - qGray(track), 80);
+    EXPECT_GE(qGray(handle) - qGray(CPatternListBox::kBackground), 60);
+    EXPECT_LE(qGray(track), qGray(CPatternListBox::kBackground));
 }
 
 TEST_F(PatternBrowser, ButtonsSitOnTheSkin) {
@@ -405,6 +422,30 @@ TEST(BrowserSkin, HasNoKeyColourAndButtonsMatchIt) {
         EXPECT_EQ(strip.size(),
                   QSize(category.cell.width() * int(category.entries.size()), category.cell.height()))
             << category.label;
+    }
+}
+
+TEST(BrowserSkin, EveryThumbnailIsAMiniatureOfItsPattern) {
+    // A cell of one colour shows nothing of its pattern, unless the pattern is that one colour.
+    const auto singleColour = [](const QImage& image) {
+        return CountOther(image, image.rect(), image.pixel(0, 0)) == 0;
+    };
+    for (const PatternCategory& category : CPatternCatalogue::Categories()) {
+        if (category.stripBitmap == 177)
+            continue;
+        const QImage strip(QString(":/bitmaps/%1.png").arg(category.stripBitmap));
+        ASSERT_FALSE(strip.isNull()) << category.label;
+        for (size_t i = 0; i < category.entries.size(); ++i) {
+            const CatalogueEntry& entry = category.entries[i];
+            const QImage cell =
+                strip.copy(int(i) * category.cell.width(), 0, category.cell.width(), category.cell.height());
+            if (!singleColour(cell))
+                continue;
+            ASSERT_EQ(entry.action, EntryAction::ShowPattern) << category.label << " " << i;
+            const QImage pattern = RenderPatternImage(entry.pattern, QSize(1024, 768), nullptr);
+            EXPECT_TRUE(singleColour(pattern)) << "pattern " << entry.pattern;
+            EXPECT_EQ(cell.pixel(0, 0) & 0xFFFFFFu, pattern.pixel(0, 0) & 0xFFFFFFu) << entry.pattern;
+        }
     }
 }
 

@@ -2,9 +2,12 @@
 #include "xvfb_session.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,6 +50,7 @@ TEST(CommandLineTest, ParsesEveryForm) {
     EXPECT_EQ(c.screen, 1);
 
     EXPECT_EQ(ParseCommandLine({"--slideshow"}).mode, CCommandLine::Mode::SlideShow);
+    EXPECT_EQ(ParseCommandLine({"--response-time"}).mode, CCommandLine::Mode::ResponseTime);
     EXPECT_EQ(ParseCommandLine({"--list"}).mode, CCommandLine::Mode::List);
     EXPECT_EQ(ParseCommandLine({"--help"}).mode, CCommandLine::Mode::Help);
     EXPECT_EQ(ParseCommandLine({"--version"}).mode, CCommandLine::Mode::Version);
@@ -71,6 +75,8 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
         {"--pattern", "3", "--size", "10x10"},
         {"--list", "--screen", "0"},
         {"--slideshow", "--screen", "-2"},
+        {"--response-time", "--slideshow"},
+        {"--response-time", "--screen", "0"},
         {"--pattern", "3", "--pattern", "4"},
         {"stray"},
     };
@@ -132,8 +138,27 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
     EXPECT_EQ(list.status, 0);
     const QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 127);
-    EXPECT_TRUE(lines[18].contains("Full Screen Color")) << lines[18].toStdString();
-    EXPECT_TRUE(lines[18].contains("50% Gray.")) << lines[18].toStdString();
+    // Number, category and title on every line, the title also where it repeats the category; then the
+    // description.
+    const struct {
+        int pattern;
+        QString line;
+    } expected[] = {
+        {0, "  0\tMaster Pattern\tMaster Pattern\tShows overall picture quality and color characteristics."},
+        {1, "  1\tMaster Pattern\tMy Pattern List\tYou may insert 4 pictures into the test pattern frame."},
+        {18, " 18\tFull Screen Color\tFull Screen Color\t50% Gray."},
+        {31, " 31\tColor Bar + Gray Scale\tColor Bar + Gray Scale\tWhite, black, primary colors, secondary "
+             "colors, and gray scale (16 steps)."},
+        {33, " 33\tColor Balance\tStandard Colors\tPrimary colors with dim, low and dark variations."},
+        {126, "126\tResponse Time\tResponse Time\tMarquee."},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(lines[e.pattern], e.line);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split('\t');
+        EXPECT_GE(fields.size(), 3) << line.toStdString();
+        EXPECT_FALSE(fields.value(2).isEmpty()) << line.toStdString();
+    }
     const CRun help = RunVistrel({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("--render N|all --size WxH --output PATH"));
@@ -256,6 +281,32 @@ TEST(CommandLineTest, AnOutputNameThatIsNotValidTextIsRefused) {
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
+// Every option of --help is in the man page, and the man page names no option the program lacks.
+TEST(CommandLineTest, ManPageNamesTheOptionsOfTheHelp) {
+    QFile page(VISTREL_MAN_PAGE);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << VISTREL_MAN_PAGE;
+    // Roff writes a hyphen as \- and switches fonts with \fB, \fI, \fR.
+    const QString man =
+        QString::fromUtf8(page.readAll()).replace("\\-", "-").remove(QRegularExpression("\\\\f[BIRP]"));
+    const auto options = [](const QString& text) {
+        static const QRegularExpression option("(?<![\\w-])--?[a-z][a-z-]*");
+        QSet<QString> found;
+        for (auto it = option.globalMatch(text); it.hasNext();)
+            found.insert(it.next().captured());
+        return found;
+    };
+    const QSet<QString> help = options(UsageText());
+    EXPECT_TRUE(help.contains("--response-time"));
+    const auto sorted = [](const QSet<QString>& set) {
+        QStringList list(set.begin(), set.end());
+        list.sort();
+        return list.join(' ').toStdString();
+    };
+    EXPECT_EQ(sorted(options(man)), sorted(help));
+    EXPECT_TRUE(man.contains(QString(".TH VISTREL 1 ")));
+    EXPECT_TRUE(man.contains(QString("\"") + VersionText().trimmed() + "\""));
+}
+
 // The real window on a private X server, for a fresh user of its own.
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -354,6 +405,19 @@ TEST_F(EndToEndTest, SlideShowStartsAtTheMasterPatternAndMovesOn) {
     clock.start();
     ASSERT_TRUE(x.WaitForWindowTitle("Vistrel: pattern 1"));
     EXPECT_GT(clock.elapsed(), 1000);
+}
+
+// The desktop entry's "Response Time" action starts the test on its own; closing it ends the program.
+TEST_F(EndToEndTest, ResponseTimeStartsDirectlyAndEndsWithItsWindow) {
+    ASSERT_TRUE(Start({"--response-time"}));
+    ASSERT_TRUE(x.WaitForWindowTitle("Response Time"));
+    // Esc closes the dialog once it has the keyboard; the program ends with its only window.
+    ASSERT_TRUE(PollUntil([&] {
+        x.XDoTool({"key", "Escape"});
+        return vistrel.waitForFinished(500);
+    }));
+    EXPECT_EQ(vistrel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vistrel.exitCode(), 0);
 }
 
 } // namespace

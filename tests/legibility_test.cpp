@@ -102,6 +102,24 @@ TEST(LegibilityTilesTest, MeasuringFollowsTheRunOfCharacters) {
     EXPECT_FALSE(emoji.text.back().isHighSurrogate());
 }
 
+TEST(LegibilityTest, CharactersWithoutWidthNeverPushTheTextOut) {
+    // However many zero-width characters come first, the visible text after them is drawn.
+    const QString texts[] = {QString(1500, QChar(0x200B)) + "HELLO WORLD",
+                             QString(3000, QChar(0x200B)) + "HELLO WORLD",
+                             QString(1500, QChar(0xFEFF)) + "HELLO\nWORLD"};
+    for (const QString& text : texts) {
+        for (int pattern : {122, 123, 124}) {
+            const QImage image = RenderText(pattern, text, 801, 200);
+            const QRgb background = pattern == 123 ? 0xFFFFFFFF : 0xFF000000;
+            // The ladder's first line holds its size label; its text lies right of the label column.
+            const QRect area = pattern == 124 ? QRect(100, 0, 701, 40) : QRect(0, 0, 801, 20);
+            EXPECT_TRUE(HasInk(image, area, background)) << pattern << " " << text.size();
+        }
+        const CTileLayout tiles = MeasureTiles(text, TileMetrics(), 801);
+        EXPECT_TRUE(tiles.text.endsWith("WORLD")) << text.size();
+    }
+}
+
 TEST(LegibilityTilesTest, LineBreaksTileAsSpaces) {
     EXPECT_EQ(RenderText(122, "AB\nCD", 300, 60), RenderText(122, "AB CD", 300, 60));
     EXPECT_EQ(RenderText(123, "AB\r\nCD", 300, 60), RenderText(123, "AB CD", 300, 60));

@@ -6,7 +6,9 @@
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -97,6 +99,45 @@ protected:
 
     QPointer<CResponseTimeDlg> m_dialog;
 };
+
+TEST_F(ResponseTimeDlgTest, LabelsHoldTheirWholeTextAndClearTheSwatches) {
+    CResponseTimeDlg& d = Dialog();
+    const QStringList texts{"Direction", "Velocity", "Box Size", "Background Color", "Box Color"};
+    ASSERT_EQ(d.Labels().size(), size_t(texts.size()));
+    for (size_t i = 0; i < d.Labels().size(); ++i) {
+        const QLabel* label = d.Labels()[i];
+        EXPECT_EQ(label->text(), texts[int(i)]);
+        // The ink of the last letter lies inside the label, not cut at its edge.
+        const QFontMetricsF metrics(label->font());
+        EXPECT_LE(metrics.tightBoundingRect(label->text()).right(), label->width() - 1)
+            << texts[int(i)].toStdString();
+        EXPECT_LE(label->sizeHint().width(), label->width()) << texts[int(i)].toStdString();
+        for (const QWidget* swatch : {d.BackgroundSwatch(), d.BoxSwatch()})
+            EXPECT_FALSE(label->geometry().intersects(swatch->geometry())) << texts[int(i)].toStdString();
+    }
+}
+
+TEST_F(ResponseTimeDlgTest, TheSlidersShowTheirValuesBesideThem) {
+    CResponseTimeDlg& d = Dialog();
+    const struct {
+        QSlider* slider;
+        QLabel* value;
+    } pairs[] = {{d.VelocitySlider(), d.VelocityValue()}, {d.BoxSizeSlider(), d.BoxSizeValue()}};
+    for (const auto& pair : pairs) {
+        ASSERT_NE(pair.value, nullptr);
+        EXPECT_EQ(pair.value->text(), QString::number(pair.slider->value()));
+        // Beside the slider, on its row, and wide enough for the largest value.
+        EXPECT_GE(pair.value->x(), pair.slider->geometry().right());
+        EXPECT_TRUE(pair.value->geometry().intersects(
+            QRect(pair.value->x(), pair.slider->y(), 1, pair.slider->height())));
+        EXPECT_LE(QFontMetrics(pair.value->font()).horizontalAdvance(QString::number(pair.slider->maximum())),
+                  pair.value->width());
+        pair.slider->setValue(pair.slider->minimum());
+        EXPECT_EQ(pair.value->text(), QString::number(pair.slider->minimum()));
+    }
+    EXPECT_EQ(d.VelocityValue()->text(), "1");
+    EXPECT_EQ(d.BoxSizeValue()->text(), "10");
+}
 
 TEST_F(ResponseTimeDlgTest, OpensWithTheInitialValues) {
     CResponseTimeDlg& d = Dialog();

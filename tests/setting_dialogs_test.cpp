@@ -8,6 +8,9 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,8 +55,9 @@ protected:
             m_messages << text;
             m_icons << icon;
         });
-        CUserPrompt::SetOpenFileHandler([this](QWidget*, const QString& filter) {
+        CUserPrompt::SetOpenFileHandler([this](QWidget*, const QString& filter, const QString& folder) {
             m_filters << filter;
+            m_folders << folder;
             return m_nextFile;
         });
         for (int i = 1; i <= 4; ++i)
@@ -78,6 +82,7 @@ protected:
     QStringList m_messages;
     QList<QMessageBox::Icon> m_icons;
     QStringList m_filters;
+    QStringList m_folders;
     QString m_nextFile;
 };
 
@@ -355,6 +360,39 @@ TEST_F(SettingDialogsTest, AClickInsideAPreviewPicksItsFile) {
     // Only the left button picks.
     QTest::mouseClick(&dialog, Qt::RightButton, {}, r.center());
     EXPECT_TRUE(m_filters.isEmpty());
+}
+
+TEST_F(SettingDialogsTest, TheFileDialogOpensInThePicturesFolderOrAtHome) {
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).absolutePath();
+    Write("Image1", folder + "/missing.jpg"); // the folder is there, the picture need not be
+    Write("Image2", "");
+    Write("Image3", folder + "/gone/3.jpg");
+    Write("Image4", "relative.jpg");
+    CImageSettingDlg dialog(&m_settings.Store());
+    dialog.show();
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.FrameRect(i).center());
+    EXPECT_EQ(m_folders, QStringList({folder, QDir::homePath(), QDir::homePath(),
+                                      QFileInfo("relative.jpg").absolutePath()}));
+}
+
+TEST_F(SettingDialogsTest, ThePreviewFramesAreSunken) {
+    CImageSettingDlg dialog(&m_settings.Store());
+    dialog.show();
+    const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double ratio = shot.width() / double(dialog.width());
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(dialog.Frame(i)->frameShadow(), QFrame::Sunken) << i;
+        // Shaded dark at the top and left, light at the bottom and right; black inside the edge.
+        const QRect r = dialog.FrameRect(i);
+        const auto gray = [&](QPoint p) { return qGray(shot.pixel(p * ratio)); };
+        const QPoint middle = r.center();
+        EXPECT_LT(gray({middle.x(), r.top()}), gray({middle.x(), r.bottom()})) << i;
+        EXPECT_LT(gray({r.left(), middle.y()}), gray({r.right(), middle.y()})) << i;
+        EXPECT_EQ(gray({middle.x(), r.top() + 1}), 0) << i;
+        EXPECT_EQ(gray({r.left() + 1, middle.y()}), 0) << i;
+    }
 }
 
 TEST_F(SettingDialogsTest, ThePreviewsShowThePicturesInTheirFrames) {

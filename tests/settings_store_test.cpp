@@ -35,12 +35,24 @@ TEST(SettingsStore, FirstStartWritesEveryDefault) {
     EXPECT_EQ(file.value("Version/Ver").toString(), "3.00.01");
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(file.value(QString("Path/Image%1").arg(i)).toString(),
-                  dir + "Image" + QDir::separator() + QString::number(i) + ".jpg");
+                  CSettingsStore::PictureDirectory() + QString::number(i) + ".jpg");
     EXPECT_EQ(file.value("Path/Legibility1").toString(), "WWW.CORVALYX.EXAMPLE");
     EXPECT_EQ(file.value("Path/Color Patch 3").toString(), dir + "Vistrel.ini");
     EXPECT_EQ(file.value("Path/Marquee").toString(), "WWW.VISTREL.EXAMPLE");
     for (const Setting& s : kAllSettings)
         EXPECT_FALSE(temp.Store().ReadString(s.section, s.entry).isEmpty()) << s.entry;
+}
+
+// A build tree has the pictures beside the program; an installed program finds them in its data folder.
+TEST(SettingsStore, DefaultPicturesLieBesideTheProgramOrInTheDataFolder) {
+    QTemporaryDir root;
+    const QString program = root.filePath("usr/bin") + '/';
+    ASSERT_TRUE(QDir().mkpath(program));
+    const QString installed = QDir::cleanPath(program + VISTREL_DATA_FROM_PROGRAM "/Image") + '/';
+    EXPECT_FALSE(installed.startsWith(program));
+    EXPECT_EQ(QDir::fromNativeSeparators(CSettingsStore::PictureDirectory(program)), installed);
+    ASSERT_TRUE(QDir().mkpath(program + "Image"));
+    EXPECT_EQ(QDir::fromNativeSeparators(CSettingsStore::PictureDirectory(program)), program + "Image/");
 }
 
 TEST(SettingsStore, VersionMarkIsKeptOnlyWhenItIs350) {

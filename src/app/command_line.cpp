@@ -41,10 +41,9 @@ QString PatternTitle(int pattern) {
     if (!category)
         return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude\tslide")
                                                             : QString();
-    QString title = QString::fromUtf8(entry->title);
-    if (title == QLatin1String(category->label))
-        title = QString::fromUtf8(entry->description);
-    return QString::fromUtf8(category->label) + '\t' + title;
+    // The title always, even where it repeats the category; the description tells such entries apart.
+    return QString::fromUtf8(category->label) + '\t' + QString::fromUtf8(entry->title) + '\t' +
+           QString::fromUtf8(entry->description).replace('\n', ' ');
 }
 
 // Writes the picture whole or not at all: a full disk leaves no partial file behind.
@@ -88,6 +87,7 @@ QString UsageText() {
         "                                             `all` the files PATH/NNN.png\n"
         "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
         "  vistrel --slideshow [--screen K]           start the slide show\n"
+        "  vistrel --response-time                    start the response-time test\n"
         "  vistrel --help | --version\n"
         "\n"
         "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080).\n"
@@ -129,10 +129,11 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption output("output", "", "PATH");
     const QCommandLineOption pattern("pattern", "", "N");
     const QCommandLineOption slideshow("slideshow");
+    const QCommandLineOption responseTime("response-time");
     const QCommandLineOption screen("screen", "", "K");
     const QCommandLineOption help(QStringList{"help", "h"});
     const QCommandLineOption version("version");
-    parser.addOptions({list, render, size, output, pattern, slideshow, screen, help, version});
+    parser.addOptions({list, render, size, output, pattern, slideshow, responseTime, screen, help, version});
 
     if (!parser.parse(QStringList{"vistrel"} + arguments)) {
         command.error = parser.errorText();
@@ -150,10 +151,11 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
     }
 
     int modes = 0;
-    for (const auto* o : {&list, &render, &pattern, &slideshow, &help, &version})
+    for (const auto* o : {&list, &render, &pattern, &slideshow, &responseTime, &help, &version})
         modes += parser.isSet(*o) ? 1 : 0;
     if (modes > 1) {
-        command.error = "choose one of --list, --render, --pattern, --slideshow, --help, --version";
+        command.error =
+            "choose one of --list, --render, --pattern, --slideshow, --response-time, --help, --version";
         return command;
     }
     if (parser.isSet(help))
@@ -168,6 +170,8 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
         command.mode = CCommandLine::Mode::Pattern;
     else if (parser.isSet(slideshow))
         command.mode = CCommandLine::Mode::SlideShow;
+    else if (parser.isSet(responseTime))
+        command.mode = CCommandLine::Mode::ResponseTime;
 
     const bool rendering = command.mode == CCommandLine::Mode::Render;
     const bool windowed =

@@ -8,7 +8,7 @@ class QTextStream;
 
 // What the command line asks for.
 struct CCommandLine {
-    enum class Mode { Browser, List, Render, Pattern, SlideShow, Help, Version };
+    enum class Mode { Browser, List, Render, Pattern, SlideShow, ResponseTime, Help, Version };
     Mode mode = Mode::Browser;
     int pattern = -1;       // --pattern, or --render N
     bool renderAll = false; // --render all

@@ -1,9 +1,11 @@
 #include "app/command_line.h"
 #include "app/pattern_app.h"
 #include "app/settings_store.h"
+#include "dialogs/response_time_dlg.h"
 #include "display/demonstration_dlg.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QTextStream>
 
@@ -17,6 +19,8 @@ int main(int argc, char* argv[]) {
         err << "vistrel: " << command.error << " (see vistrel --help)\n";
         return kBadArgumentsStatus;
     }
+    // Ties the windows to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(VISTREL_APP_ID);
 
     switch (command.mode) {
     case CCommandLine::Mode::Help:
@@ -24,6 +28,7 @@ int main(int argc, char* argv[]) {
         return 0;
     case CCommandLine::Mode::Browser: {
         QApplication app(argc, argv);
+        CPatternApp::SetUpApplication();
         CPatternApp patternApp;
         return patternApp.Run();
     }
@@ -43,12 +48,21 @@ int main(int argc, char* argv[]) {
         QGuiApplication app(argc, argv);
         return RunRenderCommand(command, err);
     }
+    case CCommandLine::Mode::ResponseTime: {
+        QApplication app(argc, argv);
+        CPatternApp::SetUpApplication();
+        QApplication::setWindowIcon(QIcon(":/icons/137.png"));
+        // The dialog deletes itself when closed, and the last window closing ends the program.
+        (new CResponseTimeDlg)->show();
+        return app.exec();
+    }
     case CCommandLine::Mode::Pattern:
     case CCommandLine::Mode::SlideShow:
         break;
     }
 
     QApplication app(argc, argv);
+    CPatternApp::SetUpApplication();
     QScreen* screen = nullptr;
     if (command.screen >= 0) {
         const auto screens = QGuiApplication::screens();

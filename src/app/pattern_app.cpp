@@ -2,6 +2,7 @@
 
 #include "app/settings_store.h"
 #include "browser/pattern_browser_dlg.h"
+#include "dialogs/dialog_units.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,6 +69,11 @@ CPatternApp::~CPatternApp() {
         s_current = nullptr;
 }
 
+void CPatternApp::SetUpApplication() {
+    QCoreApplication::setApplicationName(kApplicationName);
+    QApplication::setFont(DialogFont());
+}
+
 QString CPatternApp::DefaultLockFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
@@ -83,7 +89,7 @@ void CPatternApp::ShowError(const QString& text) {
     if (m_showError)
         m_showError(text);
     else
-        QMessageBox::critical(nullptr, "Vistrel", text);
+        QMessageBox::critical(nullptr, kApplicationName, text);
 }
 
 bool CPatternApp::TakeLock() {

@@ -13,6 +13,7 @@ class QLockFile;
 // browser window until it closes. Needs a QApplication.
 class CPatternApp {
 public:
+    static constexpr const char* kApplicationName = "Vistrel";
     static constexpr const char* kLockName = "VistrelSolutionV3";
     static constexpr const char* kAlreadyRunning = "Vistrel V3.00 is already running.";
     static constexpr const char* kWriteFailed =
@@ -29,6 +30,10 @@ public:
     ~CPatternApp();
     CPatternApp(const CPatternApp&) = delete;
     CPatternApp& operator=(const CPatternApp&) = delete;
+
+    // Names the application, which captions its message boxes, and gives every window the dialog font.
+    // The settings and the lock are found by names of their own, so neither moves. Needs a QApplication.
+    static void SetUpApplication();
 
     // Starts up and runs the browser until it closes; returns the exit status (1 when another copy runs).
     int Run();

@@ -237,6 +237,14 @@ QString CSettingsStore::ProgramDirectory() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + '/');
 }
 
+QString CSettingsStore::PictureDirectory(const QString& programDirectory) {
+    const QString program = QDir::fromNativeSeparators(programDirectory);
+    QString dir = program + "Image";
+    if (!QFileInfo(dir).isDir())
+        dir = QDir::cleanPath(program + VISTREL_DATA_FROM_PROGRAM "/Image");
+    return QDir::toNativeSeparators(dir + '/');
+}
+
 QString CSettingsStore::DefaultValue(const QString& section, const QString& entry) {
     if (section == "Version" && entry == "Ver")
         return kVersionMark;
@@ -245,7 +253,7 @@ QString CSettingsStore::DefaultValue(const QString& section, const QString& entr
     const QString dir = ProgramDirectory();
     for (int i = 1; i <= 4; ++i) {
         if (entry == QString("Image%1").arg(i))
-            return dir + QDir::toNativeSeparators(QString("Image/%1.jpg").arg(i));
+            return PictureDirectory(dir) + QString("%1.jpg").arg(i);
     }
     if (entry == "Legibility1")
         return kMakerAddress;

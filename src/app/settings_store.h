@@ -43,6 +43,9 @@ public:
     static QString DefaultValue(const QString& section, const QString& entry);
     // The folder of the running executable, ending in a separator.
     static QString ProgramDirectory();
+    // The folder of the default pictures, ending in a separator: "Image" beside the executable in a
+    // build tree, else the installed data folder.
+    static QString PictureDirectory(const QString& programDirectory = ProgramDirectory());
 
     // Makes ReadString answer empty values with their defaults, for renders that must not write.
     void SetDefaultsWhenEmpty(bool on) { m_defaultsWhenEmpty = on; }

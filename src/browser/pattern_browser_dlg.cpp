@@ -4,6 +4,7 @@
 #include "browser/browser_layout.h"
 #include "browser/pattern_list_box.h"
 #include "browser/skin_button.h"
+#include "dialogs/dialog_units.h"
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "display/demonstration_dlg.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr const char* kResponseTimeLabel = "Response Time";
 constexpr const char* kDemonstrationLabel = "Demonstration";
 constexpr const char* kTitle = "Vistrel V3.2.3";
-constexpr const char* kSigner = "M. J. Kang";
 
 QImage LoadPicture(int id) {
     return QImage(QString(":/bitmaps/%1.png").arg(id));
@@ -34,13 +34,6 @@ QImage LoadPicture(int id) {
 QCursor HandCursor() {
     const QPixmap hand(":/cursors/131.png");
     return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 12, 1);
-}
-
-QFont DialogFont() {
-    QFont font;
-    font.setFamilies({"Tahoma", "Arial", "Liberation Sans", "DejaVu Sans"});
-    font.setPixelSize(11);
-    return font;
 }
 
 } // namespace
@@ -98,7 +91,7 @@ CPatternBrowserDlg::CPatternBrowserDlg(CSettingsStore* settings, QWidget* parent
     m_list->setFrameShape(QFrame::NoFrame);
     // Below the last row the list shows a darker shade of its rows.
     QPalette listPalette = m_list->palette();
-    listPalette.setColor(QPalette::Base, QColor(0x17, 0x4E, 0x84));
+    listPalette.setColor(QPalette::Base, QColor(CPatternListBox::kScrollTrack));
     m_list->setPalette(listPalette);
 
     auto* root = new QTreeWidgetItem(m_tree, QStringList(kRootLabel));
@@ -156,19 +149,13 @@ CSkinButton* CPatternBrowserDlg::Button(ButtonId id) const {
 }
 
 QString CPatternBrowserDlg::InformationText(int entry) {
+    using Page = CInformationPage;
     if (entry == 0) {
-        return QString::asprintf("\t\t  %s\n\n", "Information") + QString() + "\n\n" +
-               "Vistrel V3.2.3 is developed for testing the screen quality of LCD monitors, but most of the "
-               "test patterns are also applicable to CRT monitors." +
-               "\n" + "Any comments or suggestions are welcomed. ";
+        return QString::asprintf("\t\t  %s\n\n", Page::kHeading) + QString() + "\n\n" + Page::kAbout + "\n" +
+               Page::kComments;
     }
-    const QString maker = QString::fromLatin1(CSettingsStore::kMakerAddress).toLower();
-    const QString sister = QString::fromLatin1(CSettingsStore::kSisterAddress).toLower();
-    return QString(
-               "Corvalyx is a leading company that provides display test service, testing software, color "
-               "tuning service and consulting.") +
-           "\n\n" + "Find quality reviews and guides at " + maker + " and " + sister + "." + "\n\n" +
-           "\n\t\t2007.08.25" + "\t  " + kSigner + "\n" + "\t\t  Corvalyx Inc.";
+    return QString(Page::kCompany) + "\n\n" + Page::GuidesSentence() + "\n\n" + "\n\t\t" + Page::kDate +
+           "\t  " + Page::kSigner + "\n" + "\t\t  " + Page::kCompanyName;
 }
 
 QUrl CPatternBrowserDlg::MakerUrl() {

@@ -108,6 +108,16 @@ CPatternListBox::CPatternListBox(QWidget* parent) : QListWidget(parent) {
     setMovement(QListView::Static);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A light handle on a track of the list's darker blue: the platform's pale bar vanishes on the rows.
+    verticalScrollBar()->setStyleSheet(
+        QString("QScrollBar:vertical { background: %1; width: 14px; margin: 0; border: none; }"
+                "QScrollBar::handle:vertical { background: %2; min-height: 24px; margin: 2px;"
+                " border-radius: 4px; }"
+                "QScrollBar::handle:vertical:hover { background: %3; }"
+                "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(Opaque(kScrollTrack).name(), Opaque(kScrollHandle).name(),
+                 Opaque(kSelectedBackground).name()));
     setUniformItemSizes(false);
     setItemDelegate(new CDelegate(this));
 }

@@ -1,7 +1,18 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
+
+// The one font of the program's windows and dialogs: the 8-point dialog font (11 pixels), in the first
+// of these families that the system has.
+inline QFont DialogFont() {
+    QFont font;
+    font.setFamilies(QStringList{"Tahoma", "Arial", "Liberation Sans", "DejaVu Sans"});
+    font.setPixelSize(11);
+    return font;
+}
 
 // Turns the dialog units of a dialog template into pixels with fixed base units: 6x13 pixels for
 // 8-point templates, 7x15 for 9-point ones. Edges are mapped one by one and rounded to the nearest

@@ -5,6 +5,8 @@
 #include "dialogs/user_prompt.h"
 #include "drawing/quillon.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,13 +34,15 @@ CImageSettingDlg::CImageSettingDlg(const CSettingsStore* settings, QWidget* pare
       m_quillon(std::make_unique<CQuillon>()) {
     const CDialogUnits units = CDialogUnits::NinePoint();
     setWindowTitle("Image Setting");
+    setFont(DialogFont());
     setFixedSize(units.Size(287, 257));
     for (int i = 0; i < kPictureCount; ++i) {
         const FramePlace& place = kFramePlaces[i];
+        // A sunken edge whose inner line is black.
         auto* frame = new QFrame(this);
-        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
         QPalette black = frame->palette();
-        black.setColor(QPalette::WindowText, Qt::black);
+        black.setColor(QPalette::Shadow, Qt::black);
         frame->setPalette(black);
         frame->setGeometry(units.Rect(place.left, place.top, place.width, place.height));
         // Clicks go through to the dialog, which picks the file.
@@ -76,6 +80,12 @@ int CImageSettingDlg::PictureAt(const QPoint& point) const {
     return 0;
 }
 
+QString CImageSettingDlg::StartFolder(int picture) const {
+    const QString path = PicturePath(picture);
+    const QDir folder = QFileInfo(path).absoluteDir();
+    return !path.isEmpty() && folder.exists() ? folder.absolutePath() : QDir::homePath();
+}
+
 void CImageSettingDlg::paintEvent(QPaintEvent*) {
     // The frames draw their borders over the pictures afterwards.
     QPainter dc(this);
@@ -91,7 +101,7 @@ void CImageSettingDlg::mousePressEvent(QMouseEvent* event) {
         QDialog::mousePressEvent(event);
         return;
     }
-    const QString chosen = CUserPrompt::GetOpenFileName(nullptr, kPictureFilter);
+    const QString chosen = CUserPrompt::GetOpenFileName(nullptr, kPictureFilter, StartFolder(picture));
     if (!chosen.isEmpty())
         m_paths[picture - 1] = chosen;
     update();

@@ -31,6 +31,13 @@ public:
     // The picture whose preview lies strictly inside its frame at `point`, border excluded; 0 for none.
     int PictureAt(const QPoint& point) const;
 
+    // The folder the file dialog of picture 1..4 opens in: that of its picture, or the home folder when
+    // it has none or the folder is gone.
+    QString StartFolder(int picture) const;
+    QFrame* Frame(int picture) const {
+        return picture >= 1 && picture <= kPictureCount ? m_frames[picture - 1] : nullptr;
+    }
+
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
 

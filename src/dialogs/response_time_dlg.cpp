@@ -1,12 +1,13 @@
 #include "dialogs/response_time_dlg.h"
 
 #include "dialogs/dialog_units.h"
+#include "dialogs/user_prompt.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -60,12 +62,22 @@ const SDivider kDividers[] = {
     {88, 279, 229, 1},
 };
 
-QSlider* MakeSlider(QWidget* parent, int minimum, int maximum, const QRect& place) {
+// Room at the right end of a slider's place for the number that shows its value.
+constexpr int kValueWidth = 22;
+
+// A slider in `place`, less the room for its value, and the label beside it that shows the value.
+QSlider* MakeSlider(QWidget* parent, int minimum, int maximum, const QRect& place, QLabel*& value) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setTickPosition(QSlider::NoTicks);
     slider->setRange(minimum, maximum);
     slider->setPageStep(std::max(1, (maximum - minimum) / 5));
-    slider->setGeometry(place);
+    slider->setGeometry(place.adjusted(0, 0, -kValueWidth, 0));
+    value = new QLabel(parent);
+    value->setGeometry(QRect(slider->geometry().right() + 1, place.top(), kValueWidth, place.height()));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setNum(slider->value());
+    QObject::connect(slider, &QSlider::valueChanged, value,
+                     [value](int position) { value->setNum(position); });
     return slider;
 }
 
@@ -112,11 +124,8 @@ CResponseTimeDlg::CResponseTimeDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Response Time"));
     setModal(false);
     setFixedSize(kUnits.Size(386, 327));
-    // The layout is made for an 8-point dialog font (about 11 pixels): "Arial" resolves to a
-    // metric-compatible face, so the labels fit their places.
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    setFont(font);
+    // The layout is made for the 8-point dialog font.
+    setFont(DialogFont());
     BuildControls();
 
     // The client size is read once; the field never follows a later resize.
@@ -166,9 +175,9 @@ void CResponseTimeDlg::BuildControls() {
     }
     m_directions->button(CResponseTimeMotion::DirectionBoth)->setChecked(true);
 
-    m_velocity = MakeSlider(this, 1, 10, kUnits.Rect(100, 254, 109, 16));
+    m_velocity = MakeSlider(this, 1, 10, kUnits.Rect(100, 254, 109, 16), m_velocityValueLabel);
     m_velocity->setValue(kInitialVelocity);
-    m_boxSize = MakeSlider(this, 10, 50, kUnits.Rect(100, 295, 109, 16));
+    m_boxSize = MakeSlider(this, 10, 50, kUnits.Rect(100, 295, 109, 16), m_boxSizeValueLabel);
     m_boxSize->setValue(kInitialBoxSize);
 
     m_backgroundSwatch = new CColourSwatch(
@@ -181,9 +190,13 @@ void CResponseTimeDlg::BuildControls() {
     for (const SLabel& l : kLabels) {
         auto* label = new QLabel(QString::fromLatin1(l.text), this);
         QRect place = kUnits.Rect(l.left, l.top, l.width, l.height);
-        // Fonts measure wider here than the template's; a label may run into the gap after it.
-        place.setWidth(std::max(place.width(), label->sizeHint().width()));
+        // Fonts measure wider here than the template's; a label may run into the gap after it. The ink
+        // of the last letter may reach past its advance, so the label also holds the text's ink.
+        const int ink =
+            int(std::ceil(QFontMetricsF(label->font()).tightBoundingRect(label->text()).right())) + 1;
+        place.setWidth(std::max({place.width(), label->sizeHint().width(), ink}));
         label->setGeometry(place);
+        m_labels.push_back(label);
     }
 
     // Connected after the initial values so that setting them handles nothing.
@@ -340,9 +353,7 @@ void CResponseTimeDlg::PaintBackground() {
 }
 
 void CResponseTimeDlg::ShowMessage(const QString& text) {
-    QMessageBox box(QMessageBox::Information, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, this);
-    box.exec();
+    CUserPrompt::ShowMessage(this, text, QMessageBox::Information);
 }
 
 void CResponseTimeDlg::reject() {

@@ -9,9 +9,11 @@
 #include <QRgb>
 
 #include <mutex>
+#include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
+class QLabel;
 class QPushButton;
 class QSlider;
 class CColourSwatch;
@@ -55,6 +57,12 @@ public:
     QPushButton* CancelButton() const { return m_cancel; }
     QSlider* VelocitySlider() const { return m_velocity; }
     QSlider* BoxSizeSlider() const { return m_boxSize; }
+    // The numbers beside the sliders.
+    QLabel* VelocityValue() const { return m_velocityValueLabel; }
+    QLabel* BoxSizeValue() const { return m_boxSizeValueLabel; }
+    // The control strip's text labels, in the order Direction, Velocity, Box Size, Background Color, Box
+    // Color.
+    const std::vector<QLabel*>& Labels() const { return m_labels; }
     QAbstractButton* DirectionButton(int direction) const;
     QWidget* BackgroundSwatch() const;
     QWidget* BoxSwatch() const;
@@ -96,6 +104,9 @@ private:
     QButtonGroup* m_directions = nullptr;
     QSlider* m_velocity = nullptr;
     QSlider* m_boxSize = nullptr;
+    QLabel* m_velocityValueLabel = nullptr;
+    QLabel* m_boxSizeValueLabel = nullptr;
+    std::vector<QLabel*> m_labels;
     CColourSwatch* m_backgroundSwatch = nullptr;
     CColourSwatch* m_boxSwatch = nullptr;
 };

@@ -26,6 +26,7 @@ CSettingDlg::CSettingDlg(CSettingsStore* settings, QWidget* parent)
       m_settings(settings) {
     const CDialogUnits units = CDialogUnits::NinePoint();
     setWindowTitle("Setting");
+    setFont(DialogFont());
     setFixedSize(units.Size(63, 94));
     m_image = AddButton(this, "Image", units.Rect(7, 7, 50, 14));
     m_legibility = AddButton(this, "Legibility", units.Rect(7, 29, 50, 14));

@@ -52,6 +52,7 @@ CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& 
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     const CDialogUnits units = CDialogUnits::NinePoint();
     setWindowTitle(caption);
+    setFont(DialogFont());
     setFixedSize(units.Size(186, 95));
 
     m_edit = new QPlainTextEdit(this);

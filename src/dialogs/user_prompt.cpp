@@ -1,6 +1,7 @@
 #include "dialogs/user_prompt.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 
 namespace {
 
@@ -21,14 +22,21 @@ void CUserPrompt::ShowMessage(QWidget* parent, const QString& text, QMessageBox:
         StoredMessageHandler()(parent, text, icon);
         return;
     }
-    QMessageBox box(icon, QString(), text, QMessageBox::Ok, parent);
-    box.exec();
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(parent, text, icon);
+    box->exec();
 }
 
-QString CUserPrompt::GetOpenFileName(QWidget* parent, const QString& filter) {
+std::unique_ptr<QMessageBox> CUserPrompt::MakeMessageBox(QWidget* parent, const QString& text,
+                                                         QMessageBox::Icon icon) {
+    // Captioned with the application's name, as every message of the program is.
+    return std::make_unique<QMessageBox>(icon, QGuiApplication::applicationDisplayName(), text,
+                                         QMessageBox::Ok, parent);
+}
+
+QString CUserPrompt::GetOpenFileName(QWidget* parent, const QString& filter, const QString& folder) {
     if (StoredOpenFileHandler())
-        return StoredOpenFileHandler()(parent, filter);
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+        return StoredOpenFileHandler()(parent, filter, folder);
+    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 
 void CUserPrompt::SetMessageHandler(MessageHandler handler) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -12,14 +13,18 @@ class QWidget;
 class CUserPrompt {
 public:
     using MessageHandler = std::function<void(QWidget* parent, const QString& text, QMessageBox::Icon icon)>;
-    using OpenFileHandler = std::function<QString(QWidget* parent, const QString& filter)>;
+    using OpenFileHandler =
+        std::function<QString(QWidget* parent, const QString& filter, const QString& folder)>;
 
     // A message box with `text` alone (no caption of its own) and an OK button.
     static void ShowMessage(QWidget* parent, const QString& text,
                             QMessageBox::Icon icon = QMessageBox::NoIcon);
+    // The message box ShowMessage shows, captioned with the application's name.
+    static std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text,
+                                                       QMessageBox::Icon icon);
     // The full path of the file chosen in a file-open dialog; empty when the dialog was cancelled.
-    // `filter` lists name filters separated by ";;".
-    static QString GetOpenFileName(QWidget* parent, const QString& filter);
+    // `filter` lists name filters separated by ";;"; the dialog opens in `folder`.
+    static QString GetOpenFileName(QWidget* parent, const QString& filter, const QString& folder);
 
     // Replaces the prompts; an empty handler restores the real dialog.
     static void SetMessageHandler(MessageHandler handler);

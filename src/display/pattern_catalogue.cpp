@@ -1,5 +1,7 @@
 #include "display/pattern_catalogue.h"
 
+#include "app/settings_store.h"
+
 #include <algorithm>
 #include <array>
 
@@ -215,4 +217,10 @@ const PatternCategory* CPatternCatalogue::CategoryOfPattern(int pattern, const C
         }
     }
     return nullptr;
+}
+
+QString CInformationPage::GuidesSentence() {
+    return QString("Find quality reviews and guides at %1 and %2.")
+        .arg(QString::fromLatin1(CSettingsStore::kMakerAddress).toLower(),
+             QString::fromLatin1(CSettingsStore::kSisterAddress).toLower());
 }

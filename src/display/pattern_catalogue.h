@@ -29,6 +29,23 @@ constexpr int kLastPattern = kPatternCount - 1;
 constexpr int kMarqueePattern = 126;
 constexpr const char* kRootLabel = "Vistrel";
 
+// The sentences of the information page, the list content of the tree root; the slides show them too.
+struct CInformationPage {
+    static constexpr const char* kHeading = "Information";
+    static constexpr const char* kAbout =
+        "Vistrel V3.2.3 is developed for testing the screen quality of LCD monitors, but most of the test "
+        "patterns are also applicable to CRT monitors.";
+    static constexpr const char* kComments = "Any comments or suggestions are welcomed. ";
+    static constexpr const char* kCompany =
+        "Corvalyx is a leading company that provides display test service, testing software, color tuning "
+        "service and consulting.";
+    static constexpr const char* kDate = "2007.08.25";
+    static constexpr const char* kSigner = "M. J. Kang";
+    static constexpr const char* kCompanyName = "Corvalyx Inc.";
+    // "Find quality reviews and guides at <maker's site> and <sister site>."
+    static QString GuidesSentence();
+};
+
 // The constant tables of test patterns as the user meets them.
 class CPatternCatalogue {
 public:

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -36,18 +37,37 @@ QString LegibilityText(const CSettingsStore* settings) {
 }
 
 // A prefix of at most `units` UTF-16 units that does not end in half a character.
-QString Prefix(const QString& text, int units) {
+QString Prefix(const QString& text, qsizetype units) {
     if (text.size() <= units)
         return text;
-    int n = qMax(0, units);
+    qsizetype n = qMax<qsizetype>(0, units);
     if (n > 0 && text.at(n - 1).isHighSurrogate())
         --n;
     return text.left(n);
 }
 
-// Every visible character is at least a pixel wide, so a row never shows more than this many units.
+// Where cutting a text for a row `width` pixels wide starts looking.
 int VisibleUnits(int width) {
     return width + 16;
+}
+
+// What is drawn of `text` on a row `width` pixels wide, cut by measured width: `shape` of the first of
+// the prefixes VisibleUnits(width), twice that, four times that, ... UTF-16 units long that reaches
+// past the row's end, or of the whole text. Characters without width (zero-width spaces, combining
+// marks) never push visible ones out, and at most about twice what a row shows is measured. `cut`,
+// when given, tells whether the text was cut.
+template <class Metrics, class Shape>
+QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape shape, bool* cut = nullptr) {
+    for (qsizetype units = VisibleUnits(width);; units *= 2) {
+        const QString head = Prefix(text, units);
+        QString shown = shape(head);
+        const bool whole = head.size() == text.size();
+        if (whole || metrics.horizontalAdvance(shown) > width) {
+            if (cut)
+                *cut = !whole;
+            return shown;
+        }
+    }
 }
 
 } // namespace
@@ -89,13 +109,12 @@ QStringList SplitTextLines(const QString& text, int maxLines, int maxUnitsPerLin
 
 CTileLayout MeasureTiles(const QString& text, const QFontMetrics& metrics, int width) {
     CTileLayout tiles;
-    const int visible = VisibleUnits(width);
-    // A line break takes at most two units, so this much of the text holds every visible character.
-    const QString head = Prefix(text, 2 * visible);
     // Line breaks are drawn as spaces: the tiles show the whole text as one run of characters.
-    tiles.text = SplitTextLines(head, int(head.size()) + 1, int(head.size())).join(' ');
-    const bool cut = head.size() < text.size() || tiles.text.size() > visible;
-    tiles.text = Prefix(tiles.text, visible);
+    const auto oneRun = [](const QString& part) {
+        return SplitTextLines(part, int(part.size()) + 1, int(part.size())).join(' ');
+    };
+    bool cut = false;
+    tiles.text = CutToWidth(text, metrics, width, oneRun, &cut);
     tiles.advance = tiles.text.isEmpty() ? 0 : metrics.horizontalAdvance(tiles.text);
     tiles.lineHeight = metrics.height();
     // A text cut to what one row can show is wider than the row: one copy per row.
@@ -165,7 +184,10 @@ void RenderLegibilityLadder(CRenderContext& context) {
         const QFontMetricsF metrics(font, dc.device());
         // Lines below the bottom edge are never seen, and the entries after them start lower still.
         const int maxLines = int((H - y) / qMax(1.0, metrics.lineSpacing())) + 2;
-        QStringList lines = SplitTextLines(text, maxLines, VisibleUnits(W));
+        QStringList lines = SplitTextLines(text, maxLines, int(qMin<qsizetype>(text.size(), INT_MAX - 1)));
+        const auto asItIs = [](const QString& piece) { return piece; };
+        for (QString& line : lines)
+            line = CutToWidth(line, metrics, W, asItIs);
         lines.first().prepend(QString("%1pt\t").arg(size));
 
         // Laid out from a point: no wrapping, no clipping; a line break in the text starts a new line.

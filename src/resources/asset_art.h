@@ -3,6 +3,7 @@
 // Pictures the asset generator draws besides the slides: the browser's skin and buttons, the logos,
 // icon and cursor, and the four default user pictures.
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 
 namespace AssetArt {
@@ -22,7 +23,10 @@ QImage DrawMakerLink(const QImage& skin, QPoint position, QSize size);
 QImage DrawSisterLink(const QImage& skin, QPoint position, QSize size);
 // The maker logo on a blue ground, 63 x 300; the list shows its top part.
 QImage DrawMakerPicture();
+// The program's icon at `side` x `side` pixels, painted by PaintIcon.
 QImage DrawIcon(int side);
+// The one drawing of the icon, in a 64 x 64 space; also drawn into the scalable SVG icon.
+void PaintIcon(QPainter& p);
 // 32 x 32 pointing hand with the tip of its finger at (12, 1).
 QImage DrawHandCursor();
 // The thumbnail of the response-time test.

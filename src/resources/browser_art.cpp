@@ -271,8 +271,13 @@ QImage DrawIcon(int side) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    Antialias(p);
     p.scale(side / 64.0, side / 64.0);
+    PaintIcon(p);
+    return image;
+}
+
+void PaintIcon(QPainter& p) {
+    Antialias(p);
     // Stand and foot.
     QPainterPath stand;
     stand.moveTo(27, 45);
@@ -300,7 +305,6 @@ QImage DrawIcon(int side) {
             QRectF(screen.left() + i * screen.width() / 5, screen.top() + 23, screen.width() / 5 + 0.5, 9),
             QColor(v, v, v));
     }
-    return image;
 }
 
 QImage DrawHandCursor() {
