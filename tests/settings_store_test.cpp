@@ -159,6 +159,7 @@ TEST(SettingsStore, HandWrittenTextsReadBackAsTyped) {
                                                       QChar(0x7f) + QChar(0) + QChar(0) + QChar(0) +
                                                       QChar(1) + ")"},
         {"x=y", "x=y"},
+        {"\xEF\xBB\xBFmark first", QString(QChar(0xFEFF)) + "mark first"}, // a character, not a mark
     };
     for (const auto& c : cases) {
         CTempSettings temp;

@@ -1,5 +1,7 @@
 #include "app/ini_file.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -221,12 +223,15 @@ QByteArray CIniFile::WithChanges(const QList<Change>& changes) const {
         qsizetype end = -1;
     };
     QList<Place> places(unique.size());
+    QList<QByteArray> utf8Keys;
+    for (const Change& change : unique)
+        utf8Keys.append(change.key.toUtf8());
     QHash<QString, qsizetype> headingEnds; // the last heading of each section
     Scan(
         [&](const Line& line) {
             CRawKey raw(line.key);
             for (qsizetype c = 0; c < unique.size(); ++c) {
-                if (unique[c].section == line.section && raw.Is(unique[c].key, unique[c].key.toUtf8()))
+                if (unique[c].section == line.section && raw.Is(unique[c].key, utf8Keys[c]))
                     places[c] = {line.valueStart, line.end};
             }
         },
@@ -411,8 +416,10 @@ QByteArray CIniFile::EscapeValue(const QString& value) {
 
 QString CIniFile::UnescapeValue(QByteArrayView value) {
     const bool utf8 = value.isValidUtf8();
-    const auto decode = [utf8](const char* run, qsizetype size) {
-        return utf8 ? QString::fromUtf8(run, size) : QString::fromLatin1(run, size);
+    // A text may start with U+FEFF; it is a character of the text here, not a byte-order mark.
+    QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const auto decode = [utf8, &fromUtf8](const char* run, qsizetype size) {
+        return utf8 ? QString(fromUtf8(QByteArrayView(run, size))) : QString::fromLatin1(run, size);
     };
     const char* v = value.data();
     const qsizetype n = value.size();

@@ -178,7 +178,7 @@ bool CSettingsStore::Commit(const QList<Change>& changes) {
     m_writeError.clear();
     QList<Change> real;
     for (const Change& change : changes) {
-        if (StoredValue(change.section, change.entry) != change.value)
+        if (StoredValue(change.section, change.key) != change.value)
             real.append(change);
     }
     if (real.isEmpty())
@@ -186,7 +186,7 @@ bool CSettingsStore::Commit(const QList<Change>& changes) {
 
     if (m_native) {
         for (const Change& change : real)
-            m_native->setValue(Name(change.section, change.entry), change.value);
+            m_native->setValue(Name(change.section, change.key), change.value);
         m_native->sync();
         if (m_native->status() != QSettings::NoError) {
             m_writeError = "the settings could not be written to the registry";
@@ -199,19 +199,16 @@ bool CSettingsStore::Commit(const QList<Change>& changes) {
         m_writeError = m_readError + "; a file that cannot be read is not written over";
         return false;
     }
-    QList<CIniFile::Change> edits;
     QList<QString> names;
-    for (const Change& change : real) {
-        edits.append({change.section, change.entry, change.value});
-        names.append(Name(change.section, change.entry));
-    }
-    const QByteArray data = CIniFile(m_data).WithChanges(edits);
+    for (const Change& change : real)
+        names.append(Name(change.section, change.key));
+    const QByteArray data = CIniFile(m_data).WithChanges(real);
     // Text in the file that swallows what is added (an open quote, say) would lose the new values.
     const QHash<QString, QString> written = CIniFile(data).Values(names);
     for (const Change& change : real) {
-        if (written.value(Name(change.section, change.entry)) != change.value) {
+        if (written.value(Name(change.section, change.key)) != change.value) {
             m_writeError = QString("%1: the file holds text that would hide the new value of \"%2\"")
-                               .arg(QDir::toNativeSeparators(m_fileName), change.entry);
+                               .arg(QDir::toNativeSeparators(m_fileName), change.key);
             return false;
         }
     }
@@ -229,7 +226,7 @@ bool CSettingsStore::Commit(const QList<Change>& changes) {
     m_state = StateOf(m_fileName);
     m_spans = CIniFile(m_data).Find(kKnownNames);
     for (const Change& change : real)
-        m_values.insert(Name(change.section, change.entry), change.value);
+        m_values.insert(Name(change.section, change.key), change.value);
     return true;
 }
 
@@ -276,7 +273,7 @@ bool CSettingsStore::WriteDefaults() {
     }
     if (!ReadError().isEmpty()) {
         for (const Change& change : changes)
-            m_memoryOnly.insert(Name(change.section, change.entry), change.value);
+            m_memoryOnly.insert(Name(change.section, change.key), change.value);
         return true;
     }
     return Commit(changes);

@@ -63,11 +63,7 @@ public:
     static constexpr const char* kSisterAddress = "WWW.VISTREL.EXAMPLE";
 
 private:
-    struct Change {
-        QString section;
-        QString entry;
-        QString value;
-    };
+    using Change = CIniFile::Change;
     // Identifies one state of the file on disk, so that a change made from outside is noticed.
     struct FileState {
         bool exists = false;
