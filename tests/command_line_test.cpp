@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "test_support.h"
 #include "xvfb_session.h"
 
 #include <QElapsedTimer>
@@ -236,15 +237,10 @@ TEST(CommandLineTest, RenderReplacesOnlyRegularFiles) {
 }
 
 TEST(CommandLineTest, RenderOnAFullDiskFailsNamingTheFileAndLeavesNoPartialPng) {
-    QTemporaryDir dir;
-    const QString mount = dir.filePath("small");
-    ASSERT_TRUE(QDir().mkpath(mount));
-    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", mount}) != 0)
+    const CSmallDisk disk("16k");
+    if (!disk.Mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here";
-    struct Unmount {
-        QString path;
-        ~Unmount() { QProcess::execute("umount", {path}); }
-    } unmount{mount};
+    const QString mount = disk.Path();
 
     // One picture larger than the disk.
     const QString big = mount + "/big.png";

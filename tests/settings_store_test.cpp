@@ -280,17 +280,11 @@ TEST(SettingsStore, AWriteThatFailsPartWayKeepsTheOldFileWhole) {
 }
 
 TEST(SettingsStore, AFullDiskKeepsTheOldFileWhole) {
-    QTemporaryDir dir;
-    const QString mount = dir.filePath("small");
-    ASSERT_TRUE(QDir().mkpath(mount));
-    // A small file system of its own; where it cannot be made (no privilege), the failing writer
-    // above covers the same path.
-    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=48k", "tmpfs", mount}) != 0)
+    // Where no small disk can be made (no privilege), the failing writer above covers the same path.
+    const CSmallDisk disk("48k");
+    if (!disk.Mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here";
-    struct Unmount {
-        QString path;
-        ~Unmount() { QProcess::execute("umount", {path}); }
-    } unmount{mount};
+    const QString mount = disk.Path();
 
     const QString path = mount + "/Vistrel.conf";
     const QByteArray complete = CompleteFile().replace("ONE, TWO", QByteArray(31 * 1024, 'M'));
