@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "display/display_overlay.h"
 #include "test_support.h"
 #include "xvfb_session.h"
 
@@ -48,7 +49,9 @@ TEST(CommandLineTest, ParsesEveryForm) {
     c = ParseCommandLine({"--pattern", "126", "--screen", "1"});
     EXPECT_EQ(c.mode, CCommandLine::Mode::Pattern);
     EXPECT_EQ(c.pattern, 126);
-    EXPECT_EQ(c.screen, 1);
+    EXPECT_EQ(c.screen, "1");
+    EXPECT_EQ(ParseCommandLine({"--slideshow", "--screen", "HDMI-1"}).screen, "HDMI-1");
+    EXPECT_EQ(ParseCommandLine({"--list-screens"}).mode, CCommandLine::Mode::ListScreens);
 
     EXPECT_EQ(ParseCommandLine({"--slideshow"}).mode, CCommandLine::Mode::SlideShow);
     EXPECT_EQ(ParseCommandLine({"--response-time"}).mode, CCommandLine::Mode::ResponseTime);
@@ -75,7 +78,9 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
         {"--pattern", "3", "--slideshow"},
         {"--pattern", "3", "--size", "10x10"},
         {"--list", "--screen", "0"},
-        {"--slideshow", "--screen", "-2"},
+        {"--slideshow", "--screen", ""},
+        {"--list-screens", "--screen", "0"},
+        {"--list-screens", "--list"},
         {"--response-time", "--slideshow"},
         {"--response-time", "--screen", "0"},
         {"--pattern", "3", "--pattern", "4"},
@@ -163,6 +168,10 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
     const CRun help = RunVistrel({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("--render N|all --size WxH --output PATH"));
+    EXPECT_TRUE(help.out.contains("--list-screens"));
+    // Every key of the full-screen window is in the help.
+    for (const CDisplayOverlay::CKey& key : CDisplayOverlay::kKeys)
+        EXPECT_TRUE(help.out.contains(QString("  %1  ").arg(key.keys))) << key.keys;
     const CRun version = RunVistrel({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.startsWith("Vistrel 3.2.3"));

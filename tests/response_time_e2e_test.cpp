@@ -76,47 +76,53 @@ protected:
         return false;
     }
 
+    // Starts the demo with `arguments` and finds where its dialog lies on the root window.
+    void StartDemo(const QStringList& arguments) {
+        m_demo.process->setProcessEnvironment(m_environment);
+        m_demo.process->setProcessChannelMode(QProcess::MergedChannels);
+        m_demo.process->start(RESPONSE_TIME_DEMO, arguments);
+        ASSERT_TRUE(m_demo.process->waitForStarted(kTimeoutMs));
+
+        // The dialog's window and where it lies on the root window.
+        QElapsedTimer clock;
+        clock.start();
+        while (m_window.isEmpty() && clock.elapsed() < kTimeoutMs) {
+            if (const auto found = Run("xdotool", {"search", "--onlyvisible", "--name", "^Response Time$"}))
+                m_window = QString::fromLatin1(*found).split('\n', Qt::SkipEmptyParts).value(0);
+            if (m_window.isEmpty())
+                QThread::msleep(100);
+        }
+        ASSERT_FALSE(m_window.isEmpty())
+            << "the dialog did not show; the demo is "
+            << (m_demo.process->state() == QProcess::Running ? "running" : "not running")
+            << " and wrote: " << m_demo.process->readAll().toStdString();
+        const auto geometry = Run("xdotool", {"getwindowgeometry", "--shell", m_window});
+        ASSERT_TRUE(geometry);
+        for (const QByteArray& line : geometry->split('\n')) {
+            if (line.startsWith("X="))
+                m_origin.setX(line.mid(2).toInt());
+            else if (line.startsWith("Y="))
+                m_origin.setY(line.mid(2).toInt());
+        }
+    }
+
     // XTest events reach the server in order, so the click lands where the pointer went.
-    bool ClickStartStop() {
-        const QPoint at = m_origin + CDialogUnits::EightPoint().Rect(325, 259, 45, 14).center();
+    bool ClickStartStop() { return ClickAt(CDialogUnits::EightPoint().Rect(325, 259, 45, 14).center()); }
+    bool ClickAt(QPoint inDialog) {
+        const QPoint at = m_origin + inDialog;
         return Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"})
             .has_value();
     }
 
     SProcessGuard m_demo; // declared after the server, so it ends first
     QProcessEnvironment m_environment;
+    QString m_window;
     QPoint m_origin;
     QImage m_shot;
 };
 
 TEST_F(ResponseTimeEndToEnd, StartMovesTheSquareAndStopHoldsIt) {
-    m_demo.process->setProcessEnvironment(m_environment);
-    m_demo.process->setProcessChannelMode(QProcess::MergedChannels);
-    m_demo.process->start(RESPONSE_TIME_DEMO, {});
-    ASSERT_TRUE(m_demo.process->waitForStarted(kTimeoutMs));
-
-    // The dialog's window and where it lies on the root window.
-    QString window;
-    QElapsedTimer clock;
-    clock.start();
-    while (window.isEmpty() && clock.elapsed() < kTimeoutMs) {
-        if (const auto found = Run("xdotool", {"search", "--onlyvisible", "--name", "^Response Time$"}))
-            window = QString::fromLatin1(*found).split('\n', Qt::SkipEmptyParts).value(0);
-        if (window.isEmpty())
-            QThread::msleep(100);
-    }
-    ASSERT_FALSE(window.isEmpty()) << "the dialog did not show; the demo is "
-                                   << (m_demo.process->state() == QProcess::Running ? "running"
-                                                                                    : "not running")
-                                   << " and wrote: " << m_demo.process->readAll().toStdString();
-    const auto geometry = Run("xdotool", {"getwindowgeometry", "--shell", window});
-    ASSERT_TRUE(geometry);
-    for (const QByteArray& line : geometry->split('\n')) {
-        if (line.startsWith("X="))
-            m_origin.setX(line.mid(2).toInt());
-        else if (line.startsWith("Y="))
-            m_origin.setY(line.mid(2).toInt());
-    }
+    ASSERT_NO_FATAL_FAILURE(StartDemo({}));
 
     // Stopped: a green field and no square.
     ASSERT_TRUE(PollScreen([&](const QImage& shot) {
@@ -159,6 +165,26 @@ TEST_F(ResponseTimeEndToEnd, StartMovesTheSquareAndStopHoldsIt) {
             QThread::msleep(250);
         return still;
     })) << "the square kept moving after Stop";
+}
+
+// X has no display timing that the program can follow: the synced mode says so and still moves the square.
+TEST_F(ResponseTimeEndToEnd, SyncedModeWithoutDisplayTimingSaysNotSyncedAndMoves) {
+    ASSERT_NO_FATAL_FAILURE(StartDemo({"--sync"}));
+    ASSERT_TRUE(PollScreen(
+        [&](const QImage& shot) { return Rgb(shot, m_origin.x() + 10, m_origin.y() + 10) == kGreen; }));
+    ASSERT_TRUE(ClickStartStop());
+    ASSERT_TRUE(PollScreen([&](const QImage& shot) { return !FindSquare(shot).isEmpty(); }))
+        << "no square after Start";
+    const QRect first = FindSquare(m_shot);
+    ASSERT_TRUE(PollScreen([&](const QImage& shot) {
+        const QRect square = FindSquare(shot);
+        return !square.isEmpty() && square.topLeft() != first.topLeft();
+    })) << "the square did not move";
+
+    ASSERT_TRUE(ClickAt(CDialogUnits::EightPoint().Rect(325, 281, 45, 14).center())); // Cancel
+    ASSERT_TRUE(m_demo.process->waitForFinished(kTimeoutMs));
+    const QString output = QString::fromLocal8Bit(m_demo.process->readAll());
+    EXPECT_TRUE(output.contains("status: Not synced")) << output.toStdString();
 }
 
 } // namespace

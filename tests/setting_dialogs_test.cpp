@@ -4,6 +4,7 @@
 #include "dialogs/marquee_setting_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "dialogs/user_prompt.h"
+#include "display/motion_settings.h"
 #include "picture_fixtures.h"
 #include "test_support.h"
 
@@ -231,6 +232,9 @@ TEST_F(SettingDialogsTest, ATextTooLongToLayOutIsShownInPartAndKeptWhole) {
     const QString plain = QString("x").repeated(CTextSettingDlg::kShownUnits + 5000);
     const QString texts[] = {plain, "A" + QString(100000, QChar(0x0301)),
                              QString("FIFTY MEGABYTES ").repeated(50 * 1024 * 1024 / 16)};
+    // The marquee dialog also stores its sync choice; stored already, it is no change.
+    ASSERT_TRUE(CMotionSettings::SetMarqueeSynced(&m_settings.Store(),
+                                                  CMotionSettings::IsMarqueeSynced(&m_settings.Store())));
     int writes = 0;
     m_settings.Store().SetWriteFunction([&writes](QIODevice& device, const char* data, qint64 size) {
         ++writes;

@@ -2,6 +2,7 @@
 
 #include "app/file_writer.h"
 #include "app/settings_store.h"
+#include "display/display_overlay.h"
 #include "display/pattern_catalogue.h"
 #include "patterns/render_context.h"
 
@@ -75,7 +76,7 @@ QString OutputRefusal(const QString& path) {
 } // namespace
 
 QString UsageText() {
-    return QStringLiteral(
+    const QString usage = QStringLiteral(
         "Usage: vistrel [OPTION]\n"
         "Display test patterns for judging and adjusting a computer display.\n"
         "\n"
@@ -88,11 +89,18 @@ QString UsageText() {
         "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
         "  vistrel --slideshow [--screen K]           start the slide show\n"
         "  vistrel --response-time                    start the response-time test\n"
+        "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
+        "                                             device resolution, scale factor and refresh rate\n"
         "  vistrel --help | --version\n"
         "\n"
         "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080).\n"
         "--render replaces only regular files, each whole or not at all; a symbolic link is followed to the\n"
         "regular file it names, which is replaced while the link stays. Any other output is refused.\n");
+    return usage +
+           "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
+           "\n"
+           "Keys of the full-screen pattern window:\n" +
+           CDisplayOverlay::KeysHelpText();
 }
 
 QString VersionText() {
@@ -124,6 +132,7 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption list("list");
+    const QCommandLineOption listScreens("list-screens");
     const QCommandLineOption render("render", "", "N|all");
     const QCommandLineOption size("size", "", "WxH");
     const QCommandLineOption output("output", "", "PATH");
@@ -133,7 +142,8 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption screen("screen", "", "K");
     const QCommandLineOption help(QStringList{"help", "h"});
     const QCommandLineOption version("version");
-    parser.addOptions({list, render, size, output, pattern, slideshow, responseTime, screen, help, version});
+    parser.addOptions(
+        {list, listScreens, render, size, output, pattern, slideshow, responseTime, screen, help, version});
 
     if (!parser.parse(QStringList{"vistrel"} + arguments)) {
         command.error = parser.errorText();
@@ -151,11 +161,12 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
     }
 
     int modes = 0;
-    for (const auto* o : {&list, &render, &pattern, &slideshow, &responseTime, &help, &version})
+    for (const auto* o : {&list, &listScreens, &render, &pattern, &slideshow, &responseTime, &help, &version})
         modes += parser.isSet(*o) ? 1 : 0;
     if (modes > 1) {
         command.error =
-            "choose one of --list, --render, --pattern, --slideshow, --response-time, --help, --version";
+            "choose one of --list, --list-screens, --render, --pattern, --slideshow, --response-time, "
+            "--help, --version";
         return command;
     }
     if (parser.isSet(help))
@@ -164,6 +175,8 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
         command.mode = CCommandLine::Mode::Version;
     else if (parser.isSet(list))
         command.mode = CCommandLine::Mode::List;
+    else if (parser.isSet(listScreens))
+        command.mode = CCommandLine::Mode::ListScreens;
     else if (parser.isSet(render))
         command.mode = CCommandLine::Mode::Render;
     else if (parser.isSet(pattern))
@@ -213,11 +226,10 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
         return command;
     }
     if (parser.isSet(screen)) {
-        bool ok = false;
-        command.screen = parser.value(screen).toInt(&ok);
-        if (!ok || command.screen < 0) {
-            command.error =
-                QString("--screen takes a screen number from 0, not '%1'").arg(parser.value(screen));
+        // Which screens exist is known only once the platform is up.
+        command.screen = parser.value(screen).trimmed();
+        if (command.screen.isEmpty()) {
+            command.error = "--screen takes a screen's index or name";
             return command;
         }
     }

@@ -8,14 +8,14 @@ class QTextStream;
 
 // What the command line asks for.
 struct CCommandLine {
-    enum class Mode { Browser, List, Render, Pattern, SlideShow, ResponseTime, Help, Version };
+    enum class Mode { Browser, List, ListScreens, Render, Pattern, SlideShow, ResponseTime, Help, Version };
     Mode mode = Mode::Browser;
     int pattern = -1;       // --pattern, or --render N
     bool renderAll = false; // --render all
     QSize size{1920, 1080};
     QString output;
-    int screen = -1; // --screen K, -1 for the default screen
-    QString error;   // one line; set when the arguments are bad
+    QString screen; // --screen K: an index or the platform's name; empty for the default screen
+    QString error;  // one line; set when the arguments are bad
 };
 
 constexpr int kBadArgumentsStatus = 2;

@@ -1,12 +1,14 @@
 #include "app/command_line.h"
 #include "app/pattern_app.h"
 #include "app/settings_store.h"
+#include "dialogs/photosensitivity_notice.h"
 #include "dialogs/response_time_dlg.h"
 #include "display/demonstration_dlg.h"
+#include "display/pattern_catalogue.h"
+#include "display/screen_list.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 #include <QTextStream>
 
 #include <cstdio>
@@ -48,12 +50,22 @@ int main(int argc, char* argv[]) {
         QGuiApplication app(argc, argv);
         return RunRenderCommand(command, err);
     }
+    case CCommandLine::Mode::ListScreens: {
+        QGuiApplication app(argc, argv);
+        const auto screens = QGuiApplication::screens();
+        for (int i = 0; i < screens.size(); ++i)
+            out << CScreenList::Describe(i, screens[i]) << '\n';
+        return 0;
+    }
     case CCommandLine::Mode::ResponseTime: {
         QApplication app(argc, argv);
         CPatternApp::SetUpApplication();
         QApplication::setWindowIcon(QIcon(":/icons/137.png"));
         // The dialog deletes itself when closed, and the last window closing ends the program.
-        (new CResponseTimeDlg)->show();
+        auto* dialog = new CResponseTimeDlg;
+        dialog->show();
+        CSettingsStore settings;
+        CPhotosensitivityNotice::ShowOnce(dialog, &settings);
         return app.exec();
     }
     case CCommandLine::Mode::Pattern:
@@ -64,14 +76,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     CPatternApp::SetUpApplication();
     QScreen* screen = nullptr;
-    if (command.screen >= 0) {
-        const auto screens = QGuiApplication::screens();
-        if (command.screen >= screens.size()) {
-            err << "vistrel: there is no screen " << command.screen << "; screens run from 0 to "
-                << screens.size() - 1 << '\n';
+    if (!command.screen.isEmpty()) {
+        QString error;
+        screen = CScreenList::FindScreen(command.screen, &error);
+        if (!screen) {
+            err << "vistrel: " << error << '\n';
             return kBadArgumentsStatus;
         }
-        screen = screens.at(command.screen);
     }
     // As a render does, the window shows the defaults of empty settings and never writes them.
     CSettingsStore settings;
@@ -80,5 +91,7 @@ int main(int argc, char* argv[]) {
     window->SetSlideShow(command.mode == CCommandLine::Mode::SlideShow);
     window->SetPattern(command.mode == CCommandLine::Mode::Pattern ? command.pattern : 0);
     window->ShowFullScreen(screen);
+    if (window->Pattern() == kMarqueePattern && !window->IsSlideShow())
+        CPhotosensitivityNotice::ShowOnce(window, &settings);
     return app.exec();
 }

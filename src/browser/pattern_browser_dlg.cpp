@@ -5,6 +5,7 @@
 #include "browser/pattern_list_box.h"
 #include "browser/skin_button.h"
 #include "dialogs/dialog_units.h"
+#include "dialogs/photosensitivity_notice.h"
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "display/demonstration_dlg.h"
@@ -212,6 +213,13 @@ void CPatternBrowserDlg::LaunchSelectedEntry() {
             OpenResponseTimeTest();
         else
             OpenDisplayWindow(kMarqueePattern, DisplayForm::Marquee);
+        // The warning goes over the moving test, if one opened (the marquee entry may only bring another
+        // pattern forward).
+        QWidget* test = index == 0                                             ? m_responseTime.data()
+                        : m_display && m_display->Pattern() == kMarqueePattern ? m_display.data()
+                                                                               : nullptr;
+        if (test)
+            CPhotosensitivityNotice::ShowOnce(test, m_settings);
     } else if (label == QLatin1String(kDemonstrationLabel)) {
         OpenDisplayWindow(0, DisplayForm::SlideShow);
     }

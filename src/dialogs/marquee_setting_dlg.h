@@ -2,11 +2,19 @@
 
 #include "dialogs/text_setting_dlg.h"
 
-// Edits the marquee text ("Marquee" of section "Path").
+class QCheckBox;
+
+// Edits the marquee text ("Marquee" of section "Path") and whether the marquee follows the display's
+// frames ("Sync to display").
 class CMarqueeSettingDlg : public CTextSettingDlg {
     Q_OBJECT
 public:
     static constexpr const char* kEntry = "Marquee";
 
     explicit CMarqueeSettingDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
+    QCheckBox* SyncBox() const { return m_sync; }
+    bool SyncToDisplay() const;
+
+private:
+    QCheckBox* m_sync = nullptr;
 };

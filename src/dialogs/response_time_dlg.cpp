@@ -1,9 +1,11 @@
 #include "dialogs/response_time_dlg.h"
 
 #include "dialogs/dialog_units.h"
+#include "dialogs/sync_status_bar.h"
 #include "dialogs/user_prompt.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFontMetricsF>
 #include <QFrame>
@@ -32,6 +34,8 @@ const QString kTimerError = QStringLiteral("Timer error");
 const QString kCannotExecute = QStringLiteral("Can not execute timer");
 
 constexpr CDialogUnits kUnits = CDialogUnits::EightPoint();
+// More display frames than this at once (a suspended machine) move the square no further.
+constexpr int kMaxCatchUpFrames = 100000;
 
 struct SLabel {
     const char* text;
@@ -141,6 +145,7 @@ CResponseTimeDlg::CResponseTimeDlg(QWidget* parent) : QDialog(parent) {
 CResponseTimeDlg::~CResponseTimeDlg() {
     // No tick may run while the surface and the controls go away.
     m_timer.Stop();
+    m_frames.Stop();
 }
 
 void CResponseTimeDlg::BuildControls() {
@@ -199,12 +204,18 @@ void CResponseTimeDlg::BuildControls() {
         m_labels.push_back(label);
     }
 
+    // In the gap between the field and the controls.
+    m_syncBar = new CSyncStatusBar(this);
+    m_syncBar->setGeometry(kUnits.Rect(7, 223, 372, 10));
+
     // Connected after the initial values so that setting them handles nothing.
     connect(m_startStop, &QPushButton::clicked, this, &CResponseTimeDlg::OnStartStop);
     connect(m_cancel, &QPushButton::clicked, this, &CResponseTimeDlg::reject);
     connect(m_directions, &QButtonGroup::idClicked, this, [this] { UpdateData(); });
     connect(m_velocity, &QSlider::valueChanged, this, &CResponseTimeDlg::OnVelocityChanged);
     connect(m_boxSize, &QSlider::valueChanged, this, &CResponseTimeDlg::OnBoxSizeChanged);
+    connect(m_syncBar->SyncBox(), &QCheckBox::toggled, this, &CResponseTimeDlg::OnSyncToggled);
+    connect(&m_frames, &CFrameTicker::FramePresented, this, &CResponseTimeDlg::OnFramePresented);
 }
 
 QAbstractButton* CResponseTimeDlg::DirectionButton(int direction) const {
@@ -243,10 +254,38 @@ void CResponseTimeDlg::UpdateData() {
     const int velocity = m_velocity->value();
     const int boxSize = m_boxSize->value();
     const int direction = m_directions->checkedId();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_velocityValue = velocity;
-    m_boxSizeValue = boxSize;
-    m_direction = direction;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_velocityValue = velocity;
+        m_boxSizeValue = boxSize;
+        m_direction = direction;
+    }
+    ResetDropped();
+}
+
+void CResponseTimeDlg::ResetDropped() {
+    // Any change starts the dropped-frame count afresh, and the lamp shows it at once.
+    m_clock.ResetDropped();
+    if (m_syncBar->IsSyncOn() && m_clock.Presentations() > 0)
+        m_syncBar->ShowStatus(m_clock, m_velocityValue);
+}
+
+void CResponseTimeDlg::OnFramePresented(qint64 nanoseconds) {
+    const int frames = std::min(m_clock.AddPresentation(nanoseconds), kMaxCatchUpFrames);
+    QRect changed;
+    int velocity;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        velocity = m_velocityValue;
+        if (frames > 0 && !m_surface.isNull())
+            changed =
+                m_motion.Tick(m_surface, m_boxSizeValue, m_direction, m_background, m_box, velocity * frames);
+    }
+    // Shown within this frame: where the platform paces by the display, the next frame is asked for
+    // only after this one went out, so each frame is drawn and presented once. A frame that changed
+    // nothing still presents a pixel, or the display would send no further frames.
+    repaint(changed.isEmpty() ? QRect(0, 0, 1, 1) : changed);
+    m_syncBar->ShowStatus(m_clock, velocity);
 }
 
 void CResponseTimeDlg::Tick() {
@@ -300,18 +339,47 @@ void CResponseTimeDlg::OnStartStop() {
     // The caption is the running state.
     if (m_startStop->text() == kStartText) {
         m_startStop->setText(kStopText);
-        StartTimer();
+        StartMotion();
         PaintBackground();
     } else {
         m_startStop->setText(kStartText);
-        m_timer.Stop();
+        StopMotion();
     }
+}
+
+void CResponseTimeDlg::StartMotion() {
+    if (!m_syncBar->IsSyncOn()) {
+        StartTimer();
+        return;
+    }
+    m_clock.Reset();
+    if (!m_frames.Start(windowHandle())) {
+        m_syncBar->ShowMessage(QStringLiteral("Not synced: the window is not shown"));
+        return;
+    }
+    m_clock.SetDisplayTimed(m_frames.IsDisplayTimed());
+    m_syncBar->ShowStatus(m_clock, m_velocityValue);
+}
+
+void CResponseTimeDlg::StopMotion() {
+    m_timer.Stop();
+    m_frames.Stop();
+}
+
+void CResponseTimeDlg::OnSyncToggled() {
+    UpdateData();
+    if (!m_syncBar->IsSyncOn())
+        m_syncBar->Clear();
+    if (m_startStop->text() == kStartText)
+        return;
+    StopMotion();
+    StartMotion();
 }
 
 void CResponseTimeDlg::OnVelocityChanged() {
     UpdateData();
     PaintBackground();
-    if (m_startStop->text() == kStartText)
+    if (m_startStop->text() == kStartText || m_syncBar->IsSyncOn())
         return;
     // Stop must not hold the lock: it waits for a tick that may be waiting for it.
     m_timer.Stop();
@@ -337,6 +405,7 @@ void CResponseTimeDlg::ChooseColour(bool background) {
         (background ? m_background : m_box) = colour;
         m_motion.FillField(m_surface, m_background);
     }
+    ResetDropped();
     (background ? m_backgroundSwatch : m_boxSwatch)->SetColour(colour);
     update();
 }
@@ -357,7 +426,7 @@ void CResponseTimeDlg::ShowMessage(const QString& text) {
 }
 
 void CResponseTimeDlg::reject() {
-    m_timer.Stop();
+    StopMotion();
     QDialog::reject();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dialogs/response_time_motion.h"
+#include "display/frame_clock.h"
+#include "display/frame_ticker.h"
 #include "display/multimedia_timer.h"
 
 #include <QDialog>
@@ -17,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class CColourSwatch;
+class CSyncStatusBar;
 
 // The response-time test: a square moves across a coloured field, one pixel per tick of a multimedia
 // timer, so that the smear a slow LCD leaves behind a moving edge can be seen. The user picks the
@@ -26,6 +29,10 @@ class CColourSwatch;
 // The tick runs on the timer's thread: it moves the square and draws it into the off-screen surface
 // under the dialog's mutex, then asks the UI thread to show only the rectangle that changed. The UI
 // handlers take the same mutex while they touch the surface or the motion.
+//
+// With "Sync to display" on, the display's frames drive the square instead of the timer: it moves a
+// whole number of pixels (the velocity) per display frame, so its place is a function of the frame
+// number, and a line above the controls shows the measured rate and the dropped frames.
 class CResponseTimeDlg : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +50,13 @@ public:
     // Starts the timer at the period of the current velocity; tells the user when it cannot.
     void StartTimer();
     bool IsRunning() const { return m_timer.IsRunning(); }
+    // Synced motion: a display frame was presented at `nanoseconds`. Moves the square v pixels for every
+    // display frame since the last one. The frame ticker calls it; a test may call it with made-up times.
+    void OnFramePresented(qint64 nanoseconds);
+    bool IsFrameDriven() const { return m_frames.IsRunning(); }
+    CFrameClock& FrameClock() { return m_clock; }
+    CFrameTicker& FrameTicker() { return m_frames; }
+    CSyncStatusBar* SyncBar() const { return m_syncBar; }
     std::uint32_t TimerPeriod() const { return m_timer.Period(); }
 
     // A copy of the motion and of the off-screen surface, taken under the lock.
@@ -78,6 +92,10 @@ private:
     void BuildControls();
     void UpdateData();
     void OnStartStop();
+    void StartMotion();
+    void StopMotion();
+    void OnSyncToggled();
+    void ResetDropped();
     void OnVelocityChanged();
     void OnBoxSizeChanged();
     void ChooseColour(bool background);
@@ -86,6 +104,9 @@ private:
     void ShowMessage(const QString& text);
 
     CMultimediaTimer<CResponseTimeDlg> m_timer;
+    // Synced motion, on the UI thread only.
+    CFrameTicker m_frames;
+    CFrameClock m_clock;
 
     // Guards everything below that the tick reads or writes.
     mutable std::mutex m_mutex;
@@ -109,4 +130,5 @@ private:
     std::vector<QLabel*> m_labels;
     CColourSwatch* m_backgroundSwatch = nullptr;
     CColourSwatch* m_boxSwatch = nullptr;
+    CSyncStatusBar* m_syncBar = nullptr;
 };

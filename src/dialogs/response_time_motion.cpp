@@ -53,10 +53,12 @@ void CResponseTimeMotion::ChangeBoxSize(int boxSize) {
         m_y -= kBoxSizeStepBack;
 }
 
-QRect CResponseTimeMotion::Tick(QImage& surface, int boxSize, int direction, QRgb background, QRgb box) {
+QRect CResponseTimeMotion::Tick(QImage& surface, int boxSize, int direction, QRgb background, QRgb box,
+                                int steps) {
     const QRect field = Field() & surface.rect();
     const QRect old(m_x, m_y, 2 * m_previousBoxSize, 2 * m_previousBoxSize);
-    Move(boxSize, direction);
+    for (int i = 0; i < steps; ++i)
+        Move(boxSize, direction);
     const QRect square(m_x, m_y, 2 * boxSize, 2 * boxSize);
 
     if (!field.isEmpty()) {

@@ -40,8 +40,9 @@ public:
     // One tick with box size s (side 2*s) and a direction: erases the square of the last tick on
     // `surface`, moves, and draws the square with a one-pixel rim in `background` around an interior in
     // `box`. Returns the rectangle that changed (the union of the old and the new square within the
-    // field), which is all the window needs to show again.
-    QRect Tick(QImage& surface, int boxSize, int direction, QRgb background, QRgb box);
+    // field), which is all the window needs to show again. `steps` moves that many pixels at once, as
+    // that many ticks would, and draws only the end.
+    QRect Tick(QImage& surface, int boxSize, int direction, QRgb background, QRgb box, int steps = 1);
     // The motion of one tick alone, without drawing.
     void Move(int boxSize, int direction);
     // A new box size moves a square that now reaches past the edge 20 pixels back; the next tick's clamp

@@ -6,6 +6,7 @@
 #include "dialogs/legibility_setting_dlg.h"
 #include "dialogs/marquee_setting_dlg.h"
 #include "dialogs/user_prompt.h"
+#include "display/motion_settings.h"
 
 #include <QPushButton>
 
@@ -39,10 +40,15 @@ CSettingDlg::CSettingDlg(CSettingsStore* settings, QWidget* parent)
     connect(m_close, &QPushButton::clicked, this, &CSettingDlg::reject);
 }
 
-void CSettingDlg::Write(const QList<std::pair<QString, QString>>& values) {
-    if (m_settings && !m_settings->WriteStrings("Path", values))
-        CUserPrompt::ShowMessage(this, QString(kSaveFailed).arg(m_settings->WriteError()),
-                                 QMessageBox::Critical);
+bool CSettingDlg::Write(const QList<std::pair<QString, QString>>& values) {
+    if (!m_settings || m_settings->WriteStrings("Path", values))
+        return true;
+    ReportSaveFailure();
+    return false;
+}
+
+void CSettingDlg::ReportSaveFailure() {
+    CUserPrompt::ShowMessage(this, QString(kSaveFailed).arg(m_settings->WriteError()), QMessageBox::Critical);
 }
 
 void CSettingDlg::OnImage() {
@@ -64,6 +70,9 @@ void CSettingDlg::OnLegibility() {
 
 void CSettingDlg::OnMarquee() {
     CMarqueeSettingDlg dialog(m_settings);
-    if (dialog.exec() == QDialog::Accepted)
-        Write({{CMarqueeSettingDlg::kEntry, dialog.Text()}});
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (Write({{CMarqueeSettingDlg::kEntry, dialog.Text()}}) && m_settings &&
+        !CMotionSettings::SetMarqueeSynced(m_settings, dialog.SyncToDisplay()))
+        ReportSaveFailure();
 }

@@ -30,8 +30,9 @@ public slots:
     void OnMarquee();
 
 private:
-    // Stores the entries of section "Path"; tells the user when that failed.
-    void Write(const QList<std::pair<QString, QString>>& values);
+    // Stores the entries of section "Path"; false, after telling the user, when that failed.
+    bool Write(const QList<std::pair<QString, QString>>& values);
+    void ReportSaveFailure();
 
     CSettingsStore* m_settings;
     QPushButton* m_image = nullptr;

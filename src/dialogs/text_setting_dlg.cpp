@@ -83,11 +83,12 @@ CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& 
 
     m_partNote = new QLabel(kPartNote, this);
     m_partNote->setWordWrap(true);
-    m_partNote->setGeometry(units.Rect(7, 64, 172, 20));
+    m_partNote->setGeometry(units.Rect(7, 73, 172, 20));
     m_partNote->setVisible(shown != m_stored);
     if (shown != m_stored) {
-        // The note takes a line under the edit; the buttons move down by as much.
-        constexpr int kNoteRoom = 16;
+        // The note takes the buttons' place, above anything a dialog puts under the edit; the buttons
+        // move down below it.
+        constexpr int kNoteRoom = 22;
         setFixedSize(units.Size(186, 95 + kNoteRoom));
         m_ok->setGeometry(units.Rect(41, 73 + kNoteRoom, 50, 16));
         m_cancel->setGeometry(units.Rect(95, 73 + kNoteRoom, 50, 16));

@@ -1,14 +1,21 @@
 #include "display/demonstration_dlg.h"
 
 #include "dialogs/user_prompt.h"
+#include "display/display_overlay.h"
+#include "display/motion_settings.h"
 #include "display/pattern_catalogue.h"
+#include "display/screen_list.h"
 #include "drawing/quillon.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
+
+#include <algorithm>
+#include <cmath>
 
 CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_quillon(std::make_unique<CQuillon>()),
@@ -21,11 +28,14 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
     setFocusPolicy(Qt::StrongFocus);
     m_slideShowTimer.setInterval(kSlideShowInterval);
     connect(&m_slideShowTimer, &QTimer::timeout, this, &CDemonstrationDlg::SlideShowStep);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CDemonstrationDlg::OnScreenRemoved);
+    connect(&m_marqueeFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnMarqueeFrame);
 }
 
 CDemonstrationDlg::~CDemonstrationDlg() {
     // No tick may run once the marquee and the window start to go.
     m_marqueeTimer.Stop();
+    m_marqueeFrames.Stop();
 }
 
 void CDemonstrationDlg::SetPattern(int pattern) {
@@ -36,13 +46,52 @@ void CDemonstrationDlg::SetPattern(int pattern) {
 }
 
 void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
-    if (!screen)
-        screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen)
+    if (!screen) {
+        const QWidget* parent = parentWidget();
+        screen = parent ? CScreenList::ScreenStoodOn(parent->frameGeometry(), parent->screen())
+                        : QGuiApplication::primaryScreen();
+    }
+    if (screen && screen != this->screen()) {
+        // Window managers keep a full-screen window where it is: it leaves full screen to move.
+        if (isFullScreen())
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setScreen(screen);
+    }
+    // Wayland ignores the position; there the full-screen request names the window's screen.
+    if (screen) {
         setGeometry(screen->geometry());
+        // A new resolution of the screen: cover it again at its new size.
+        disconnect(m_screenResized);
+        m_screenResized = connect(screen, &QScreen::geometryChanged, this, [this, screen] {
+            if (this->screen() == screen && isFullScreen())
+                ShowFullScreen(screen);
+        });
+    }
     showFullScreen();
     raise();
     activateWindow();
+    update();
+}
+
+void CDemonstrationDlg::MoveToNextScreen() {
+    QScreen* next = CScreenList::NextScreen(screen());
+    if (next && next != screen())
+        ShowFullScreen(next);
+}
+
+void CDemonstrationDlg::OnScreenRemoved(QScreen* removed) {
+    if (removed != screen())
+        return;
+    // Qt moves the window to a remaining screen once every handler has seen the removal.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QGuiApplication::screens().isEmpty())
+                OnCancel();
+            else
+                ShowFullScreen(screen() ? screen() : QGuiApplication::primaryScreen());
+        },
+        Qt::QueuedConnection);
 }
 
 void CDemonstrationDlg::showEvent(QShowEvent* event) {
@@ -57,6 +106,10 @@ void CDemonstrationDlg::resizeEvent(QResizeEvent* event) {
 }
 
 QSize CDemonstrationDlg::DeviceSize() const {
+    // Full screen, the surface is the screen: its logical size times a fractional scale can be a pixel
+    // off, so the platform's own size of the screen counts.
+    if (isFullScreen() && screen())
+        return CScreenList::DeviceSize(screen());
     return (QSizeF(size()) * devicePixelRatioF()).toSize();
 }
 
@@ -79,6 +132,11 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
     if (m_pattern == kMarqueePattern) {
         // The slide show never reaches the marquee.
         if (!m_slideShow) {
+            // On a surface of another size (another screen) the marquee starts afresh.
+            if (m_marqueeStarted && m_marquee.Area() != m_surface.rect()) {
+                m_marqueeTimer.Stop();
+                m_marqueeStarted = false;
+            }
             QPainter painter(&m_surface);
             PaintMarquee(painter);
         }
@@ -89,20 +147,40 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
         RenderPattern(context);
     }
 
-    // The surface is in device pixels: shown 1:1 so one pattern pixel stays one physical pixel. Only
-    // the part asked for is shown, which for the marquee is the little that changed.
-    const QRect shown = event->rect().intersected(rect());
+    // The surface is in device pixels: shown 1:1, with the painter's scale undone, so one pattern pixel
+    // stays one physical pixel at any scale factor. Only the part asked for is shown, which for the
+    // marquee is the little that changed.
     const double ratio = devicePixelRatioF();
-    const QRectF source(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio, shown.height() * ratio);
+    const QRect shown =
+        QRectF(QRectF(event->rect()).topLeft() * ratio, QSizeF(event->rect().size()) * ratio).toAlignedRect();
     QPainter window(this);
-    window.drawImage(QRectF(shown), m_surface, source);
+    window.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    window.drawImage(shown.topLeft(), m_surface, shown);
+    // A window a rounding larger than its screen: the pixels beyond lie off the screen.
+    if (!m_surface.rect().contains(shown)) {
+        for (const QRect& beyond : QRegion(shown).subtracted(m_surface.rect()))
+            window.fillRect(beyond, Qt::black);
+    }
+    DrawOverlays(window);
+}
+
+void CDemonstrationDlg::DrawOverlays(QPainter& window) {
+    const QRect area = m_surface.rect();
+    const double scale = devicePixelRatioF();
+    if (m_showInfo)
+        CDisplayOverlay::DrawInfo(window, area, CDisplayOverlay::InfoLines(m_pattern, screen()), scale);
+    if (m_showHelp)
+        CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
 }
 
 void CDemonstrationDlg::PaintMarquee(QPainter& painter) {
     if (!m_marqueeStarted) {
         m_marquee.PrepareMarquee(painter, m_surface.rect(), m_settings, *m_quillon);
         m_marqueeStarted = true;
-        StartMarqueeTimer();
+        if (CMotionSettings::IsMarqueeSynced(m_settings))
+            StartMarqueeFrames();
+        else
+            StartMarqueeTimer();
         // The whole screen turned black: show all of it, whatever part this paint was asked for.
         update();
     }
@@ -121,6 +199,35 @@ void CDemonstrationDlg::StartMarqueeTimer() {
     // Shown once the paint is over: a modal loop inside a paint would paint into the same surface.
     QMetaObject::invokeMethod(
         this, [this, error] { CUserPrompt::ShowMessage(this, error); }, Qt::QueuedConnection);
+}
+
+void CDemonstrationDlg::StartMarqueeFrames() {
+    // A whole number of pixels per frame, as near the timer's speed as the screen's rate allows; fixed
+    // for the run so the text never changes its pace.
+    const double rate = screen() && screen()->refreshRate() >= 1 ? screen()->refreshRate() : 60.0;
+    m_marqueeStep = std::max(1, int(std::lround(1000.0 / CMarquee::kPeriodMs / rate)));
+    m_marqueeClock.Reset();
+    if (m_marqueeFrames.Start(windowHandle()))
+        m_marqueeClock.SetDisplayTimed(m_marqueeFrames.IsDisplayTimed());
+    else
+        StartMarqueeTimer(); // no window to follow: the text still moves
+}
+
+void CDemonstrationDlg::OnMarqueeFrame(qint64 nanoseconds) {
+    // More frames than this at once (a suspended machine) move the text no further.
+    constexpr int kMaxCatchUpFrames = 100000;
+    const int frames = std::min(m_marqueeClock.AddPresentation(nanoseconds), kMaxCatchUpFrames);
+    for (long long i = 0, n = (long long)frames * m_marqueeStep; i < n; ++i)
+        m_marquee.MarqueeTick(m_clientRight.load());
+    if (frames <= 0)
+        return;
+    // Shown within this frame, so the next one is asked for only after this one went out. A frame with
+    // the text off the screen still presents a pixel, or the display would send no further frames.
+    if (m_marquee.PendingRect().isEmpty())
+        update(0, 0, 1, 1);
+    else
+        ShowMarqueeFrame();
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void CDemonstrationDlg::MarqueeTick() {
@@ -152,6 +259,7 @@ void CDemonstrationDlg::OnOK() {
 
 void CDemonstrationDlg::OnCancel() {
     m_slideShowTimer.stop();
+    m_marqueeFrames.Stop();
     close();
 }
 
@@ -167,6 +275,18 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Escape:
         OnCancel();
+        break;
+    case Qt::Key_S:
+        MoveToNextScreen();
+        break;
+    case Qt::Key_I:
+        m_showInfo = !m_showInfo;
+        update();
+        break;
+    case Qt::Key_H:
+    case Qt::Key_F1:
+        m_showHelp = !m_showHelp;
+        update();
         break;
     default:
         QWidget::keyPressEvent(event);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/frame_clock.h"
+#include "display/frame_ticker.h"
 #include "display/multimedia_timer.h"
 #include "patterns/marquee.h"
 #include "patterns/render_context.h"
@@ -17,7 +19,8 @@ class CSettingsStore;
 class QScreen;
 
 // The borderless full-screen window that shows one pattern number at a time, or runs the slide show.
-// A left click or Enter steps through the pattern's cycle group; Esc or a right click closes it.
+// A left click or Enter steps through the pattern's cycle group; Esc or a right click closes it. Other
+// keys (CDisplayOverlay::kKeys) move it to the next screen and show the info and help panels.
 class CDemonstrationDlg : public QWidget {
     Q_OBJECT
 public:
@@ -33,11 +36,15 @@ public:
     void SetPattern(int pattern);
     int Pattern() const { return m_pattern; }
     int SlideCounter() const { return m_slideCounter; }
-    // Shows the window frameless over the whole of `screen` (the parent's or the primary one when null).
+    // Shows the window frameless over the whole of `screen`: when null, the screen its parent stands on,
+    // or the primary one. A shown window moves there.
     void ShowFullScreen(QScreen* screen);
+    void MoveToNextScreen();
 
-    // The picture the window shows, in device pixels.
+    // The picture the window shows, in device pixels: full screen, the screen's device size.
     const QImage& Surface() const { return m_surface; }
+    bool IsInfoShown() const { return m_showInfo; }
+    bool IsHelpShown() const { return m_showHelp; }
 
     void OnOK();     // step to the next pattern of the group
     void OnCancel(); // close
@@ -51,6 +58,14 @@ public:
     // The marquee timer's tick, on the timer's thread: moves the text one step and asks the UI thread
     // to show the change.
     void MarqueeTick();
+    // Synced marquee (the "Marquee Sync" setting): a display frame was presented at `nanoseconds`. Moves
+    // the text a whole number of pixels for every display frame since the last one.
+    void OnMarqueeFrame(qint64 nanoseconds);
+    bool IsMarqueeFrameDriven() const { return m_marqueeFrames.IsRunning(); }
+    const CFrameClock& MarqueeClock() const { return m_marqueeClock; }
+    CFrameTicker& MarqueeFrames() { return m_marqueeFrames; }
+    // Pixels the synced marquee moves per display frame.
+    int MarqueeStep() const { return m_marqueeStep; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,9 +77,13 @@ protected:
 private:
     void SlideShowStep();
     QSize DeviceSize() const;
+    // Its screen went away: on to the screen Qt moved it to, or closed when there is none.
+    void OnScreenRemoved(QScreen* screen);
+    void DrawOverlays(QPainter& window);
     // Prepares the marquee and starts its timer on the first paint of 126; draws its frame.
     void PaintMarquee(QPainter& painter);
     void StartMarqueeTimer();
+    void StartMarqueeFrames();
     void ShowMarqueeFrame();
 
     std::unique_ptr<CQuillon> m_quillon;
@@ -75,6 +94,9 @@ private:
     const CSettingsStore* m_settings;
     QTimer m_slideShowTimer;
     QImage m_surface; // kept between paints: pixels a paint leaves untouched keep what was there
+    bool m_showInfo = false;
+    bool m_showHelp = false;
+    QMetaObject::Connection m_screenResized; // follows the size of the screen the window covers
 
     CMultimediaTimer<CDemonstrationDlg> m_marqueeTimer;
     CMarquee m_marquee;
@@ -82,4 +104,7 @@ private:
     std::uint32_t m_marqueePeriod = CMarquee::kPeriodMs;
     std::atomic<int> m_clientRight{0};                // the surface's width, for the tick's wrap
     std::atomic<bool> m_marqueeRepaintPending{false}; // one queued repaint at a time
+    CFrameTicker m_marqueeFrames;
+    CFrameClock m_marqueeClock;
+    int m_marqueeStep = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFont>
 #include <QImageReader>
 #include <QPainter>
 #include <QtMath>
@@ -241,6 +242,13 @@ void CQuillon::LinearGradient(QPainter& dc, double x, double y, double w, double
     FillAlong(dc, visible, line, horizontal);
 }
 
+void CQuillon::MakeFontExact(QFont& font) {
+    // Left to the desktop, hinting turns off on scaled desktops and sub-pixel colours follow the
+    // monitor's settings; both would make a window's text differ from a render's.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoSubpixelAntialias));
+}
+
 void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, const QString& text,
                           const QString& family, double size, FontStyle style, ARGB colour,
                           StringAlignment alignment, StringAlignment lineAlignment, TextRenderingHint hint) {
@@ -254,6 +262,7 @@ void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, 
     const bool aliased =
         hint == TextRenderingHintSingleBitPerPixel || hint == TextRenderingHintSingleBitPerPixelGridFit;
     font.setStyleStrategy(aliased ? QFont::NoAntialias : QFont::PreferAntialias);
+    MakeFontExact(font);
     dc.save();
     dc.setFont(font);
     dc.setPen(QColor::fromRgba(colour));

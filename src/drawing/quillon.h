@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+class QFont;
 class QPainter;
 
 // Colour ramps of GradationBar. Rising runs from black at the start of the axis to full at its end.
@@ -85,6 +86,10 @@ public:
     static QRgb RampColour(GRADIATIONCOLOR ramp, int band, int steps);
     // Text sizes are points at 96 dots per inch.
     static double PointsToPixels(double points) { return points * 96.0 / 72.0; }
+    // Fixes what the desktop would otherwise choose for `font`: light hinting and grey-scale
+    // anti-aliasing, so that a pattern's text is the same in a window on a scaled desktop and in a
+    // headless render.
+    static void MakeFontExact(QFont& font);
 
 private:
     QImage LoadPicture(const QString& path);

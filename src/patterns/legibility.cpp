@@ -86,6 +86,7 @@ QFont CreateFontWithFallback(const QString& family, double points, FontStyle sty
     font.setPointSizeF(qMax(0.1, CQuillon::PointsToPixels(points) * 72.0 / dpi));
     font.setBold(style & FontStyleBold);
     font.setItalic(style & FontStyleItalic);
+    CQuillon::MakeFontExact(font);
     return font;
 }
 
@@ -133,6 +134,7 @@ void RenderLegibilityTiles(CRenderContext& context) {
     QFont font("Arial");
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kTilePixelHeight);
+    CQuillon::MakeFontExact(font);
     const QFontMetrics metrics(font, dc.device());
     const CTileLayout tiles = MeasureTiles(LegibilityText(context.settings), metrics, W);
     // An empty text measures nothing: there is nothing to tile.
@@ -179,7 +181,7 @@ void RenderLegibilityLadder(CRenderContext& context) {
     for (int size = kFirstLadderSize; size <= kLastLadderSize && y < H; size += 2) {
         QFont font = CreateFontWithFallback("Arial", size, FontStyleRegular, dc.device());
         // Anti-aliased without grid fitting.
-        font.setStyleStrategy(QFont::PreferAntialias);
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
         font.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetricsF metrics(font, dc.device());
         // Lines below the bottom edge are never seen, and the entries after them start lower still.

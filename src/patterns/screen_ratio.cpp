@@ -92,6 +92,7 @@ void RenderScreenRatio(CRenderContext& context) {
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(16);
         font.setBold(true);
+        CQuillon::MakeFontExact(font);
         g.setFont(font);
         g.setPen(QColor(0xFF, 0x00, 0x00));
         g.setRenderHint(QPainter::TextAntialiasing, true);

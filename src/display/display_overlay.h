@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <iterator>
+
+class QPainter;
+class QRect;
+class QScreen;
+
+// The keys of the full-screen pattern window, and the two panels it can show over a pattern: the info
+// panel (what is shown where) and the help panel (every key). The panels are drawn over the window
+// only, never into the pattern's surface, so they appear in no render.
+class CDisplayOverlay {
+public:
+    struct CKey {
+        const char* keys;
+        const char* action;
+    };
+    // Every key and mouse button of the window, in the order the help lists them.
+    static constexpr CKey kKeys[] = {
+        {"Enter, left click", "next pattern of the group"}, {"Esc, right click", "close the pattern"},
+        {"S", "move the pattern to the next screen"},       {"I", "show or hide the pattern and screen info"},
+        {"H, F1", "show or hide the list of keys"},
+    };
+    static constexpr int kKeyCount = int(std::size(kKeys));
+
+    // The keys as indented lines for --help.
+    static QString KeysHelpText();
+    // Pattern number and title, screen name, device resolution, scale, refresh rate, colour depth.
+    static QStringList InfoLines(int pattern, const QScreen* screen);
+    static QStringList HelpLines();
+
+    // Draws the info panel at the top-left corner and the help panel in the middle of `area`, in device
+    // pixels; `scale` sizes the text like the desktop's.
+    static void DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
+    static void DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
+};

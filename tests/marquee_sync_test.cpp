@@ -1,0 +1,147 @@
+#include "dialogs/marquee_setting_dlg.h"
+#include "dialogs/setting_dlg.h"
+#include "dialogs/user_prompt.h"
+#include "display/demonstration_dlg.h"
+#include "display/motion_settings.h"
+#include "simulated_display.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MarqueeSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CUserPrompt::SetMessageHandler(
+            [this](QWidget*, const QString& text, QMessageBox::Icon) { m_messages << text; });
+        ASSERT_TRUE(m_settings.Store().WriteString("Path", "Marquee", "MARQUEE"));
+        ASSERT_TRUE(CMotionSettings::SetMarqueeSynced(&m_settings.Store(), true));
+    }
+    void TearDown() override {
+        delete m_window.data();
+        CUserPrompt::SetMessageHandler({});
+    }
+    CDemonstrationDlg& Open() {
+        m_window = new CDemonstrationDlg(&m_settings.Store());
+        m_window->SetPattern(126);
+        m_window->resize(320, 200);
+        m_window->show();
+        m_window->repaint();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->Marquee().IsPrepared(); }, 5000));
+        return *m_window;
+    }
+
+    CTempSettings m_settings;
+    QPointer<CDemonstrationDlg> m_window;
+    QStringList m_messages;
+};
+
+TEST_F(MarqueeSyncTest, TheSettingIsOffUnlessStored) {
+    CTempSettings fresh;
+    EXPECT_FALSE(CMotionSettings::IsMarqueeSynced(&fresh.Store()));
+    EXPECT_FALSE(CMotionSettings::IsMarqueeSynced(nullptr));
+    EXPECT_TRUE(CMotionSettings::IsMarqueeSynced(&m_settings.Store()));
+    ASSERT_TRUE(CMotionSettings::SetMarqueeSynced(&m_settings.Store(), false));
+    EXPECT_EQ(m_settings.Store().ReadString("Motion", "Marquee Sync"), "0");
+    EXPECT_FALSE(CMotionSettings::IsMarqueeSynced(&m_settings.Store()));
+}
+
+// Synced, the frames move the text and no timer runs; without display timing it still moves.
+TEST_F(MarqueeSyncTest, FramesDriveTheTextInsteadOfTheTimer) {
+    CDemonstrationDlg& window = Open();
+    EXPECT_TRUE(window.IsMarqueeFrameDriven());
+    EXPECT_FALSE(window.IsMarqueeTimerRunning());
+    EXPECT_GE(window.MarqueeStep(), 1);
+    const int x = window.Marquee().X();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Marquee().X() < x; }, 5000));
+    EXPECT_FALSE(window.MarqueeClock().IsDisplayTimed());
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// The text's place at display frame n is the right edge less n times the step, wrapping once the text
+// has left the screen, whatever the jitter and with a frame skipped.
+TEST_F(MarqueeSyncTest, PlaceIsAFunctionOfTheFrameNumber) {
+    for (const double rate : {60.0, 144.0, 240.0}) {
+        CDemonstrationDlg& window = Open();
+        window.MarqueeFrames().Stop(); // the test presents the frames
+        const int right = window.Surface().width();
+        const int width = window.Marquee().TextWidth();
+        ASSERT_EQ(window.Marquee().X(), right);
+        CSimulatedDisplay display(rate, 1.0, 3);
+        display.Skip(100);
+        const long long cycle = right + width + 1;
+        for (int i = 0; i < 2000; ++i) {
+            window.OnMarqueeFrame(display.Next());
+            const long long moved = display.Frame() * window.MarqueeStep();
+            ASSERT_EQ(window.Marquee().X(), right - int(moved % cycle))
+                << rate << " Hz, frame " << display.Frame();
+        }
+        EXPECT_EQ(window.MarqueeClock().DroppedFrames(), 1);
+        delete m_window.data();
+    }
+}
+
+TEST_F(MarqueeSyncTest, ClosingLeavesNoFrameAfterIt) {
+    for (const auto source : {CFrameTicker::ESource::Timer, CFrameTicker::ESource::WindowUpdates}) {
+        m_window = new CDemonstrationDlg(&m_settings.Store());
+        m_window->MarqueeFrames().SetSource(source);
+        m_window->SetPattern(126);
+        m_window->resize(320, 200);
+        int frames = 0;
+        QObject counter;
+        QObject::connect(&m_window->MarqueeFrames(), &CFrameTicker::FramePresented, &counter,
+                         [&] { ++frames; });
+        m_window->show();
+        m_window->repaint();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 3; }, 5000));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        const int atClose = frames;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(m_window.isNull());
+        int probes = 0;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] { ++probes; });
+        probe.start(16);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return probes >= 5; }, 5000));
+        EXPECT_EQ(frames, atClose);
+    }
+}
+
+TEST_F(MarqueeSyncTest, TheSettingsDialogShowsAndStoresTheChoice) {
+    CMarqueeSettingDlg shown(&m_settings.Store());
+    EXPECT_EQ(shown.SyncBox()->text(), "Sync to display");
+    EXPECT_TRUE(shown.SyncBox()->isChecked());
+    // It sits between the text and the buttons.
+    EXPECT_GT(shown.SyncBox()->geometry().top(), shown.Edit()->geometry().bottom());
+    EXPECT_LT(shown.SyncBox()->geometry().bottom(), shown.OkButton()->geometry().top());
+    CMarqueeSettingDlg none(nullptr);
+    EXPECT_FALSE(none.SyncBox()->isChecked());
+
+    for (const bool on : {false, true}) {
+        CSettingDlg hub(&m_settings.Store());
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<CMarqueeSettingDlg*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                dialog->SyncBox()->setChecked(on);
+                dialog->OkButton()->click();
+            }
+        });
+        answer.start();
+        hub.OnMarquee();
+        EXPECT_EQ(CMotionSettings::IsMarqueeSynced(&m_settings.Store()), on);
+        EXPECT_EQ(m_settings.Store().ReadString("Path", "Marquee"), "MARQUEE");
+    }
+}
+
+} // namespace

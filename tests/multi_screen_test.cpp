@@ -1,0 +1,234 @@
+// Two screens of different sizes and scales on Qt's offscreen platform: choosing, listing, moving the
+// pattern between them and a screen going away.
+#include "browser/pattern_browser_dlg.h"
+#include "display/demonstration_dlg.h"
+#include "display/display_overlay.h"
+#include "display/pattern_catalogue.h"
+#include "display/screen_list.h"
+#include "test_support.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using SetConfiguration = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+using GetConfiguration = QJsonObject (*)(QPlatformNativeInterface*);
+
+QJsonObject Screen(const char* name, int x, int w, int h, double dpr) {
+    return {{"name", name}, {"x", x}, {"y", 0}, {"width", w}, {"height", h}, {"dpr", dpr}};
+}
+
+// DP-1 (800x600 at scale 1) with HDMI-2 to its right (640x360 logical at scale 1.5: 960x540 device
+// pixels). The platform's own screens come back afterwards.
+class MultiScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QGuiApplication::platformName().startsWith("offscreen"))
+            GTEST_SKIP() << "needs the offscreen platform";
+        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+        m_set = reinterpret_cast<SetConfiguration>(native->nativeResourceForIntegration("setConfiguration"));
+        const auto get =
+            reinterpret_cast<GetConfiguration>(native->nativeResourceForIntegration("configuration"));
+        ASSERT_TRUE(m_set && get);
+        m_original = get(native);
+        SetScreens({Screen("DP-1", 0, 800, 600, 1), Screen("HDMI-2", 800, 640, 360, 1.5)});
+        ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    }
+    void TearDown() override {
+        delete m_window.data();
+        m_browser.reset();
+        if (m_set)
+            m_set(m_original, QGuiApplication::platformNativeInterface());
+    }
+    void SetScreens(const QJsonArray& screens) {
+        QJsonObject config = m_original;
+        config["screens"] = screens;
+        m_set(config, QGuiApplication::platformNativeInterface());
+    }
+    static QScreen* Named(const QString& name) {
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen->name() == name)
+                return screen;
+        return nullptr;
+    }
+    // A full-screen window on `screen` showing `pattern`, painted.
+    CDemonstrationDlg* Open(int pattern, QScreen* screen) {
+        m_window = new CDemonstrationDlg(&m_settings.Store());
+        m_window->SetPattern(pattern);
+        m_window->ShowFullScreen(screen);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        m_window->repaint();
+        return m_window;
+    }
+    // Waits until the window is on `name` and its surface has that screen's device size.
+    bool WaitForScreen(const QString& name, QSize device) {
+        return QTest::qWaitFor([&] {
+            if (!m_window || !m_window->screen() || m_window->screen()->name() != name)
+                return false;
+            m_window->repaint();
+            return m_window->Surface().size() == device;
+        });
+    }
+
+    CTempSettings m_settings;
+    QPointer<CDemonstrationDlg> m_window;
+    std::unique_ptr<CPatternBrowserDlg> m_browser;
+    SetConfiguration m_set = nullptr;
+    QJsonObject m_original;
+};
+
+TEST_F(MultiScreenTest, DeviceSizesComeFromThePlatformGeometry) {
+    EXPECT_EQ(CScreenList::DeviceSize(Named("DP-1")), QSize(800, 600));
+    EXPECT_EQ(CScreenList::DeviceSize(Named("HDMI-2")), QSize(960, 540));
+    EXPECT_EQ(CScreenList::ScaleText(Named("HDMI-2")), "1.5");
+}
+
+TEST_F(MultiScreenTest, ScreensAreChosenByIndexOrByName) {
+    QString error;
+    EXPECT_EQ(CScreenList::FindScreen("0", &error), Named("DP-1"));
+    EXPECT_EQ(CScreenList::FindScreen("1", &error), Named("HDMI-2"));
+    EXPECT_EQ(CScreenList::FindScreen("HDMI-2", &error), Named("HDMI-2"));
+    EXPECT_EQ(CScreenList::FindScreen("DP-1", &error), Named("DP-1"));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    for (const char* bad : {"7", "2", "-1", "NOPE", "hdmi-2"}) {
+        EXPECT_EQ(CScreenList::FindScreen(bad, &error), nullptr) << bad;
+        EXPECT_EQ(error,
+                  QString("there is no screen '%1'; the screens are 0 \"DP-1\", 1 \"HDMI-2\"").arg(bad));
+    }
+}
+
+TEST_F(MultiScreenTest, EachScreenIsDescribedOnOneLine) {
+    const auto screens = QGuiApplication::screens();
+    EXPECT_EQ(CScreenList::Describe(0, screens[0]), "0\tDP-1\t-\t800x600\tscale 1\t60 Hz");
+    EXPECT_EQ(CScreenList::Describe(1, screens[1]), "1\tHDMI-2\t-\t960x540\tscale 1.5\t60 Hz");
+}
+
+TEST_F(MultiScreenTest, ThePatternMovesToTheNextScreenAndRedrawsAtItsSize) {
+    Open(0, Named("DP-1"));
+    ASSERT_TRUE(WaitForScreen("DP-1", QSize(800, 600)));
+    EXPECT_EQ(m_window->Surface(), RenderPatternImage(0, QSize(800, 600), &m_settings.Store()));
+
+    QTest::keyClick(m_window, Qt::Key_S);
+    ASSERT_TRUE(WaitForScreen("HDMI-2", QSize(960, 540)));
+    EXPECT_TRUE(m_window->isFullScreen());
+    EXPECT_EQ(m_window->Surface(), RenderPatternImage(0, QSize(960, 540), &m_settings.Store()));
+
+    // The last screen is followed by the first.
+    QTest::keyClick(m_window, Qt::Key_S);
+    ASSERT_TRUE(WaitForScreen("DP-1", QSize(800, 600)));
+    EXPECT_EQ(m_window->Surface(), RenderPatternImage(0, QSize(800, 600), &m_settings.Store()));
+}
+
+TEST_F(MultiScreenTest, ANewResolutionOfTheScreenIsCoveredAtItsNewSize) {
+    Open(0, Named("HDMI-2"));
+    ASSERT_TRUE(WaitForScreen("HDMI-2", QSize(960, 540)));
+    SetScreens({Screen("DP-1", 0, 800, 600, 1), Screen("HDMI-2", 800, 1280, 720, 1.5)});
+    ASSERT_TRUE(WaitForScreen("HDMI-2", QSize(1920, 1080)));
+    // The window follows: it covers the screen's new logical size.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->geometry() == QRect(800, 0, 1280, 720); }))
+        << m_window->geometry().width() << "x" << m_window->geometry().height();
+    EXPECT_EQ(m_window->Surface(), RenderPatternImage(0, QSize(1920, 1080), &m_settings.Store()));
+}
+
+TEST_F(MultiScreenTest, TheMarqueeStartsAfreshOnTheNextScreen) {
+    Open(kMarqueePattern, Named("DP-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->IsMarqueeTimerRunning(); }));
+    EXPECT_EQ(m_window->Marquee().Area(), QRect(0, 0, 800, 600));
+    QTest::keyClick(m_window, Qt::Key_S);
+    ASSERT_TRUE(WaitForScreen("HDMI-2", QSize(960, 540)));
+    EXPECT_EQ(m_window->Marquee().Area(), QRect(0, 0, 960, 540));
+    EXPECT_TRUE(m_window->IsMarqueeTimerRunning());
+}
+
+TEST_F(MultiScreenTest, AScreenGoingAwayMovesThePatternToOneThatRemains) {
+    Open(13, Named("HDMI-2"));
+    ASSERT_TRUE(WaitForScreen("HDMI-2", QSize(960, 540)));
+    SetScreens({Screen("DP-1", 0, 800, 600, 1)});
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    ASSERT_TRUE(WaitForScreen("DP-1", QSize(800, 600)));
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(m_window->isFullScreen());
+    EXPECT_EQ(Rgb(m_window->Surface(), 799, 599), 0xFFFFFFu);
+    // With one screen left, the next screen is the same one.
+    QTest::keyClick(m_window, Qt::Key_S);
+    EXPECT_TRUE(WaitForScreen("DP-1", QSize(800, 600)));
+
+    // With no screen left the pattern closes.
+    SetScreens({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window == nullptr; }));
+}
+
+TEST_F(MultiScreenTest, TheBrowserOpensPatternsOnTheScreenItStandsOn) {
+    m_browser = std::make_unique<CPatternBrowserDlg>(&m_settings.Store());
+    m_browser->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_browser.get()));
+    // Dragged onto the second screen.
+    m_browser->move(850, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_browser->frameGeometry().left() >= 800; }));
+    m_browser->OpenDisplayWindow(18);
+    m_window = m_browser->DisplayWindow();
+    ASSERT_NE(m_window, nullptr);
+    ASSERT_TRUE(WaitForScreen("HDMI-2", QSize(960, 540)));
+    EXPECT_EQ(Rgb(m_window->Surface(), 959, 539), 0x7F7F7Fu);
+    m_window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_browser->DisplayWindow() == nullptr; }));
+
+    // And back on the first.
+    m_browser->move(100, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_browser->frameGeometry().right() < 800; }));
+    m_browser->OpenDisplayWindow(18);
+    m_window = m_browser->DisplayWindow();
+    ASSERT_NE(m_window, nullptr);
+    EXPECT_TRUE(WaitForScreen("DP-1", QSize(800, 600)));
+}
+
+TEST_F(MultiScreenTest, InfoAndHelpPanelsShowOverTheWindowOnly) {
+    Open(31, Named("HDMI-2"));
+    ASSERT_TRUE(WaitForScreen("HDMI-2", QSize(960, 540)));
+    const QImage before = m_window->Surface();
+    EXPECT_FALSE(m_window->IsInfoShown());
+    EXPECT_FALSE(m_window->IsHelpShown());
+
+    QTest::keyClick(m_window, Qt::Key_I);
+    EXPECT_TRUE(m_window->IsInfoShown());
+    QTest::keyClick(m_window, Qt::Key_H);
+    EXPECT_TRUE(m_window->IsHelpShown());
+    // The panels show over the window, dark over the white bar at its top-left corner, and never reach
+    // the pattern's surface.
+    const QImage shown = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Rgb(before, 40, 40), 0xFFFFFFu);
+    EXPECT_LT(qGray(shown.pixel(40, 40)), 0x80);
+    EXPECT_EQ(m_window->Surface(), before);
+    const QStringList info = CDisplayOverlay::InfoLines(31, Named("HDMI-2"));
+    ASSERT_EQ(info.size(), 4);
+    EXPECT_TRUE(info[0].startsWith("Pattern 31: Color Bar + Gray Scale")) << info[0].toStdString();
+    EXPECT_EQ(info[1], "Screen \"HDMI-2\"");
+    EXPECT_TRUE(info[2].contains("960 x 540")) << info[2].toStdString();
+    EXPECT_TRUE(info[2].contains("scale 1.5"));
+    EXPECT_TRUE(info[3].contains("60 Hz"));
+    EXPECT_TRUE(info[3].contains("colour depth"));
+    EXPECT_EQ(CDisplayOverlay::HelpLines().size(), CDisplayOverlay::kKeyCount + 1);
+
+    // The keys toggle; F1 is the help key too. Steps and the pattern stay as they were.
+    QTest::keyClick(m_window, Qt::Key_I);
+    QTest::keyClick(m_window, Qt::Key_F1);
+    EXPECT_FALSE(m_window->IsInfoShown());
+    EXPECT_FALSE(m_window->IsHelpShown());
+    // Without panels the window shows its surface one to one at scale 1.5.
+    EXPECT_EQ(m_window->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
+    QTest::keyClick(m_window, Qt::Key_F1);
+    EXPECT_TRUE(m_window->IsHelpShown());
+    EXPECT_EQ(m_window->Pattern(), 31);
+}
+
+} // namespace

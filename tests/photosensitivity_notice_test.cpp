@@ -1,0 +1,111 @@
+#include "browser/pattern_browser_dlg.h"
+#include "browser/pattern_list_box.h"
+#include "dialogs/photosensitivity_notice.h"
+#include "display/demonstration_dlg.h"
+#include "display/motion_settings.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PhotosensitivityNoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CPhotosensitivityNotice::ForgetShown();
+        m_window.show();
+    }
+    void TearDown() override { CPhotosensitivityNotice::ForgetShown(); }
+    // Closes the notice with OK, its box checked or not.
+    static void Close(QMessageBox* notice, bool dismissForGood) {
+        notice->checkBox()->setChecked(dismissForGood);
+        notice->button(QMessageBox::Ok)->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    CTempSettings m_settings;
+    QWidget m_window;
+};
+
+TEST_F(PhotosensitivityNoticeTest, ShowsOncePerRunOverTheTestWithoutHoldingItUp) {
+    QPointer<QMessageBox> notice = CPhotosensitivityNotice::ShowOnce(&m_window, &m_settings.Store());
+    ASSERT_FALSE(notice.isNull());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(notice->parentWidget(), &m_window);
+    EXPECT_EQ(notice->windowTitle(), "Photosensitivity warning");
+    EXPECT_TRUE(notice->text().contains("seizures"));
+    EXPECT_EQ(notice->checkBox()->text(), "Do not show this again");
+    EXPECT_FALSE(notice->checkBox()->isChecked());
+    EXPECT_EQ(CPhotosensitivityNotice::ShowOnce(&m_window, &m_settings.Store()), nullptr);
+    Close(notice, false);
+    EXPECT_TRUE(notice.isNull());
+    EXPECT_FALSE(CMotionSettings::IsNoticeDismissed(&m_settings.Store()));
+
+    // Next run: it shows again, until dismissed for good.
+    CPhotosensitivityNotice::ForgetShown();
+    notice = CPhotosensitivityNotice::ShowOnce(&m_window, &m_settings.Store());
+    ASSERT_FALSE(notice.isNull());
+    Close(notice, true);
+    EXPECT_TRUE(CMotionSettings::IsNoticeDismissed(&m_settings.Store()));
+    EXPECT_EQ(m_settings.Store().ReadString("Motion", "Photosensitivity Notice Dismissed"), "1");
+    CPhotosensitivityNotice::ForgetShown();
+    EXPECT_EQ(CPhotosensitivityNotice::ShowOnce(&m_window, &m_settings.Store()), nullptr);
+}
+
+TEST_F(PhotosensitivityNoticeTest, WithoutASettingsStoreItShowsAndForgets) {
+    QMessageBox* notice = CPhotosensitivityNotice::ShowOnce(&m_window, nullptr);
+    ASSERT_NE(notice, nullptr);
+    Close(notice, true);
+    CPhotosensitivityNotice::ForgetShown();
+    notice = CPhotosensitivityNotice::ShowOnce(&m_window, nullptr);
+    ASSERT_NE(notice, nullptr);
+    Close(notice, false);
+}
+
+TEST_F(PhotosensitivityNoticeTest, TheBrowserShowsItOverTheFirstMovingTest) {
+    CPatternBrowserDlg browser(&m_settings.Store());
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    const auto pick = [&](const QString& label, int row) {
+        QTreeWidgetItem* item =
+            browser.Tree()->findItems(label, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        ASSERT_NE(item, nullptr);
+        browser.Tree()->scrollToItem(item);
+        QTest::mouseClick(browser.Tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          browser.Tree()->visualItemRect(item).center());
+        CPatternListBox* list = browser.List();
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(row)).center());
+    };
+    // A still pattern brings no notice.
+    pick("Full Screen Color", 0);
+    ASSERT_NE(browser.DisplayWindow(), nullptr);
+    EXPECT_TRUE(browser.DisplayWindow()->findChildren<QMessageBox*>().isEmpty());
+    delete browser.DisplayWindow();
+
+    pick("Response Time", 0);
+    QPointer<QWidget> test = browser.ResponseTimeWindow();
+    ASSERT_FALSE(test.isNull());
+    const auto notices = test->findChildren<QMessageBox*>();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first()->isVisible());
+    // The marquee, opened next in the same run, brings it no more.
+    pick("Response Time", 1);
+    ASSERT_NE(browser.DisplayWindow(), nullptr);
+    EXPECT_TRUE(browser.DisplayWindow()->findChildren<QMessageBox*>().isEmpty());
+}
+
+} // namespace

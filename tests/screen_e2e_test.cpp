@@ -1,0 +1,187 @@
+// The real full-screen window on scaled X and Wayland desktops, compared pixel for pixel with the
+// headless render at the screen's device size; and choosing screens from the command line.
+#include "app/command_line.h"
+#include "patterns/render_context.h"
+#include "weston_session.h"
+#include "xvfb_session.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kTimeout = 60000;
+
+// How many pixels differ; -1 when the sizes do.
+qint64 DifferentPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return -1;
+    qint64 count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            count += (p[x] & 0xFFFFFF) != (q[x] & 0xFFFFFF);
+    }
+    return count;
+}
+
+// Waits until a screenshot equals `expected`; returns the last one taken.
+QImage WaitForShot(const std::function<QImage()>& shoot, const QImage& expected) {
+    QImage shot;
+    PollUntil(
+        [&] {
+            shot = shoot();
+            return DifferentPixels(shot, expected) == 0;
+        },
+        kTimeout);
+    return shot;
+}
+
+// One run of vistrel for a fresh user of its own.
+class CVistrelRun {
+public:
+    CVistrelRun(QProcessEnvironment env, const QStringList& arguments) {
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(VISTREL_BINARY, arguments);
+        m_process.waitForStarted(kTimeout);
+    }
+    ~CVistrelRun() {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool IsRunning() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
+
+// Patterns with lines on the outermost rows and columns, bars and one-pixel checks.
+const int kEdgePatterns[] = {0, 31, 120};
+
+struct CScaleCase {
+    const char* scale;
+    QSize screen; // size / scale is not whole (but for scale 1)
+};
+
+// QT_SCALE_FACTOR scales the desktop as a fractional desktop setting does.
+TEST(ScaledScreenEndToEnd, ScreenshotEqualsTheHeadlessRenderAtEveryScale) {
+    const CScaleCase cases[] = {
+        {"1", QSize(1366, 768)},    {"1.25", QSize(1366, 768)}, {"1.5", QSize(1366, 768)},
+        {"1.75", QSize(1366, 768)}, {"2", QSize(1367, 769)},
+    };
+    for (const CScaleCase& c : cases) {
+        CXvfbSession x(c.screen);
+        if (!x.Missing().isEmpty())
+            GTEST_SKIP() << x.Missing().toStdString();
+        QProcessEnvironment env = x.Environment();
+        env.insert("QT_SCALE_FACTOR", c.scale);
+        for (int pattern : kEdgePatterns) {
+            const QImage expected = RenderPatternImage(pattern, c.screen, nullptr);
+            CVistrelRun vistrel(env, {"--pattern", QString::number(pattern)});
+            const QImage shot = WaitForShot([&] { return x.Screenshot(); }, expected);
+            EXPECT_EQ(DifferentPixels(shot, expected), 0)
+                << "scale " << c.scale << ", pattern " << pattern << ", screenshot " << shot.width() << "x"
+                << shot.height();
+        }
+    }
+}
+
+// Under weston the window asks for full screen and the compositor places it; at scale 2 the output has
+// 2732x1536 device pixels.
+TEST(WaylandEndToEnd, ScreenshotEqualsTheHeadlessRenderAtScaleOneAndTwo) {
+    for (int scale : {1, 2}) {
+        CWestonSession weston(QSize(1366, 768), scale);
+        if (!weston.Missing().isEmpty())
+            GTEST_SKIP() << weston.Missing().toStdString();
+        const QSize device = QSize(1366, 768) * scale;
+        for (int pattern : {0, 31}) {
+            const QImage expected = RenderPatternImage(pattern, device, nullptr);
+            CVistrelRun vistrel(weston.Environment(), {"--pattern", QString::number(pattern)});
+            const QImage shot = WaitForShot([&] { return weston.Screenshot(); }, expected);
+            EXPECT_EQ(DifferentPixels(shot, expected), 0)
+                << "scale " << scale << ", pattern " << pattern << ", screenshot " << shot.width() << "x"
+                << shot.height();
+        }
+    }
+}
+
+// Two screens from a configuration of Qt's offscreen platform.
+class ScreenChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QJsonArray screens{
+            QJsonObject{{"name", "DP-1"}, {"x", 0}, {"y", 0}, {"width", 1366}, {"height", 768}, {"dpr", 1}},
+            QJsonObject{
+                {"name", "HDMI-2"}, {"x", 1366}, {"y", 0}, {"width", 1280}, {"height", 720}, {"dpr", 2}},
+        };
+        QFile file(m_folder.filePath("screens.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
+        QFile::setPermissions(m_runtime.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    struct CResult {
+        int status;
+        QString out;
+        QString err;
+    };
+    // Runs vistrel to its end with a home of its own, which must stay empty.
+    CResult Run(const QStringList& arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + m_folder.filePath("screens.json"));
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(VISTREL_BINARY, arguments);
+        if (!process.waitForFinished(kTimeout))
+            process.kill();
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QTemporaryDir m_folder;
+    QTemporaryDir m_home;
+    QTemporaryDir m_runtime;
+};
+
+TEST_F(ScreenChoiceTest, ListScreensPrintsOneLinePerScreen) {
+    const CResult run = Run({"--list-screens"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "0\tDP-1\t-\t1366x768\tscale 1\t60 Hz\n"
+                       "1\tHDMI-2\t-\t2560x1440\tscale 2\t60 Hz\n");
+}
+
+TEST_F(ScreenChoiceTest, AScreenThatDoesNotExistExitsWithStatusTwoAndWritesNothing) {
+    for (const char* choice : {"7", "2", "NOPE"}) {
+        for (const char* mode : {"--pattern", "--slideshow"}) {
+            QStringList arguments{mode};
+            if (QString(mode) == "--pattern")
+                arguments << "13";
+            const CResult run = Run(arguments << "--screen" << choice);
+            EXPECT_EQ(run.status, kBadArgumentsStatus) << choice;
+            EXPECT_EQ(run.err, QString("vistrel: there is no screen '%1'; the screens are 0 \"DP-1\", 1 "
+                                       "\"HDMI-2\"\n")
+                                   .arg(choice));
+            EXPECT_TRUE(run.out.isEmpty());
+            EXPECT_TRUE(QDir(m_home.path()).isEmpty()) << choice;
+        }
+    }
+}
+
+} // namespace
