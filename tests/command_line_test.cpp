@@ -1,9 +1,12 @@
 #include "app/command_line.h"
 #include "display/display_overlay.h"
+#include "test_support.h"
 #include "xvfb_session.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -174,6 +177,115 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
     EXPECT_TRUE(version.out.startsWith("Vistrel 3.2.3"));
 }
 
+bool MakeFifo(const QString& path) {
+    return QProcess::execute("mkfifo", {path}) == 0;
+}
+
+// What a path is now: its kind, and for a link what it points to.
+QString KindOf(const QString& path) {
+    const QFileInfo info(path);
+    return QString("%1%2%3 %4")
+        .arg(info.isSymLink() ? "link " : "")
+        .arg(info.isDir()    ? "folder"
+             : info.isFile() ? "file"
+             : info.exists() ? "special"
+                             : "none")
+        .arg(info.isFile() ? QString(" %1").arg(info.size()) : QString())
+        .arg(info.symLinkTarget());
+}
+
+TEST(CommandLineTest, RenderReplacesOnlyRegularFiles) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_TRUE(MakeFifo(fifo));
+    const QString folder = dir.filePath("folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList refused = {fifo, folder, dir.filePath("to-fifo"), dir.filePath("to-folder"),
+                           dir.filePath("dangling")};
+    ASSERT_TRUE(QFile::link(fifo, refused[2]));
+    ASSERT_TRUE(QFile::link(folder, refused[3]));
+    ASSERT_TRUE(QFile::link(dir.filePath("nothing"), refused[4]));
+    // A device node of its own, where this user may make one.
+    const QString device = dir.filePath("null");
+    if (QProcess::execute("mknod", {device, "c", "1", "3"}) == 0) {
+        refused << device << dir.filePath("to-device");
+        ASSERT_TRUE(QFile::link(device, refused.last()));
+    }
+    for (const QString& path : refused) {
+        const QString kind = KindOf(path);
+        const CRun run = RunVistrel({"--render", "13", "--size", "8x6", "--output", path});
+        EXPECT_EQ(run.status, kBadArgumentsStatus) << path.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(path)) << run.err.toStdString();
+        EXPECT_EQ(KindOf(path), kind) << path.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("nothing")));
+
+    // `all` checks every file before it writes any.
+    const QString all = dir.filePath("all");
+    ASSERT_TRUE(QDir().mkpath(all));
+    ASSERT_TRUE(MakeFifo(all + "/007.png"));
+    const CRun run = RunVistrel({"--render", "all", "--size", "8x6", "--output", all});
+    EXPECT_EQ(run.status, kBadArgumentsStatus);
+    EXPECT_TRUE(run.err.contains(all + "/007.png")) << run.err.toStdString();
+    EXPECT_EQ(QDir(all).entryList(QDir::Files | QDir::System), QStringList{"007.png"});
+
+    // A link to a regular file is followed: the file is replaced, the link stays.
+    const QString target = dir.filePath("target.png");
+    const QString link = dir.filePath("link.png");
+    ASSERT_TRUE(QFile::link(target, link));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const CRun followed = RunVistrel({"--render", "13", "--size", "8x6", "--output", link});
+    EXPECT_EQ(followed.status, 0) << followed.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QImage(target).size(), QSize(8, 6));
+}
+
+TEST(CommandLineTest, RenderOnAFullDiskFailsNamingTheFileAndLeavesNoPartialPng) {
+    const CSmallDisk disk("16k");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const QString mount = disk.Path();
+
+    // One picture larger than the disk.
+    const QString big = mount + "/big.png";
+    const CRun one = RunVistrel({"--render", "1", "--size", "1600x1200", "--output", big});
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(one.err.count('\n'), 1) << one.err.toStdString();
+    EXPECT_TRUE(one.err.contains(big)) << one.err.toStdString();
+    EXPECT_TRUE(QDir(mount).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // Many small ones: those written are whole, the one that failed is named and absent.
+    const QString all = mount + "/all";
+    const CRun many = RunVistrel({"--render", "all", "--size", "64x48", "--output", all});
+    EXPECT_EQ(many.status, 1);
+    const QStringList written = QDir(all).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_FALSE(written.isEmpty());
+    ASSERT_LT(written.size(), 127);
+    for (const QString& name : written)
+        EXPECT_EQ(QImage(all + '/' + name).size(), QSize(64, 48)) << name.toStdString();
+    const QString failed = all + QString("/%1.png").arg(written.size(), 3, 10, QChar('0'));
+    EXPECT_TRUE(many.err.contains(failed)) << many.err.toStdString();
+    EXPECT_EQ(written.last(), QString("%1.png").arg(written.size() - 1, 3, 10, QChar('0')));
+}
+
+TEST(CommandLineTest, AnOutputNameThatIsNotValidTextIsRefused) {
+    QTemporaryDir dir;
+    // The shell passes the name's bytes as they are.
+    QProcess process;
+    process.start("sh",
+                  {"-c", R"sh(exec "$0" --render 13 --size 8x6 --output "$1/$(printf 'bad\377name.png')")sh",
+                   VISTREL_BINARY, dir.path()});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), kBadArgumentsStatus);
+    EXPECT_EQ(process.readAllStandardError().count('\n'), 1);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
 // Every option of --help is in the man page, and the man page names no option the program lacks.
 TEST(CommandLineTest, ManPageNamesTheOptionsOfTheHelp) {
     QFile page(VISTREL_MAN_PAGE);
@@ -259,6 +371,35 @@ TEST_F(EndToEndTest, OnePixelCheckerStaysExactOnScaledDesktops) {
         vistrel.kill();
         vistrel.waitForFinished();
     }
+}
+
+// On a profile where the browser never ran, a pattern shown directly has the same default texts and
+// pictures as its render, and nothing is written.
+TEST_F(EndToEndTest, PatternWindowShowsTheDefaultsOfAFreshProfile) {
+    for (const int pattern : {2, 122, 124}) {
+        const QString png = home.filePath(QString("%1.png").arg(pattern));
+        const CRun render =
+            RunVistrel({"--render", QString::number(pattern), "--size", "800x600", "--output", png},
+                       x.Environment(home.path()));
+        ASSERT_EQ(render.status, 0) << render.err.toStdString();
+        const QImage expected = QImage(png).convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(Start({"--pattern", QString::number(pattern)}));
+        int differing = -1;
+        PollUntil([&] {
+            const QImage shot = x.Screenshot().convertToFormat(QImage::Format_RGB32);
+            if (shot.size() != expected.size())
+                return false;
+            differing = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x0 = 0; x0 < shot.width(); ++x0)
+                    differing += (shot.pixel(x0, y) & 0xFFFFFF) != (expected.pixel(x0, y) & 0xFFFFFF);
+            return differing == 0;
+        });
+        EXPECT_EQ(differing, 0) << "pattern " << pattern;
+        vistrel.kill();
+        vistrel.waitForFinished();
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath("config/Corvalyx/Vistrel.conf")));
 }
 
 TEST_F(EndToEndTest, SlideShowStartsAtTheMasterPatternAndMovesOn) {

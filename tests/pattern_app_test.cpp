@@ -5,16 +5,21 @@
 #include "browser/skin_button.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -26,6 +31,15 @@ struct CStart {
     CPatternApp app;
     QStringList messages;
 };
+
+bool WriteLock(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray HostName() {
+    return QSysInfo::machineHostName().toUtf8();
+}
 
 } // namespace
 
@@ -144,4 +158,87 @@ TEST(PatternApp, RenderAndPatternModesTakeNoLock) {
     EXPECT_FALSE(QFile::exists(home.filePath("config/Corvalyx/Vistrel.conf")));
     pattern.kill();
     pattern.waitForFinished(5000);
+}
+
+TEST(PatternApp, ALockThatNamesNoLiveProcessOfThisUserHereIsTakenOver) {
+    const QByteArray ownPid = QByteArray::number(QCoreApplication::applicationPid());
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+    } locks[] = {
+        {"garbage", [](const QString& p) { return WriteLock(p, "\x01\x02 no lock at all \xFF\n"); }},
+        {"empty", [](const QString& p) { return WriteLock(p, ""); }},
+        {"other host",
+         [&](const QString& p) { return WriteLock(p, ownPid + "\nvistrel\nanother-host.invalid\n"); }},
+        {"no process", [](const QString& p) { return WriteLock(p, "0\nvistrel\n" + HostName() + "\n"); }},
+        {"huge", [](const QString& p) { return WriteLock(p, QByteArray(1 << 20, '7')); }},
+        {"FIFO", [](const QString& p) { return QProcess::execute("mkfifo", {p}) == 0; }},
+        {"link to a device", [](const QString& p) { return QFile::link("/dev/zero", p); }},
+    };
+    for (const auto& lock : locks) {
+        CTempSettings temp;
+        QTemporaryDir folder;
+        const QString path = folder.filePath("VistrelSolutionV3.lock");
+        ASSERT_TRUE(lock.make(path)) << lock.name;
+        CStart start(temp.Path(), folder.path());
+        EXPECT_TRUE(start.app.InitInstance()) << lock.name;
+        EXPECT_TRUE(start.messages.isEmpty()) << lock.name;
+        // The lock is this copy's now.
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        EXPECT_TRUE(QLockFile(path).getLockInfo(&pid, &host, &application)) << lock.name;
+        EXPECT_EQ(pid, QCoreApplication::applicationPid()) << lock.name;
+    }
+}
+
+TEST(PatternApp, ALockOfALiveCopyOfThisUserHereRefusesTheStart) {
+    CTempSettings temp;
+    QTemporaryDir folder;
+    // This very process, as a copy that runs.
+    ASSERT_TRUE(WriteLock(folder.filePath("VistrelSolutionV3.lock"),
+                          QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                              QCoreApplication::applicationName().toUtf8() + '\n' + HostName() + '\n'));
+    CStart start(temp.Path(), folder.path());
+    EXPECT_FALSE(start.app.InitInstance());
+    EXPECT_EQ(start.messages, QStringList{"Vistrel V3.00 is already running."});
+    EXPECT_FALSE(QFile::exists(temp.Path()));
+}
+
+TEST(PatternApp, UnreadableSettingsAreReportedAsSuchAndLeftAlone) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath("Vistrel.conf");
+    ASSERT_EQ(QProcess::execute("mkfifo", {fifo}), 0);
+    CStart start(fifo, folder.filePath("locks"));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("locks")));
+    ASSERT_TRUE(start.app.InitInstance());
+    ASSERT_EQ(start.messages.size(), 1);
+    EXPECT_TRUE(start.messages[0].startsWith("The settings could not be read:\n" + fifo))
+        << start.messages[0].toStdString();
+    EXPECT_TRUE(start.app.MainWindow()->isVisible());
+    // The session runs on the defaults; the FIFO stays a FIFO.
+    EXPECT_EQ(start.app.Settings().ReadString("Path", "Marquee"), "WWW.VISTREL.EXAMPLE");
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QFileInfo(fifo).exists());
+}
+
+TEST(PatternApp, APartlyReadableFileIsNeitherDamagedNorReportedAsAWriteFailure) {
+    CTempSettings temp;
+    const QByteArray file =
+        "[Path]\nnot a setting\n[broken\nkey=value\n[Path]\nImage1=/p/1.jpg\nImage2=/p/2.jpg\n"
+        "Image3=/p/3.jpg\nImage4=/p/4.jpg\nLegibility1=Caf\xE9\nMarquee=M\nColor%20Patch%203=x\n"
+        "[Version]\nVer=3.00.01\n";
+    {
+        QFile out(temp.Path());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    QTemporaryDir locks;
+    CStart start(temp.Path(), locks.path());
+    ASSERT_TRUE(start.app.InitInstance());
+    EXPECT_TRUE(start.messages.isEmpty()) << start.messages.join('|').toStdString();
+    QFile in(temp.Path());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), file);
+    EXPECT_EQ(start.app.Settings().ReadString("Path", "Legibility1"), QString::fromUtf8("Caf\xC3\xA9"));
 }

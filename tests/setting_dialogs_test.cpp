@@ -4,6 +4,7 @@
 #include "dialogs/marquee_setting_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "dialogs/user_prompt.h"
+#include "display/motion_settings.h"
 #include "picture_fixtures.h"
 #include "test_support.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -224,6 +226,98 @@ TEST_F(SettingDialogsTest, TheHubStoresATextOnOkOnly) {
                                                }));
         EXPECT_EQ(ReadBack(c.entry), texts[2]) << c.entry;
     }
+}
+
+TEST_F(SettingDialogsTest, ATextTooLongToLayOutIsShownInPartAndKeptWhole) {
+    const QString plain = QString("x").repeated(CTextSettingDlg::kShownUnits + 5000);
+    const QString texts[] = {plain, "A" + QString(100000, QChar(0x0301)),
+                             QString("FIFTY MEGABYTES ").repeated(50 * 1024 * 1024 / 16)};
+    // The marquee dialog also stores its sync choice; stored already, it is no change.
+    ASSERT_TRUE(CMotionSettings::SetMarqueeSynced(&m_settings.Store(),
+                                                  CMotionSettings::IsMarqueeSynced(&m_settings.Store())));
+    int writes = 0;
+    m_settings.Store().SetWriteFunction([&writes](QIODevice& device, const char* data, qint64 size) {
+        ++writes;
+        return device.write(data, size);
+    });
+    for (const TextCase& c : TextCases()) {
+        for (const QString& text : texts) {
+            Write(c.entry, text);
+            {
+                const auto dialog = c.make(&m_settings.Store());
+                const QString shown = dialog->Edit()->toPlainText();
+                EXPECT_LE(shown.size(), CTextSettingDlg::kShownUnits) << c.entry;
+                EXPECT_TRUE(text.startsWith(shown.left(1))) << c.entry;
+                // The note says so, whole, above the buttons.
+                const QLabel* note = dialog->PartNote();
+                EXPECT_TRUE(note->isVisibleTo(dialog.get())) << c.entry;
+                EXPECT_LE(note->heightForWidth(note->width()), note->height()) << c.entry;
+                EXPECT_LE(note->geometry().bottom(), dialog->OkButton()->geometry().top()) << c.entry;
+                EXPECT_LE(dialog->OkButton()->geometry().bottom(), dialog->height()) << c.entry;
+                dialog->show();
+                QCoreApplication::processEvents();
+                dialog->OkButton()->click();
+                EXPECT_TRUE(dialog->Text() == text) << c.entry;
+            }
+            // Unchanged through the hub: the stored text stays whole and nothing is written.
+            writes = 0;
+            CSettingDlg hub(&m_settings.Store());
+            EXPECT_TRUE(WithModal<CTextSettingDlg>(
+                [&] { (hub.*c.run)(); }, [](CTextSettingDlg* dialog) { dialog->OkButton()->click(); }));
+            EXPECT_EQ(writes, 0) << c.entry;
+            EXPECT_TRUE(ReadBack(c.entry) == text) << c.entry;
+        }
+        // An edit replaces the whole text.
+        CSettingDlg hub(&m_settings.Store());
+        EXPECT_TRUE(WithModal<CTextSettingDlg>([&] { (hub.*c.run)(); },
+                                               [](CTextSettingDlg* dialog) {
+                                                   QTest::keyClicks(dialog->Edit(), "SHORT");
+                                                   dialog->OkButton()->click();
+                                               }));
+        EXPECT_EQ(ReadBack(c.entry), "SHORT");
+    }
+    // The first part of a plain text is shown as it is; a short text needs no note.
+    Write("Marquee", plain);
+    EXPECT_EQ(CMarqueeSettingDlg(&m_settings.Store()).Edit()->toPlainText(),
+              plain.left(CTextSettingDlg::kShownUnits));
+    Write("Marquee", "SHORT");
+    CMarqueeSettingDlg dialog(&m_settings.Store());
+    EXPECT_FALSE(dialog.PartNote()->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.size(), CDialogUnits::NinePoint().Size(186, 95));
+}
+
+TEST_F(SettingDialogsTest, AFailedSaveIsReportedAndTheStoredValueStays) {
+    m_settings.Store().SetWriteFunction(
+        [](QIODevice& device, const char* data, qint64 size) { return device.write(data, size / 2); });
+    CSettingDlg hub(&m_settings.Store());
+    for (const TextCase& c : TextCases()) {
+        m_messages.clear();
+        const QString old = Read(c.entry);
+        EXPECT_TRUE(WithModal<CTextSettingDlg>([&] { (hub.*c.run)(); },
+                                               [](CTextSettingDlg* dialog) {
+                                                   dialog->Edit()->setPlainText("NEW TEXT");
+                                                   dialog->OkButton()->click();
+                                               }));
+        ASSERT_EQ(m_messages.size(), 1) << c.entry;
+        EXPECT_TRUE(m_messages[0].startsWith("The setting could not be saved:\n" + m_settings.Path()))
+            << m_messages[0].toStdString();
+        EXPECT_EQ(m_icons.last(), QMessageBox::Critical);
+        // What is shown from now on is what is stored.
+        EXPECT_EQ(Read(c.entry), old);
+        EXPECT_EQ(ReadBack(c.entry), old);
+        EXPECT_EQ(c.make(&m_settings.Store())->Edit()->toPlainText(), old);
+    }
+    m_messages.clear();
+    m_nextFile = "/chosen/2.png";
+    EXPECT_TRUE(WithModal<CImageSettingDlg>([&] { hub.OnImage(); },
+                                            [](CImageSettingDlg* dialog) {
+                                                QTest::mouseClick(dialog, Qt::LeftButton, {},
+                                                                  dialog->FrameRect(2).center());
+                                                dialog->OkButton()->click();
+                                            }));
+    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(ReadBack("Image2"), "/pictures/2.jpg");
+    EXPECT_EQ(CImageSettingDlg(&m_settings.Store()).PicturePath(2), "/pictures/2.jpg");
 }
 
 TEST_F(SettingDialogsTest, TheHubsOwnOkClosesItAndWritesNothing) {

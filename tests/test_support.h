@@ -4,8 +4,10 @@
 #include "drawing/quillon.h"
 #include "patterns/render_context.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -22,6 +24,29 @@ public:
 private:
     QTemporaryDir m_dir;
     CSettingsStore m_store;
+};
+
+// A small file system of its own (a tmpfs of `size`, such as "16k"), to fill up; it can only be made
+// where this user may mount one, so a test skips when it is not Mounted().
+class CSmallDisk {
+public:
+    explicit CSmallDisk(const QString& size) : m_path(m_dir.filePath("small")) {
+        m_mounted = QDir().mkpath(m_path) &&
+                    QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", m_path}) == 0;
+    }
+    ~CSmallDisk() {
+        if (m_mounted)
+            QProcess::execute("umount", {m_path});
+    }
+    CSmallDisk(const CSmallDisk&) = delete;
+    CSmallDisk& operator=(const CSmallDisk&) = delete;
+    bool Mounted() const { return m_mounted; }
+    QString Path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    bool m_mounted = false;
 };
 
 // Paints `pattern` over what `surface` holds with the pattern's own renderer, as one paint of a fresh

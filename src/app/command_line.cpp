@@ -1,15 +1,16 @@
 #include "app/command_line.h"
 
+#include "app/file_writer.h"
 #include "app/settings_store.h"
 #include "display/display_overlay.h"
 #include "display/pattern_catalogue.h"
 #include "patterns/render_context.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -46,9 +47,30 @@ QString PatternTitle(int pattern) {
            QString::fromUtf8(entry->description).replace('\n', ' ');
 }
 
-bool SavePng(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+// Writes the picture whole or not at all: a full disk leaves no partial file behind.
+bool SavePng(const QImage& image, const QString& path, QString* error) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        *error = "the picture could not be encoded";
+        return false;
+    }
+    return CFileWriter::Replace(path, png, error);
+}
+
+// Why a rendered picture may not take the place of `path`; empty when it may. Only a regular file is
+// ever replaced; a symbolic link is followed to one, which is replaced while the link stays.
+QString OutputRefusal(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        if (!info.exists())
+            return "it is a symbolic link that leads nowhere";
+        if (!info.isFile())
+            return "it is a symbolic link to something that is not a regular file";
+    } else if (info.exists() && !info.isFile()) {
+        return info.isDir() ? "it is a folder" : "it is not a regular file";
+    }
+    return {};
 }
 
 } // namespace
@@ -71,7 +93,9 @@ QString UsageText() {
         "                                             device resolution, scale factor and refresh rate\n"
         "  vistrel --help | --version\n"
         "\n"
-        "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080).\n");
+        "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080).\n"
+        "--render replaces only regular files, each whole or not at all; a symbolic link is followed to the\n"
+        "regular file it names, which is replaced while the link stays. Any other output is refused.\n");
     return usage +
            "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
            "\n"
@@ -81,6 +105,26 @@ QString UsageText() {
 
 QString VersionText() {
     return QStringLiteral("Vistrel " VISTREL_VERSION "\n");
+}
+
+CCommandLine ParseArguments(int argc, const char* const argv[]) {
+    QStringList arguments;
+    int undecodable = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        arguments << QString::fromLocal8Bit(bytes);
+        // A file name made from an argument that does not read back as its own bytes would not be the
+        // one typed.
+        if (!undecodable && arguments.last().toLocal8Bit() != bytes)
+            undecodable = i;
+    }
+    CCommandLine command = ParseCommandLine(arguments);
+    if (undecodable)
+        command.error = QString("argument %1 ('%2') is not valid text in the system's encoding; file names "
+                                "must be")
+                            .arg(undecodable)
+                            .arg(arguments.at(undecodable - 1));
+    return command;
 }
 
 CCommandLine ParseCommandLine(const QStringList& arguments) {
@@ -199,6 +243,7 @@ void PrintPatternList(QTextStream& out) {
 
 int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
     const QFileInfo target(command.output);
+    QStringList paths;
     if (command.renderAll) {
         if (target.exists() && !target.isDir()) {
             err << "vistrel: --output of --render all must be a folder: " << command.output << '\n';
@@ -208,24 +253,37 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
             err << "vistrel: cannot write to the folder " << command.output << '\n';
             return kBadArgumentsStatus;
         }
-    } else if (target.isDir() || !QFileInfo(target.absolutePath()).isDir() ||
-               !QFileInfo(target.absolutePath()).isWritable() || (target.exists() && !target.isWritable())) {
-        err << "vistrel: cannot write the file " << command.output << '\n';
-        return kBadArgumentsStatus;
+        for (int p = 0; p <= kLastPattern; ++p)
+            paths << QDir(command.output).filePath(QString("%1.png").arg(p, 3, 10, QChar('0')));
+    } else {
+        paths << command.output;
+    }
+    // Every output is checked before anything is written.
+    for (const QString& path : paths) {
+        if (const QString why = OutputRefusal(path); !why.isEmpty()) {
+            err << "vistrel: will not replace " << path << ": " << why << '\n';
+            return kBadArgumentsStatus;
+        }
+    }
+    if (!command.renderAll) {
+        const QFileInfo file(target.isSymLink() ? target.canonicalFilePath() : command.output);
+        const QFileInfo folder(file.absolutePath());
+        if (!folder.isDir() || !folder.isWritable() || (file.exists() && !file.isWritable())) {
+            err << "vistrel: cannot write the file " << command.output << '\n';
+            return kBadArgumentsStatus;
+        }
     }
 
     // Renders read the user's settings but never write them; empty ones stand for their defaults.
     CSettingsStore settings;
     settings.SetDefaultsWhenEmpty(true);
-    const int first = command.renderAll ? 0 : command.pattern;
-    const int last = command.renderAll ? kLastPattern : command.pattern;
-    for (int p = first; p <= last; ++p) {
-        const QImage image = RenderPatternImage(p, command.size, &settings);
-        const QString path = command.renderAll
-                                 ? QDir(command.output).filePath(QString("%1.png").arg(p, 3, 10, QChar('0')))
-                                 : command.output;
-        if (image.isNull() || !SavePng(image, path)) {
-            err << "vistrel: could not write " << path << '\n';
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& path = paths.at(i);
+        const QImage image =
+            RenderPatternImage(command.renderAll ? i : command.pattern, command.size, &settings);
+        QString error = "the pattern could not be drawn";
+        if (image.isNull() || !SavePng(image, path, &error)) {
+            err << "vistrel: could not write " << path << ": " << error << '\n';
             return 1;
         }
     }

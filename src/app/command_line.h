@@ -22,6 +22,8 @@ constexpr int kBadArgumentsStatus = 2;
 
 // Parses the arguments after the program name.
 CCommandLine ParseCommandLine(const QStringList& arguments);
+// Parses main()'s arguments; one whose bytes are not valid text in the system's encoding is an error.
+CCommandLine ParseArguments(int argc, const char* const argv[]);
 QString UsageText();
 QString VersionText();
 // Prints every pattern number with its category and title.

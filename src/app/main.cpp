@@ -14,10 +14,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const CCommandLine command = ParseCommandLine(arguments);
+    const CCommandLine command = ParseArguments(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!command.error.isEmpty()) {
@@ -87,7 +84,9 @@ int main(int argc, char* argv[]) {
             return kBadArgumentsStatus;
         }
     }
+    // As a render does, the window shows the defaults of empty settings and never writes them.
     CSettingsStore settings;
+    settings.SetDefaultsWhenEmpty(true);
     auto* window = new CDemonstrationDlg(&settings);
     window->SetSlideShow(command.mode == CCommandLine::Mode::SlideShow);
     window->SetPattern(command.mode == CCommandLine::Mode::Pattern ? command.pattern : 0);

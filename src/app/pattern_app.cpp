@@ -6,10 +6,51 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A lock file is a few short lines; anything larger was not written as one.
+constexpr qint64 kMaxLockFileSize = 4096;
+
+// True when process `pid` runs and belongs to this user.
+bool IsOwnLiveProcess(qint64 pid) {
+#ifdef Q_OS_UNIX
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+        return false; // ended, or someone else's
+    const QFileInfo proc(QString("/proc/%1").arg(pid));
+    return !proc.exists() || proc.ownerId() == ::getuid();
+#else
+    return pid > 0;
+#endif
+}
+
+// True when the lock names no live process of this user on this host: it is empty or garbage, it was
+// made on another host, or its process ended or is someone else's.
+bool IsLockAbandoned(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return true;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return true;
+    return !IsOwnLiveProcess(pid);
+}
+
+} // namespace
 
 CPatternApp* CPatternApp::s_current = nullptr;
 
@@ -51,22 +92,51 @@ void CPatternApp::ShowError(const QString& text) {
         QMessageBox::critical(nullptr, kApplicationName, text);
 }
 
-bool CPatternApp::InitInstance() {
-    QApplication::setWindowIcon(QIcon(":/icons/137.png"));
-    // A lock left by a copy that died is taken over: its process no longer exists.
-    m_lock = std::make_unique<QLockFile>(LockPath());
+bool CPatternApp::TakeLock() {
+    // Reading a lock must never wait or run away: a FIFO, a device or a huge file at the lock's place was
+    // not made by a copy of this program and goes.
+    const QString path = LockPath();
+    const QFileInfo existing(path);
+    if (existing.isSymLink() ||
+        (existing.exists() && (!existing.isFile() || existing.size() > kMaxLockFileSize)))
+        QFile::remove(path);
+
+    m_lock = std::make_unique<QLockFile>(path);
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        if (m_lock->error() == QLockFile::LockFailedError) {
+    if (m_lock->tryLock(0))
+        return true;
+    if (m_lock->error() == QLockFile::LockFailedError) {
+        if (!IsLockAbandoned(*m_lock)) {
             m_lock.reset();
-            ShowError(kAlreadyRunning);
             return false;
         }
-        // A folder where no lock can be made must not keep the program from starting.
-        m_lock.reset();
+        // Taken over, as a dead copy's lock is.
+        m_lock->removeStaleLockFile();
+        if (m_lock->tryLock(0))
+            return true;
+        if (m_lock->error() == QLockFile::LockFailedError && !IsLockAbandoned(*m_lock)) {
+            m_lock.reset();
+            return false; // another copy took it meanwhile
+        }
+    }
+    // A lock that cannot be made (no folder, no right to replace an abandoned one) must not keep the
+    // program from starting.
+    m_lock.reset();
+    return true;
+}
+
+bool CPatternApp::InitInstance() {
+    QApplication::setWindowIcon(QIcon(":/icons/137.png"));
+    if (!TakeLock()) {
+        ShowError(kAlreadyRunning);
+        return false;
     }
 
-    if (!m_settings->WriteDefaults())
+    // A store that cannot be read keeps its defaults in memory; that is no failure to write.
+    const bool written = m_settings->WriteDefaults();
+    if (const QString readError = m_settings->ReadError(); !readError.isEmpty())
+        ShowError(QString(kReadFailed).arg(readError));
+    if (!written)
         ShowError(kWriteFailed);
 
     m_browser = std::make_unique<CPatternBrowserDlg>(m_settings.get());

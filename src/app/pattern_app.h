@@ -18,6 +18,10 @@ public:
     static constexpr const char* kAlreadyRunning = "Vistrel V3.00 is already running.";
     static constexpr const char* kWriteFailed =
         "Failed to write to the Registr.!\r\n\nPlease ask your administrator.";
+    // %1 says which file and why.
+    static constexpr const char* kReadFailed =
+        "The settings could not be read:\n%1\n\nVistrel uses its defaults for this session and leaves the "
+        "stored settings as they are.";
 
     // The real per-user settings and lock.
     CPatternApp();
@@ -50,6 +54,8 @@ public:
 
 private:
     void ShowError(const QString& text);
+    // Takes the single-instance lock; false when another copy of this user runs on this host.
+    bool TakeLock();
 
     std::unique_ptr<CSettingsStore> m_settings;
     QString m_lockFolder;

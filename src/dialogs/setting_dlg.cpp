@@ -5,6 +5,7 @@
 #include "dialogs/image_setting_dlg.h"
 #include "dialogs/legibility_setting_dlg.h"
 #include "dialogs/marquee_setting_dlg.h"
+#include "dialogs/user_prompt.h"
 #include "display/motion_settings.h"
 
 #include <QPushButton>
@@ -39,9 +40,15 @@ CSettingDlg::CSettingDlg(CSettingsStore* settings, QWidget* parent)
     connect(m_close, &QPushButton::clicked, this, &CSettingDlg::reject);
 }
 
-void CSettingDlg::Write(const QString& entry, const QString& value) {
-    if (m_settings)
-        m_settings->WriteString("Path", entry, value);
+bool CSettingDlg::Write(const QList<std::pair<QString, QString>>& values) {
+    if (!m_settings || m_settings->WriteStrings("Path", values))
+        return true;
+    ReportSaveFailure();
+    return false;
+}
+
+void CSettingDlg::ReportSaveFailure() {
+    CUserPrompt::ShowMessage(this, QString(kSaveFailed).arg(m_settings->WriteError()), QMessageBox::Critical);
 }
 
 void CSettingDlg::OnImage() {
@@ -49,20 +56,23 @@ void CSettingDlg::OnImage() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     // All four, changed or not.
+    QList<std::pair<QString, QString>> paths;
     for (int i = 1; i <= CImageSettingDlg::kPictureCount; ++i)
-        Write(QString("Image%1").arg(i), dialog.PicturePath(i));
+        paths.append({QString("Image%1").arg(i), dialog.PicturePath(i)});
+    Write(paths);
 }
 
 void CSettingDlg::OnLegibility() {
     CLegibilitySettingDlg dialog(m_settings);
     if (dialog.exec() == QDialog::Accepted)
-        Write(CLegibilitySettingDlg::kEntry, dialog.Text());
+        Write({{CLegibilitySettingDlg::kEntry, dialog.Text()}});
 }
 
 void CSettingDlg::OnMarquee() {
     CMarqueeSettingDlg dialog(m_settings);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    Write(CMarqueeSettingDlg::kEntry, dialog.Text());
-    CMotionSettings::SetMarqueeSynced(m_settings, dialog.SyncToDisplay());
+    if (Write({{CMarqueeSettingDlg::kEntry, dialog.Text()}}) && m_settings &&
+        !CMotionSettings::SetMarqueeSynced(m_settings, dialog.SyncToDisplay()))
+        ReportSaveFailure();
 }

@@ -11,6 +11,10 @@ class QPushButton;
 class CSettingDlg : public QDialog {
     Q_OBJECT
 public:
+    // Shown when the store refuses a value; %1 says which file and why.
+    static constexpr const char* kSaveFailed =
+        "The setting could not be saved:\n%1\n\nThe stored setting is unchanged.";
+
     // `settings` may be null: the editing dialogs then start empty and nothing is written.
     explicit CSettingDlg(CSettingsStore* settings, QWidget* parent = nullptr);
 
@@ -26,7 +30,9 @@ public slots:
     void OnMarquee();
 
 private:
-    void Write(const QString& entry, const QString& value);
+    // Stores the entries of section "Path"; false, after telling the user, when that failed.
+    bool Write(const QList<std::pair<QString, QString>>& values);
+    void ReportSaveFailure();
 
     CSettingsStore* m_settings;
     QPushButton* m_image = nullptr;

@@ -5,8 +5,10 @@
 #include "dialogs/user_prompt.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -20,6 +22,26 @@ int LongestWord(const QString& text) {
         longest = qMax(longest, run);
     }
     return longest;
+}
+
+// What the edit control shows of `text`: its start, and of each character with its marks only the first
+// units. Laying out a longer text, or one character with thousands of marks, takes seconds to minutes.
+QString ShownPart(const QString& text) {
+    const auto cut = [](QStringView piece, qsizetype units) {
+        if (piece.size() <= units)
+            return piece;
+        return piece.first(piece.at(units - 1).isHighSurrogate() ? units - 1 : units);
+    };
+    const QStringView head = cut(text, CTextSettingDlg::kShownUnits);
+    QString shown;
+    shown.reserve(head.size());
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, head.data(), int(head.size()));
+    qsizetype start = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+        shown += cut(head.sliced(start, end - start), CTextSettingDlg::kClusterUnits);
+        start = end;
+    }
+    return shown;
 }
 
 } // namespace
@@ -49,12 +71,28 @@ CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& 
     connect(m_ok, &QPushButton::clicked, this, &CTextSettingDlg::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CTextSettingDlg::reject);
 
-    m_text = settings ? settings->ReadString("Path", entry) : QString();
+    m_stored = settings ? settings->ReadString("Path", entry) : QString();
+    const QString shown = ShownPart(m_stored);
     // Breaking a very long word at the last possible place takes time that grows with the square of
     // its length; such a text (only possible when the store was edited from outside) wraps anywhere.
-    if (LongestWord(m_text) > kLongWord)
+    if (LongestWord(shown) > kLongWord)
         m_edit->setWordWrapMode(QTextOption::WrapAnywhere);
-    m_edit->setPlainText(m_text);
+    m_edit->setPlainText(shown);
+    m_shown = m_edit->toPlainText();
+    m_text = m_stored;
+
+    m_partNote = new QLabel(kPartNote, this);
+    m_partNote->setWordWrap(true);
+    m_partNote->setGeometry(units.Rect(7, 73, 172, 20));
+    m_partNote->setVisible(shown != m_stored);
+    if (shown != m_stored) {
+        // The note takes the buttons' place, above anything a dialog puts under the edit; the buttons
+        // move down below it.
+        constexpr int kNoteRoom = 22;
+        setFixedSize(units.Size(186, 95 + kNoteRoom));
+        m_ok->setGeometry(units.Rect(41, 73 + kNoteRoom, 50, 16));
+        m_cancel->setGeometry(units.Rect(95, 73 + kNoteRoom, 50, 16));
+    }
     // Typing replaces the whole old text.
     m_edit->selectAll();
     m_edit->setFocus();
@@ -67,7 +105,9 @@ void CTextSettingDlg::accept() {
         CUserPrompt::ShowMessage(this, "Please input text.", QMessageBox::Information);
         return;
     }
-    m_text = text;
+    // The edit's own text when unchanged: it may hold only part of the stored one, or have turned its
+    // line breaks into its own.
+    m_text = text == m_shown ? m_stored : text;
     QDialog::accept();
 }
 

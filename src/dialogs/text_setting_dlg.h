@@ -3,18 +3,30 @@
 #include <QDialog>
 
 class CSettingsStore;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 // A small dialog that edits one text of the settings store. It starts with the stored text entirely
 // selected, so that typing replaces it; Enter presses OK, Ctrl+Enter starts a new line. OK refuses an
 // empty text; the hub stores the text when the dialog ends with OK.
+//
+// A stored text too long to lay out quickly (only possible when the store was edited from outside) is
+// shown in part, and a note says so; OK without a change keeps the whole stored text.
 class CTextSettingDlg : public QDialog {
     Q_OBJECT
 public:
+    // At most this many UTF-16 units are shown, and of one character with its marks at most kClusterUnits.
+    static constexpr int kShownUnits = 16384;
+    static constexpr int kClusterUnits = 32;
+    static constexpr const char* kPartNote =
+        "Only the start of the text is shown. Unchanged, the whole text is kept.";
+
     // The text as it was when the dialog ended with OK.
     QString Text() const { return m_text; }
     QPlainTextEdit* Edit() const { return m_edit; }
+    // The note that only part of the text is shown; hidden when all of it is.
+    QLabel* PartNote() const { return m_partNote; }
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
 
@@ -29,7 +41,10 @@ protected:
 
 private:
     QString m_text;
+    QString m_stored;
+    QString m_shown; // what the edit held at the start
     QPlainTextEdit* m_edit = nullptr;
+    QLabel* m_partNote = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };

@@ -1,0 +1,245 @@
+// Hostile settings files, pictures and texts against `vistrel --render` of the picture and text
+// patterns: no crash, no hang, and the settings file stays exactly as it was.
+#include "app/settings_store.h"
+#include "picture_fixtures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Far beyond what a render takes, even under the sanitizers on a loaded machine.
+constexpr int kBoundMs = 90000;
+
+const std::vector<int> kAllPatterns = {1, 2, 3, 4, 5, 122, 123, 124, 126};
+const std::vector<int> kPicturePatterns = {1, 2, 3, 4, 5};
+const std::vector<int> kTextPatterns = {122, 123, 124, 126};
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    return picture_fixtures::WriteFile(path, bytes);
+}
+
+bool MakeFifo(const QString& path) {
+    return QProcess::execute("mkfifo", {path}) == 0;
+}
+
+// 2.5 million short keys, then the real entries.
+QByteArray ManyKeys() {
+    constexpr int kKeys = 2500000;
+    QByteArray out = "[Path]\n";
+    out.reserve(kKeys * 12 + 100);
+    char line[] = "k0000000=v\n";
+    for (int i = 0; i < kKeys; ++i) {
+        for (int digit = 7; digit >= 1 && ++line[digit] > '9'; --digit)
+            line[digit] = '0';
+        out.append(line, sizeof line - 1);
+    }
+    return out + "Legibility1=AFTER MANY KEYS\nMarquee=AFTER MANY KEYS\n[Version]\nVer=3.00.01\n";
+}
+
+// A PNG that claims 12000 x 12000 pixels: small on disk, 576 MB once decoded.
+QByteArray DecompressionBomb() {
+    QImage image(12000, 12000, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// A valid small picture in `format`, cut after half its bytes.
+QByteArray Truncated(const char* format) {
+    QByteArray bytes;
+    if (QByteArray(format) == "gif") {
+        bytes = picture_fixtures::SolidGif(64, 48, 0xFFFF0000);
+    } else {
+        QImage image(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xFF));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+    }
+    return bytes.left(bytes.size() / 2);
+}
+
+// Stores texts through the program's own store, so that the file holds them as the program writes them.
+bool StoreTexts(const QString& settings, const QString& text) {
+    CSettingsStore store(settings);
+    return store.WriteStrings("Path", {{"Legibility1", text}, {"Marquee", text}});
+}
+
+struct CorpusCase {
+    const char* name;
+    std::vector<int> patterns;
+    // Makes the settings file at `settings` and what it names in `dir`.
+    std::function<bool(const QDir& dir, const QString& settings)> make;
+};
+
+const std::vector<CorpusCase>& Cases() {
+    static const std::vector<CorpusCase> cases = {
+        {"Garbage", kAllPatterns,
+         [](const QDir&, const QString& settings) {
+             QRandomGenerator random(16);
+             QByteArray bytes(64 * 1024, '\0');
+             for (char& c : bytes)
+                 c = char(random.bounded(256));
+             return WriteFile(settings, bytes);
+         }},
+        {"NulBytes", kAllPatterns,
+         [](const QDir&, const QString& settings) {
+             return WriteFile(settings,
+                              QByteArray("[Path]\0\nLegibility1=AB\0CD\nMarquee=\0\0\0\n\0[Version]\0\n"
+                                         "Ver=\0\nImage1=\0/x.jpg\nImage2=/tmp\0/y.jpg\n",
+                                         90));
+         }},
+        // Each of these patterns reads one of the three huge values.
+        {"FiftyMegabyteValues",
+         {1, 122, 126},
+         [](const QDir&, const QString& settings) {
+             const QByteArray text = QByteArray("FIFTY MEGABYTES ").repeated(50 * 1024 * 1024 / 16);
+             return WriteFile(settings, "[Path]\nLegibility1=" + text + "\nMarquee=" + text +
+                                            "\nImage1=" + text + "\n[Version]\nVer=3.00.01\n");
+         }},
+        {"TwoAndAHalfMillionKeys", kAllPatterns,
+         [](const QDir&, const QString& settings) { return WriteFile(settings, ManyKeys()); }},
+        {"TypedValues", kAllPatterns,
+         [](const QDir&, const QString& settings) {
+             return WriteFile(settings,
+                              "[Path]\n"
+                              "Image1=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\nQByteArray\\0\\0\\0\\0\\x4\\x41)\n"
+                              "Image2=@Rect(0 0 100000 100000)\n"
+                              "Image3=@ByteArray(/dev/zero)\n"
+                              "Image4=@Invalid()\n"
+                              "Legibility1=@Variant(\\0\\0\\0\\x10\\xff\\xff\\xff\\xff)\n"
+                              "Marquee=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x10QVariantList\\0\\xff\\xff)\n"
+                              "[Version]\nVer=@DateTime(garbage)\n");
+         }},
+        {"SettingsFifo", kAllPatterns,
+         [](const QDir&, const QString& settings) { return MakeFifo(settings); }},
+        {"SettingsFolder", kAllPatterns,
+         [](const QDir&, const QString& settings) { return QDir().mkpath(settings); }},
+        {"SettingsLinkToDevice", kAllPatterns,
+         [](const QDir&, const QString& settings) { return QFile::link("/dev/zero", settings); }},
+        {"DevicesFoldersAndABomb", kPicturePatterns,
+         [](const QDir& dir, const QString& settings) {
+             const QString fifo = dir.filePath("picture.fifo");
+             const QString folder = dir.filePath("picture.jpg");
+             const QString bomb = dir.filePath("bomb.png");
+             if (!MakeFifo(fifo) || !QDir().mkpath(folder) || !WriteFile(bomb, DecompressionBomb()))
+                 return false;
+             CSettingsStore store(settings);
+             return store.WriteStrings(
+                 "Path", {{"Image1", "/dev/zero"}, {"Image2", fifo}, {"Image3", folder}, {"Image4", bomb}});
+         }},
+        {"TruncatedPictures", kPicturePatterns,
+         [](const QDir& dir, const QString& settings) {
+             const char* formats[] = {"jpg", "gif", "png"};
+             QList<std::pair<QString, QString>> paths;
+             for (int i = 0; i < 3; ++i) {
+                 const QString path = dir.filePath(QString("cut.") + formats[i]);
+                 if (!WriteFile(path, Truncated(formats[i])))
+                     return false;
+                 paths.append({QString("Image%1").arg(i + 1), path});
+             }
+             const QString huge = dir.filePath("huge.bmp");
+             paths.append({"Image4", huge});
+             return WriteFile(huge, picture_fixtures::HugeBmpHeader()) &&
+                    CSettingsStore(settings).WriteStrings("Path", paths);
+         }},
+        {"MegabyteText", kTextPatterns,
+         [](const QDir&, const QString& settings) {
+             return StoreTexts(settings, QString("LEGIBLE TEXT ").repeated(1024 * 1024 / 13));
+         }},
+        {"HundredThousandLineBreaks", kTextPatterns,
+         [](const QDir&, const QString& settings) {
+             return StoreTexts(settings, QString("A\n").repeated(100000));
+         }},
+        {"CombiningMarks", kTextPatterns,
+         [](const QDir&, const QString& settings) {
+             return StoreTexts(settings,
+                               "A" + QString(100000, QChar(0x0301)) + " B" + QString(5000, QChar(0x0489)));
+         }},
+        {"RightToLeft", kTextPatterns,
+         [](const QDir&, const QString& settings) {
+             const QString mixed =
+                 QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D WORLD \xD8\xB3\xD9\x84\xD8\xA7"
+                                   "\xD9\x85 \xE2\x80\xAE REVERSED \xE2\x80\xAC\xE2\x80\x8F ");
+             return StoreTexts(settings, mixed.repeated(2000));
+         }},
+    };
+    return cases;
+}
+
+// What the settings path is: its kind, its link, and for a regular file its bytes.
+struct CPathState {
+    explicit CPathState(const QString& path) : info(path) {
+        kind = info.isSymLink() ? 'l' : info.isDir() ? 'd' : info.isFile() ? 'f' : info.exists() ? 'o' : '-';
+        link = info.symLinkTarget();
+        if (kind == 'f') {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+        }
+    }
+    bool operator==(const CPathState& o) const {
+        return kind == o.kind && link == o.link && bytes == o.bytes;
+    }
+    QFileInfo info;
+    char kind;
+    QString link;
+    QByteArray bytes;
+};
+
+class HostileCorpusTest : public ::testing::TestWithParam<CorpusCase> {};
+
+TEST_P(HostileCorpusTest, RendersWithoutCrashOrHangAndLeavesTheSettingsAlone) {
+    const CorpusCase& c = GetParam();
+    QTemporaryDir home;
+    const QString config = home.filePath("config/Corvalyx");
+    ASSERT_TRUE(QDir().mkpath(config));
+    const QString settings = config + "/Vistrel.conf";
+    ASSERT_TRUE(c.make(QDir(home.path()), settings)) << c.name;
+    const CPathState before(settings);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    for (const int pattern : c.patterns) {
+        const QString out = home.filePath(QString("%1.png").arg(pattern));
+        QProcess render;
+        render.setProcessEnvironment(env);
+        render.start(VISTREL_BINARY,
+                     {"--render", QString::number(pattern), "--size", "320x240", "--output", out});
+        const bool finished = render.waitForFinished(kBoundMs);
+        if (!finished) {
+            render.kill();
+            render.waitForFinished();
+        }
+        EXPECT_TRUE(finished) << c.name << ": pattern " << pattern << " did not finish";
+        EXPECT_EQ(render.exitStatus(), QProcess::NormalExit) << c.name << ": pattern " << pattern;
+        EXPECT_EQ(render.exitCode(), 0)
+            << c.name << ": pattern " << pattern << ": " << render.readAllStandardError().toStdString();
+        EXPECT_EQ(QImage(out).size(), QSize(320, 240)) << c.name << ": pattern " << pattern;
+        EXPECT_TRUE(CPathState(settings) == before)
+            << c.name << ": pattern " << pattern << " changed the settings";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, HostileCorpusTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<CorpusCase>& info) { return info.param.name; });
+
+} // namespace
