@@ -106,6 +106,18 @@ protected:
         }
     }
 
+    // Clicks Start, then waits until a square shows and moves; m_shot then holds the moved square.
+    void StartAndSeeTheSquareMove() {
+        ASSERT_TRUE(ClickStartStop());
+        ASSERT_TRUE(PollScreen([&](const QImage& shot) { return !FindSquare(shot).isEmpty(); }))
+            << "no square after Start";
+        const QRect first = FindSquare(m_shot);
+        ASSERT_TRUE(PollScreen([&](const QImage& shot) {
+            const QRect square = FindSquare(shot);
+            return !square.isEmpty() && square.topLeft() != first.topLeft();
+        })) << "the square did not move";
+    }
+
     // XTest events reach the server in order, so the click lands where the pointer went.
     bool ClickStartStop() { return ClickAt(CDialogUnits::EightPoint().Rect(325, 259, 45, 14).center()); }
     bool ClickAt(QPoint inDialog) {
@@ -131,14 +143,7 @@ TEST_F(ResponseTimeEndToEnd, StartMovesTheSquareAndStopHoldsIt) {
     }));
     EXPECT_TRUE(FindSquare(m_shot).isEmpty());
 
-    ASSERT_TRUE(ClickStartStop());
-    ASSERT_TRUE(PollScreen([&](const QImage& shot) { return !FindSquare(shot).isEmpty(); }))
-        << "no square after Start";
-    const QRect first = FindSquare(m_shot);
-    ASSERT_TRUE(PollScreen([&](const QImage& shot) {
-        const QRect square = FindSquare(shot);
-        return !square.isEmpty() && square.topLeft() != first.topLeft();
-    })) << "the square did not move";
+    ASSERT_NO_FATAL_FAILURE(StartAndSeeTheSquareMove());
     const QRect later = FindSquare(m_shot);
     // The interior of a box size of 30, with its rim in the field colour around it.
     EXPECT_EQ(later.size(), QSize(58, 58));
@@ -172,14 +177,7 @@ TEST_F(ResponseTimeEndToEnd, SyncedModeWithoutDisplayTimingSaysNotSyncedAndMoves
     ASSERT_NO_FATAL_FAILURE(StartDemo({"--sync"}));
     ASSERT_TRUE(PollScreen(
         [&](const QImage& shot) { return Rgb(shot, m_origin.x() + 10, m_origin.y() + 10) == kGreen; }));
-    ASSERT_TRUE(ClickStartStop());
-    ASSERT_TRUE(PollScreen([&](const QImage& shot) { return !FindSquare(shot).isEmpty(); }))
-        << "no square after Start";
-    const QRect first = FindSquare(m_shot);
-    ASSERT_TRUE(PollScreen([&](const QImage& shot) {
-        const QRect square = FindSquare(shot);
-        return !square.isEmpty() && square.topLeft() != first.topLeft();
-    })) << "the square did not move";
+    ASSERT_NO_FATAL_FAILURE(StartAndSeeTheSquareMove());
 
     ASSERT_TRUE(ClickAt(CDialogUnits::EightPoint().Rect(325, 281, 45, 14).center())); // Cancel
     ASSERT_TRUE(m_demo.process->waitForFinished(kTimeoutMs));

@@ -53,14 +53,7 @@ public:
         if (!started || m_server.state() == QProcess::NotRunning)
             m_missing = "weston did not start";
     }
-    ~CWestonSession() {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-        m_server.waitForFinished(5000);
-    }
+    ~CWestonSession() { StopServer(m_server); }
     CWestonSession(const CWestonSession&) = delete;
     CWestonSession& operator=(const CWestonSession&) = delete;
 

@@ -24,6 +24,16 @@ inline bool PollUntil(const std::function<bool()>& done, int timeoutMs = 30000) 
     return true;
 }
 
+// Ends a server the test started: politely first, then for good.
+inline void StopServer(QProcess& server) {
+    if (server.state() == QProcess::NotRunning)
+        return;
+    server.terminate();
+    if (!server.waitForFinished(5000))
+        server.kill();
+    server.waitForFinished(5000);
+}
+
 // A private X server for end-to-end tests of the real windows, with screenshots and xdotool input.
 // Xvfb picks a free display itself, so parallel tests never collide.
 class CXvfbSession {
@@ -39,7 +49,10 @@ public:
         }
         m_server.start("Xvfb",
                        {"-displayfd", "1", "-screen", "0",
-                        QString("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp"});
+                        QString("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp",
+                        // Without it the server resets whenever its last client leaves (each xdotool or
+                        // import), and a program that connects during the reset is refused.
+                        "-noreset"});
         QByteArray number;
         // The display number comes once the server accepts clients.
         const bool started = m_server.waitForStarted(kTimeoutMs) && PollUntil([&] {
@@ -54,14 +67,7 @@ public:
         else
             m_missing = "Xvfb did not start";
     }
-    ~CXvfbSession() {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-        m_server.waitForFinished(5000);
-    }
+    ~CXvfbSession() { StopServer(m_server); }
     CXvfbSession(const CXvfbSession&) = delete;
     CXvfbSession& operator=(const CXvfbSession&) = delete;
 
