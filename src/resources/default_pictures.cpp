@@ -264,6 +264,9 @@ QImage TulipField(QSize size) {
     const double w = size.width(), h = size.height();
     const double horizon = h * 0.42;
     QImage image(size, QImage::Format_RGB32);
+    // The sky, hills and field leave a thin seam of soft edges near the horizon: it must blend with the
+    // hills' green, not with whatever the new image's memory held.
+    image.fill(QColor(0x5E, 0x8F, 0x4E));
     QPainter p(&image);
     Antialias(p);
     QLinearGradient sky(0, 0, 0, horizon);
