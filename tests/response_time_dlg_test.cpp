@@ -26,21 +26,6 @@ namespace {
 constexpr QRgb kGreen = 0xFF008000;
 constexpr QRgb kBlue = 0xFF0000FF;
 
-// Runs the event loop until `done` holds or `ms` pass; says whether it held.
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        // Sleeps between events instead of spinning, so the timer thread gets the processor.
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 void Pump(int ms) {
     WaitFor([] { return false; }, ms);
 }

@@ -25,20 +25,6 @@ constexpr QRgb kBlue = 0xFF0000FF;
 constexpr QRgb kGreen = 0xFF008000;
 using ELamp = CSyncStatusBar::ELamp;
 
-// Runs the event loop until `done` holds or `ms` pass; says whether it held.
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 // Where the square's corner is after `steps` one-pixel steps from 0 on an axis whose far turn is at
 // `right`: it turns there, and on the near side one step late, at -1.
 int Fold(long long steps, int right) {

@@ -5,10 +5,13 @@
 #include "patterns/render_context.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -48,6 +51,21 @@ private:
     QString m_path;
     bool m_mounted = false;
 };
+
+// Runs the event loop until `done` holds or `ms` pass; says whether it held.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        // Sleeps between events instead of spinning, so the timer thread gets the processor.
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
 
 // Paints `pattern` over what `surface` holds with the pattern's own renderer, as one paint of a fresh
 // display window; `client` defaults to the whole surface. Returns the working fields the paint left.

@@ -8,7 +8,6 @@
 #include "display/screen_list.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QTextStream>
 
 #include <cstdio>
@@ -60,7 +59,6 @@ int main(int argc, char* argv[]) {
     case CCommandLine::Mode::ResponseTime: {
         QApplication app(argc, argv);
         CPatternApp::SetUpApplication();
-        QApplication::setWindowIcon(QIcon(":/icons/137.png"));
         // The dialog deletes itself when closed, and the last window closing ends the program.
         auto* dialog = new CResponseTimeDlg;
         dialog->show();

@@ -72,6 +72,7 @@ CPatternApp::~CPatternApp() {
 void CPatternApp::SetUpApplication() {
     QCoreApplication::setApplicationName(kApplicationName);
     QApplication::setFont(DialogFont());
+    QApplication::setWindowIcon(QIcon(":/icons/137.png"));
 }
 
 QString CPatternApp::DefaultLockFolder() {
@@ -126,7 +127,6 @@ bool CPatternApp::TakeLock() {
 }
 
 bool CPatternApp::InitInstance() {
-    QApplication::setWindowIcon(QIcon(":/icons/137.png"));
     if (!TakeLock()) {
         ShowError(kAlreadyRunning);
         return false;

@@ -31,7 +31,8 @@ public:
     CPatternApp(const CPatternApp&) = delete;
     CPatternApp& operator=(const CPatternApp&) = delete;
 
-    // Names the application, which captions its message boxes, and gives every window the dialog font.
+    // Names the application, which captions its message boxes, and gives every window the dialog font
+    // and the program's icon.
     // The settings and the lock are found by names of their own, so neither moves. Needs a QApplication.
     static void SetUpApplication();
 

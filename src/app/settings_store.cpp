@@ -20,13 +20,23 @@ namespace {
 // Larger files are not settings of ours; reading them would only cost memory.
 constexpr qint64 kMaxFileSize = qint64(512) << 20;
 
-// The entries the program uses, read together when the file is read.
-const QList<QString> kKnownNames = {"Version/Ver", "Path/Image1",      "Path/Image2",        "Path/Image3",
-                                    "Path/Image4", "Path/Legibility1", "Path/Color Patch 3", "Path/Marquee"};
+// The entries of section "Path" that start-up fills with their defaults.
+const char* const kPathEntries[] = {"Image1",      "Image2",        "Image3", "Image4",
+                                    "Legibility1", "Color Patch 3", "Marquee"};
 
 QString Name(const QString& section, const QString& entry) {
     return section + '/' + entry;
 }
+
+// The entries the program uses, read together when the file is read.
+QList<QString> KnownNames() {
+    QList<QString> names{Name("Version", "Ver")};
+    for (const char* entry : kPathEntries)
+        names.append(Name("Path", entry));
+    return names;
+}
+
+const QList<QString> kKnownNames = KnownNames();
 
 // Reads a whole regular file without ever waiting on a FIFO or a device that was put in its place.
 bool ReadWholeFile(const QString& fileName, QByteArray* data, QString* error) {
@@ -266,8 +276,7 @@ bool CSettingsStore::WriteDefaults() {
     QList<Change> changes;
     if (StoredValue("Version", "Ver") != kVersionKeep)
         changes.append({"Version", "Ver", kVersionMark});
-    for (const char* entry :
-         {"Image1", "Image2", "Image3", "Image4", "Legibility1", "Color Patch 3", "Marquee"}) {
+    for (const char* entry : kPathEntries) {
         if (StoredValue("Path", entry).isEmpty())
             changes.append({"Path", entry, DefaultValue("Path", entry)});
     }

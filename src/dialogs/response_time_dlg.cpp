@@ -34,8 +34,6 @@ const QString kTimerError = QStringLiteral("Timer error");
 const QString kCannotExecute = QStringLiteral("Can not execute timer");
 
 constexpr CDialogUnits kUnits = CDialogUnits::EightPoint();
-// More display frames than this at once (a suspended machine) move the square no further.
-constexpr int kMaxCatchUpFrames = 100000;
 
 struct SLabel {
     const char* text;
@@ -271,7 +269,7 @@ void CResponseTimeDlg::ResetDropped() {
 }
 
 void CResponseTimeDlg::OnFramePresented(qint64 nanoseconds) {
-    const int frames = std::min(m_clock.AddPresentation(nanoseconds), kMaxCatchUpFrames);
+    const int frames = std::min(m_clock.AddPresentation(nanoseconds), CFrameClock::kMaxCatchUp);
     QRect changed;
     int velocity;
     {

@@ -218,9 +218,7 @@ void CDemonstrationDlg::StartMarqueeFrames() {
 }
 
 void CDemonstrationDlg::OnMarqueeFrame(qint64 nanoseconds) {
-    // More frames than this at once (a suspended machine) move the text no further.
-    constexpr int kMaxCatchUpFrames = 100000;
-    const int frames = std::min(m_marqueeClock.AddPresentation(nanoseconds), kMaxCatchUpFrames);
+    const int frames = std::min(m_marqueeClock.AddPresentation(nanoseconds), CFrameClock::kMaxCatchUp);
     for (long long i = 0, n = (long long)frames * m_marqueeStep; i < n; ++i)
         m_marquee.MarqueeTick(m_clientRight.load());
     if (frames <= 0)
@@ -249,9 +247,12 @@ void CDemonstrationDlg::ShowMarqueeFrame() {
     const QRect changed = m_marquee.PendingRect();
     if (changed.isEmpty())
         return;
+    UpdateSurfaceRect(changed);
+}
+
+void CDemonstrationDlg::UpdateSurfaceRect(const QRect& device) {
     const double ratio = devicePixelRatioF();
-    update(QRectF(changed.x() / ratio, changed.y() / ratio, changed.width() / ratio, changed.height() / ratio)
-               .toAlignedRect());
+    update(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toAlignedRect());
 }
 
 void CDemonstrationDlg::ToggleInfo() {
@@ -276,8 +277,7 @@ void CDemonstrationDlg::OnInfoFrame(qint64 nanoseconds) {
     if (m_infoClock.AddPresentation(nanoseconds) <= 0 || !m_showInfo)
         return;
     // The panel is presented within this frame, so the next frame is asked for after this one went out.
-    const double ratio = devicePixelRatioF();
-    update(QRectF(QPointF(m_infoBox.topLeft()) / ratio, QSizeF(m_infoBox.size()) / ratio).toAlignedRect());
+    UpdateSurfaceRect(m_infoBox);
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 

@@ -93,6 +93,8 @@ private:
     void StartMarqueeTimer();
     void StartMarqueeFrames();
     void ShowMarqueeFrame();
+    // Asks for a repaint of `device`, a rectangle of the surface in device pixels.
+    void UpdateSurfaceRect(const QRect& device);
 
     std::unique_ptr<CQuillon> m_quillon;
     int m_pattern = 0;

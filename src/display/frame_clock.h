@@ -27,6 +27,8 @@ public:
     static constexpr double kMaxRate = 1000;
     // The frames follow the display when they keep within this share of a period of their line.
     static constexpr double kSteadyJitter = 0.2;
+    // More display frames than this at once (a suspended machine) move nothing further.
+    static constexpr int kMaxCatchUp = 100000;
     // After this many timestamps in a row off the line, the display changed its rate: measure again.
     static constexpr int kRestartAfter = 16;
 
