@@ -285,8 +285,9 @@ template <class Draw> std::future<void> DrawOnSecondCore(QPainter& dc, Draw draw
     CSecondCore* core = CSecondCore::Instance();
     if (!core || !device || device->devType() != QInternal::Image)
         return {};
-    QImage& surface = *static_cast<QImage*>(device);
-    uchar* const bits = surface.bits();
+    const QImage& surface = *static_cast<const QImage*>(device);
+    // The pixels the painter writes: bits() would first copy an image that has come to be shared.
+    uchar* const bits = const_cast<uchar*>(surface.constBits());
     const QSize size = surface.size();
     const qsizetype bytesPerLine = surface.bytesPerLine();
     const QImage::Format format = surface.format();
