@@ -9,14 +9,24 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
 #include <QPainter>
 #include <QRawFont>
+#include <QRegion>
 #include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +45,11 @@ constexpr int kLastLadderSize = 72;
 constexpr double kLadderGapEms = 0.5;
 // Ladder lines never wrap; they are laid out as if the line had no end.
 constexpr double kUnboundedLine = 1e6;
+// Pixels an outline may reach beyond its glyph's bounding box: its anti-aliased rim.
+constexpr double kRim = 2;
+// The largest pixel size whose glyphs the painter draws from rendered glyph images; larger ones it fills
+// as outlines.
+constexpr double kLargestGlyphImage = 64;
 
 QString LegibilityText(const CSettingsStore* settings) {
     return settings ? settings->ReadString("Path", "Legibility1") : QString();
@@ -77,9 +92,8 @@ QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape
 // Draws the layout's glyphs in pieces whose pixels do not touch one another: a large glyph is filled as
 // an outline, and filling a whole line's outlines at once costs far more than filling them a few at a
 // time. No pixel is reached by two pieces, so each gets exactly what one fill of the line would give.
-void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin) {
-    // Pixels an outline may reach beyond its glyph's bounding box: its anti-aliased rim.
-    constexpr double kRim = 2;
+// Without `outlines`, runs whose glyphs are filled as outlines are left out.
+void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin, bool outlines = true) {
     struct Reach {
         double left;
         double right;
@@ -90,6 +104,8 @@ void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin) {
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             const QRawFont font = run.rawFont();
+            if (!outlines && font.pixelSize() > kLargestGlyphImage)
+                continue;
             // The columns each glyph may reach, left to right whatever order the glyphs come in.
             std::vector<Reach> reaches;
             for (qsizetype i = 0; i < std::min(indexes.size(), positions.size()); ++i) {
@@ -120,6 +136,181 @@ void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin) {
             }
         }
     }
+}
+
+void SetLadderPen(QPainter& dc) {
+    dc.setRenderHint(QPainter::Antialiasing, true);
+    dc.setRenderHint(QPainter::TextAntialiasing, true);
+    dc.setPen(Qt::white);
+}
+
+// The first and last rows the layout's glyphs may reach when drawn at row y; top below bottom when
+// there are none.
+void InkRows(const QTextLayout& layout, int y, int* top, int* bottom) {
+    *top = INT_MAX;
+    *bottom = INT_MIN;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QRawFont font = run.rawFont();
+        for (qsizetype i = 0; i < std::min(indexes.size(), positions.size()); ++i) {
+            const QRectF box = font.boundingRect(indexes[i]).translated(positions[i]);
+            *top = std::min(*top, int(std::floor(y + box.top() - kRim)));
+            *bottom = std::max(*bottom, int(std::ceil(y + box.bottom() + kRim)));
+        }
+    }
+}
+
+// Draws the size ladder, `part` of `parts`: entries whose pixels share rows form a group, the groups
+// take turns between the parts, and the entries of this part are drawn on `dc`, every other one on
+// `elsewhere`, a painter on an image too small to show any of it. Each part still goes through every
+// entry in the same order, because the font engine carries state from one glyph to the next (the
+// sub-pixel offset of the last glyph image it rendered moves the outlines of large glyphs drawn after
+// it): only the same sequence of glyph images gives each entry the pixels of a single pass. Filling
+// an outline changes nothing of that state, so the other parts' outlines are left out.
+void DrawLadder(QPainter& dc, QPainter& elsewhere, const QString& text, int W, int H, int part, int parts) {
+    // One tab stop for every line, just past the widest size label, so the texts start in one column.
+    const QFont largest = CreateFontWithFallback("Arial", kLastLadderSize, FontStyleRegular, dc.device());
+    const double tabStop = std::ceil(
+        QFontMetricsF(largest, dc.device()).horizontalAdvance(QString("%1pt").arg(kLastLadderSize)) +
+        kLadderGapEms * CQuillon::PointsToPixels(kLastLadderSize));
+    int y = 0;
+    int lowest = INT_MIN; // the lowest row the entries so far may reach
+    int group = -1;
+    for (int size = kFirstLadderSize; size <= kLastLadderSize && y < H; size += 2) {
+        QFont font = CreateFontWithFallback("Arial", size, FontStyleRegular, dc.device());
+        // Anti-aliased without grid fitting.
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetricsF metrics(font, dc.device());
+        // Lines below the bottom edge are never seen, and the entries after them start lower still.
+        const int maxLines = int((H - y) / qMax(1.0, metrics.lineSpacing())) + 2;
+        QStringList lines = SplitTextLines(text, maxLines, int(qMin<qsizetype>(text.size(), INT_MAX - 1)));
+        const auto asItIs = [](const QString& piece) { return piece; };
+        for (QString& line : lines)
+            line = CutToWidth(line, metrics, W, asItIs);
+        lines.first().prepend(QString("%1pt\t").arg(size));
+
+        // Laid out from a point: no wrapping, no clipping; a line break in the text starts a new line.
+        QTextLayout layout(lines.join(QChar::LineSeparator), font, dc.device());
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTabStopDistance(tabStop);
+        layout.setTextOption(option);
+        double height = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(kUnboundedLine);
+            line.setPosition(QPointF(0, height));
+            // Unrounded, as the measured height of the whole entry is rounded down only once.
+            height += line.ascent() + line.descent() + line.leading();
+        }
+        layout.endLayout();
+        int top = 0;
+        int bottom = 0;
+        InkRows(layout, y, &top, &bottom);
+        if (top > lowest)
+            ++group;
+        lowest = std::max(lowest, bottom);
+        if (group % parts == part)
+            DrawInPieces(dc, layout, QPointF(0, y));
+        else
+            DrawInPieces(elsewhere, layout, QPointF(0, y), false);
+        // The next line starts where this one's measured height ends, rounded down to a whole pixel.
+        y += int(height);
+    }
+}
+
+// A thread kept for the program's life that runs what it is given. Fonts belong to the thread that
+// made them, and this one's stay loaded between paints as the painting thread's do. It is never ended:
+// it waits for work until the process ends.
+class CSecondCore {
+public:
+    // None when the machine has one core or no thread can be started.
+    static CSecondCore* Instance() {
+        static CSecondCore* const core = Start();
+        return core;
+    }
+
+    std::future<void> Run(std::function<void()> job) {
+        std::packaged_task<void()> task(std::move(job));
+        std::future<void> done = task.get_future();
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_jobs.push_back(std::move(task));
+        }
+        m_wake.notify_one();
+        return done;
+    }
+
+private:
+    static CSecondCore* Start() {
+        if (std::thread::hardware_concurrency() < 2)
+            return nullptr;
+        auto* core = new CSecondCore;
+        try {
+            std::thread(&CSecondCore::Serve, core).detach();
+        } catch (const std::system_error&) {
+            delete core;
+            return nullptr;
+        }
+        return core;
+    }
+
+    void Serve() {
+        for (;;) {
+            std::packaged_task<void()> task;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return !m_jobs.empty(); });
+                task = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::packaged_task<void()>> m_jobs;
+};
+
+// Runs `draw` on the second core with a painter of its own on the image `dc` paints on, set up as
+// SetLadderPen does, and one on an image too small to show anything; `draw` must not touch the pixels
+// `dc` paints, and the caller waits for the result before the painting ends. An invalid result when
+// there is no second core or `dc` does not paint on an image: then nothing was drawn.
+template <class Draw> std::future<void> DrawOnSecondCore(QPainter& dc, Draw draw) {
+    QPaintDevice* device = dc.device();
+    CSecondCore* core = CSecondCore::Instance();
+    if (!core || !device || device->devType() != QInternal::Image)
+        return {};
+    const QImage& surface = *static_cast<const QImage*>(device);
+    // The pixels the painter writes: bits() would first copy an image that has come to be shared.
+    uchar* const bits = const_cast<uchar*>(surface.constBits());
+    const QSize size = surface.size();
+    const qsizetype bytesPerLine = surface.bytesPerLine();
+    const QImage::Format format = surface.format();
+    const int dotsPerMeterX = surface.dotsPerMeterX();
+    const int dotsPerMeterY = surface.dotsPerMeterY();
+    const double ratio = surface.devicePixelRatio();
+    const std::optional<QRegion> clip =
+        dc.hasClipping() ? std::optional<QRegion>(dc.clipRegion()) : std::nullopt;
+    return core->Run([=] {
+        // A second image over the same pixels: an image takes one painter at a time.
+        QImage view(bits, size.width(), size.height(), bytesPerLine, format);
+        view.setDotsPerMeterX(dotsPerMeterX);
+        view.setDotsPerMeterY(dotsPerMeterY);
+        view.setDevicePixelRatio(ratio);
+        QPainter painter(&view);
+        if (clip)
+            painter.setClipRegion(*clip);
+        SetLadderPen(painter);
+        QImage nowhere(1, 1, QImage::Format_RGB32);
+        QPainter elsewhere(&nowhere);
+        SetLadderPen(elsewhere);
+        draw(painter, elsewhere);
+    });
 }
 
 } // namespace
@@ -219,49 +410,16 @@ void RenderLegibilityLadder(CRenderContext& context) {
     const int W = context.W();
     const int H = context.H();
     dc.fillRect(QRect(0, 0, W, H), Qt::black);
-    dc.setRenderHint(QPainter::Antialiasing, true);
-    dc.setRenderHint(QPainter::TextAntialiasing, true);
-    dc.setPen(Qt::white);
+    SetLadderPen(dc);
 
     const QString text = LegibilityText(context.settings);
-    // One tab stop for every line, just past the widest size label, so the texts start in one column.
-    const QFont largest = CreateFontWithFallback("Arial", kLastLadderSize, FontStyleRegular, dc.device());
-    const double tabStop = std::ceil(
-        QFontMetricsF(largest, dc.device()).horizontalAdvance(QString("%1pt").arg(kLastLadderSize)) +
-        kLadderGapEms * CQuillon::PointsToPixels(kLastLadderSize));
-    int y = 0;
-    for (int size = kFirstLadderSize; size <= kLastLadderSize && y < H; size += 2) {
-        QFont font = CreateFontWithFallback("Arial", size, FontStyleRegular, dc.device());
-        // Anti-aliased without grid fitting.
-        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
-        font.setHintingPreference(QFont::PreferNoHinting);
-        const QFontMetricsF metrics(font, dc.device());
-        // Lines below the bottom edge are never seen, and the entries after them start lower still.
-        const int maxLines = int((H - y) / qMax(1.0, metrics.lineSpacing())) + 2;
-        QStringList lines = SplitTextLines(text, maxLines, int(qMin<qsizetype>(text.size(), INT_MAX - 1)));
-        const auto asItIs = [](const QString& piece) { return piece; };
-        for (QString& line : lines)
-            line = CutToWidth(line, metrics, W, asItIs);
-        lines.first().prepend(QString("%1pt\t").arg(size));
-
-        // Laid out from a point: no wrapping, no clipping; a line break in the text starts a new line.
-        QTextLayout layout(lines.join(QChar::LineSeparator), font, dc.device());
-        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTabStopDistance(tabStop);
-        layout.setTextOption(option);
-        double height = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(kUnboundedLine);
-            line.setPosition(QPointF(0, height));
-            // Unrounded, as the measured height of the whole entry is rounded down only once.
-            height += line.ascent() + line.descent() + line.leading();
-        }
-        layout.endLayout();
-        DrawInPieces(dc, layout, QPointF(0, y));
-        // The next line starts where this one's measured height ends, rounded down to a whole pixel.
-        y += int(height);
-    }
+    std::future<void> second = DrawOnSecondCore(dc, [text, W, H](QPainter& painter, QPainter& elsewhere) {
+        DrawLadder(painter, elsewhere, text, W, H, 1, 2);
+    });
+    QImage nowhere(1, 1, QImage::Format_RGB32);
+    QPainter elsewhere(&nowhere);
+    SetLadderPen(elsewhere);
+    DrawLadder(dc, elsewhere, text, W, H, 0, second.valid() ? 2 : 1);
+    if (second.valid())
+        second.wait();
 }
