@@ -5,11 +5,11 @@
 // updates to the display, it also runs the synced response-time test on it for 2 s. Exits with 1 when a goal
 // is missed.
 #include "dialogs/response_time_dlg.h"
-#include "dialogs/response_time_motion.h"
 #include "dialogs/sync_status_bar.h"
-#include "display/frame_clock.h"
-#include "display/frame_ticker.h"
+#include "motion/response_time_motion.h"
 #include "simulated_display.h"
+#include "timing/frame_clock.h"
+#include "timing/frame_ticker.h"
 
 #include <QApplication>
 #include <QCheckBox>

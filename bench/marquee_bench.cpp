@@ -2,11 +2,11 @@
 // of the text's old and new rectangles, so its cost follows the text, not the screen: the two sizes
 // should cost about the same. Measured twice: the drawing alone (tick, frame on the kept surface, copy
 // of the union to a screen image) and the whole display window path (tick, queued repaint, paint).
-#include "app/settings_store.h"
 #include "dialogs/user_prompt.h"
 #include "display/demonstration_dlg.h"
 #include "drawing/quillon.h"
 #include "patterns/marquee.h"
+#include "settings/settings_store.h"
 
 #include <QApplication>
 #include <QPainter>

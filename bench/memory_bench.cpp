@@ -3,9 +3,9 @@
 // - the browser window plus one display window full screen on a 3840x2160 screen, after the pattern's
 //   first paint (goal: under 120 MB).
 // The screen is an offscreen one of that size, so the numbers do not depend on the desktop at hand.
-#include "app/pattern_app.h"
 #include "browser/pattern_browser_dlg.h"
 #include "display/demonstration_dlg.h"
+#include "pattern_app.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,9 +10,9 @@
 //
 // --benchmark_out=FILE writes the same runs as JSON, each pattern with its "ratio" and every run with
 // the "baseline_ms" the ratios divide by.
-#include "app/settings_store.h"
-#include "display/pattern_catalogue.h"
+#include "catalogue/pattern_catalogue.h"
 #include "patterns/render_context.h"
+#include "settings/settings_store.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,8 +1,8 @@
 // Measures start-up: from starting a process that runs the program's start-up code to the first paint of
 // the browser window, and the memory the process then holds. Each run is a fresh process for a fresh user.
 // Uses the display in DISPLAY when there is one, else the offscreen platform.
-#include "app/pattern_app.h"
 #include "browser/pattern_browser_dlg.h"
+#include "pattern_app.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // Counts the ticks a 1 ms CMultimediaTimer delivers in one second; 1000 +/- 10 on an idle machine.
-#include "display/multimedia_timer.h"
+#include "timing/multimedia_timer.h"
 
 #include <benchmark/benchmark.h>
 

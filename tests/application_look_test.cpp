@@ -1,5 +1,4 @@
 // What every window of the program shares: the application's name in its captions and one font.
-#include "app/pattern_app.h"
 #include "browser/pattern_browser_dlg.h"
 #include "browser/pattern_list_box.h"
 #include "dialogs/image_setting_dlg.h"
@@ -8,6 +7,7 @@
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "dialogs/user_prompt.h"
+#include "pattern_app.h"
 #include "test_support.h"
 
 #include <QApplication>

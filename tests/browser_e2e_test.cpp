@@ -1,6 +1,6 @@
 // Starts the real program under a private X server, drives it with xdotool and checks screenshots.
-#include "browser/browser_layout.h"
 #include "browser/pattern_browser_dlg.h"
+#include "layout/browser_layout.h"
 #include "patterns/renderers.h"
 #include "xvfb_session.h"
 

@@ -1,11 +1,11 @@
 #include "browser/pattern_browser_dlg.h"
 
-#include "browser/browser_layout.h"
 #include "browser/pattern_list_box.h"
 #include "browser/skin_button.h"
+#include "catalogue/pattern_catalogue.h"
 #include "dialogs/response_time_dlg.h"
 #include "display/demonstration_dlg.h"
-#include "display/pattern_catalogue.h"
+#include "layout/browser_layout.h"
 #include "test_support.h"
 
 #include <QDesktopServices>

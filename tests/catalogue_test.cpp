@@ -1,4 +1,4 @@
-#include "display/pattern_catalogue.h"
+#include "catalogue/pattern_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "display/display_overlay.h"
 #include "test_support.h"
 #include "xvfb_session.h"

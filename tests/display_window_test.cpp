@@ -1,5 +1,5 @@
+#include "catalogue/pattern_catalogue.h"
 #include "display/demonstration_dlg.h"
-#include "display/pattern_catalogue.h"
 #include "patterns/renderers.h"
 #include "test_support.h"
 

@@ -1,5 +1,5 @@
-#include "display/frame_clock.h"
 #include "simulated_display.h"
+#include "timing/frame_clock.h"
 
 #include <gtest/gtest.h>
 

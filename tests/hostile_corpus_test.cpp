@@ -1,7 +1,7 @@
 // Hostile settings files, pictures and texts against `vistrel --render` of the picture and text
 // patterns: no crash, no hang, and the settings file stays exactly as it was.
-#include "app/settings_store.h"
 #include "picture_fixtures.h"
+#include "settings/settings_store.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "dialogs/setting_dlg.h"
 #include "dialogs/user_prompt.h"
 #include "display/demonstration_dlg.h"
-#include "display/motion_settings.h"
+#include "settings/motion_settings.h"
 #include "simulated_display.h"
 #include "test_support.h"
 

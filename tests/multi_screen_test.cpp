@@ -1,13 +1,13 @@
 // Two screens of different sizes and scales on Qt's offscreen platform: choosing, listing, moving the
 // pattern between them and a screen going away.
 #include "browser/pattern_browser_dlg.h"
+#include "catalogue/pattern_catalogue.h"
 #include "display/demonstration_dlg.h"
 #include "display/display_overlay.h"
-#include "display/frame_clock.h"
-#include "display/pattern_catalogue.h"
 #include "display/screen_list.h"
 #include "simulated_display.h"
 #include "test_support.h"
+#include "timing/frame_clock.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>

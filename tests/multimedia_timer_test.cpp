@@ -1,4 +1,4 @@
-#include "display/multimedia_timer.h"
+#include "timing/multimedia_timer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/pattern_app.h"
+#include "pattern_app.h"
 
-#include "app/settings_store.h"
 #include "browser/pattern_browser_dlg.h"
 #include "browser/skin_button.h"
+#include "settings/settings_store.h"
 #include "test_support.h"
 
 #include <QCoreApplication>

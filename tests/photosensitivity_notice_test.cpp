@@ -2,7 +2,7 @@
 #include "browser/pattern_list_box.h"
 #include "dialogs/photosensitivity_notice.h"
 #include "display/demonstration_dlg.h"
-#include "display/motion_settings.h"
+#include "settings/motion_settings.h"
 #include "test_support.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "dialogs/dialog_units.h"
-#include "dialogs/response_time_motion.h"
+#include "motion/response_time_motion.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The real full-screen window on scaled X and Wayland desktops, compared pixel for pixel with the
 // headless render at the screen's device size; and choosing screens from the command line.
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "patterns/render_context.h"
 #include "weston_session.h"
 #include "xvfb_session.h"

@@ -4,8 +4,8 @@
 #include "dialogs/marquee_setting_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "dialogs/user_prompt.h"
-#include "display/motion_settings.h"
 #include "picture_fixtures.h"
+#include "settings/motion_settings.h"
 #include "test_support.h"
 
 #include <QApplication>

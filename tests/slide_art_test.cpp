@@ -1,5 +1,5 @@
-#include "display/pattern_catalogue.h"
-#include "resources/slide_art.h"
+#include "catalogue/pattern_catalogue.h"
+#include "patterns/slide_art.h"
 
 #include <QFontMetrics>
 #include <QImage>

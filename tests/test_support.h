@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/settings_store.h"
 #include "drawing/quillon.h"
 #include "patterns/render_context.h"
+#include "settings/settings_store.h"
 
 #include <QDir>
 #include <QElapsedTimer>

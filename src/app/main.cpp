@@ -1,11 +1,11 @@
-#include "app/command_line.h"
-#include "app/pattern_app.h"
-#include "app/settings_store.h"
+#include "catalogue/pattern_catalogue.h"
+#include "cli/command_line.h"
 #include "dialogs/photosensitivity_notice.h"
 #include "dialogs/response_time_dlg.h"
 #include "display/demonstration_dlg.h"
-#include "display/pattern_catalogue.h"
 #include "display/screen_list.h"
+#include "pattern_app.h"
+#include "settings/settings_store.h"
 
 #include <QApplication>
 #include <QTextStream>

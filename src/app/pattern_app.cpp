@@ -1,8 +1,8 @@
-#include "app/pattern_app.h"
+#include "pattern_app.h"
 
-#include "app/settings_store.h"
 #include "browser/pattern_browser_dlg.h"
 #include "dialogs/dialog_units.h"
+#include "settings/settings_store.h"
 
 #include <QApplication>
 #include <QDir>

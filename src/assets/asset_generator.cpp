@@ -1,0 +1,185 @@
+// Draws the program's built-in pictures into a folder: the ten slides of the slide show, the browser's
+// skin, buttons, icon and cursor, the thumbnail strips of the categories, the default pictures, and the
+// desktop's icons (hicolor theme) in every size and as SVG.
+// Usage: vistrel_assets OUTPUT_FOLDER
+#include "asset_art.h"
+#include "catalogue/pattern_catalogue.h"
+#include "layout/browser_layout.h"
+#include "patterns/render_context.h"
+#include "patterns/slide_art.h"
+#include "settings/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QTextStream>
+
+#include <vector>
+
+namespace {
+
+constexpr QRgb kThumbnailMask = 0x0164C8;
+constexpr int kMakerPicture = 177;
+const QSize kDefaultPictureSize(1280, 960);
+
+// Patterns laid out for a whole screen, drawn at `scale` times the cell and scaled down: at the cell
+// size their texts would cover them, or they would find the window too small and stay black. The others
+// are drawn at the cell size, where fine patterns such as checker boards keep their pixels.
+struct LargeThumbnail {
+    int first;
+    int last;
+    int scale;
+};
+constexpr LargeThumbnail kLargeThumbnails[] = {
+    {0, 0, 10},                             // master pattern: its labels
+    {33, 35, 10},                           // colour balance patches
+    {47, 47, 10},                           // blended colours
+    {59, 59, 10},                           // blended colours, vertical
+    {kMarqueePattern, kMarqueePattern, 12}, // marquee: its text can be read
+};
+
+int ThumbnailScale(int pattern) {
+    for (const LargeThumbnail& large : kLargeThumbnails) {
+        if (pattern >= large.first && pattern <= large.last)
+            return large.scale;
+    }
+    return 1;
+}
+
+// The thumbnail of one catalogue entry at the cell size, drawn by the pattern's own renderer.
+QImage DrawThumbnail(const CatalogueEntry& entry, QSize cell, const CSettingsStore& settings) {
+    QImage image;
+    if (entry.action == EntryAction::OpenResponseTime) {
+        image = AssetArt::DrawResponseTimeThumbnail(cell);
+    } else if (entry.action == EntryAction::ShowPattern) {
+        const int scale = ThumbnailScale(entry.pattern);
+        image = RenderPatternImage(entry.pattern, cell * scale, &settings);
+        if (scale > 1)
+            image = image.scaled(cell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (image.isNull()) {
+        image = QImage(cell, QImage::Format_RGB32);
+        image.fill(Qt::black);
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    // The mask colour would turn a pattern pixel transparent: move it one level.
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0xFFFFFFu) == kThumbnailMask)
+                line[x] = 0xFF000000u | (kThumbnailMask + 0x100);
+        }
+    }
+    return image;
+}
+
+QImage DrawStrip(const PatternCategory& category, const CSettingsStore& settings) {
+    const QSize cell = category.cell;
+    QImage strip(cell.width() * int(category.entries.size()), cell.height(), QImage::Format_RGB32);
+    strip.fill(Qt::black);
+    QPainter p(&strip);
+    int x = 0;
+    for (const CatalogueEntry& entry : category.entries) {
+        p.drawImage(x, 0, DrawThumbnail(entry, cell, settings));
+        x += cell.width();
+    }
+    return strip;
+}
+
+bool Save(const QImage& image, const QDir& out, const QString& name, QTextStream& err,
+          const char* format = "PNG", int quality = -1) {
+    const QString path = out.filePath(name);
+    if (image.isNull() || !image.save(path, format, quality)) {
+        err << "vistrel_assets: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The desktop's icons, from the one drawing of the icon: PNGs in the sizes the hicolor theme asks for,
+// and the scalable SVG.
+bool SaveThemeIcons(const QDir& out, QTextStream& err) {
+    const QString name = QStringLiteral(VISTREL_APP_ID);
+    for (int side : {16, 22, 32, 48, 64, 128, 256}) {
+        const QString folder = QString("hicolor/%1x%1/apps").arg(side);
+        if (!out.mkpath(folder) || !Save(AssetArt::DrawIcon(side), out, folder + '/' + name + ".png", err))
+            return false;
+    }
+    const QString svg = out.filePath("hicolor/scalable/apps/" + name + ".svg");
+    QFile::remove(svg);
+    if (out.mkpath("hicolor/scalable/apps")) {
+        QSvgGenerator generator;
+        generator.setFileName(svg);
+        generator.setSize(QSize(64, 64));
+        generator.setViewBox(QRect(0, 0, 64, 64));
+        generator.setTitle("Vistrel");
+        QPainter p(&generator);
+        AssetArt::PaintIcon(p);
+    }
+    if (QFileInfo(svg).size() == 0) {
+        err << "vistrel_assets: cannot write " << svg << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "usage: vistrel_assets OUTPUT_FOLDER\n";
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath("slides") || !out.mkpath("bitmaps") || !out.mkpath("icons") || !out.mkpath("cursors") ||
+        !out.mkpath("Image")) {
+        err << "vistrel_assets: cannot create " << out.path() << '\n';
+        return 1;
+    }
+    // A settings file of its own keeps the build away from the user's settings.
+    CSettingsStore settings(out.filePath("build-settings.ini"));
+    settings.SetDefaultsWhenEmpty(true);
+
+    // The default pictures come first: the user-picture patterns show them in their thumbnails.
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = QString("Image/%1.jpg").arg(n);
+        if (!Save(AssetArt::DrawDefaultPicture(n, kDefaultPictureSize), out, name, err, "JPG", 90))
+            return 1;
+        settings.WriteString("Path", QString("Image%1").arg(n), out.absoluteFilePath(name));
+    }
+
+    for (int counter = 1; counter <= CSlideArt::kSlideCount; ++counter) {
+        if (!Save(CSlideArt::Draw(counter, settings), out,
+                  QString("slides/%1.png").arg(CSlideArt::Bitmap(counter)), err))
+            return 1;
+    }
+
+    const QImage skin = AssetArt::DrawSkin();
+    bool ok = Save(skin, out, "bitmaps/129.png", err);
+    ok = ok &&
+         Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kMinimize, 0), out, "bitmaps/132.png", err);
+    ok = ok && Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kClose, 1), out, "bitmaps/130.png", err);
+    ok = ok &&
+         Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kSettings, 2), out, "bitmaps/148.png", err);
+    ok = ok && Save(AssetArt::DrawMakerLink(skin, CBrowserLayout::kMakerLink, CBrowserLayout::kMakerLinkSize),
+                    out, "bitmaps/165.png", err);
+    ok = ok &&
+         Save(AssetArt::DrawSisterLink(skin, CBrowserLayout::kSisterLink, CBrowserLayout::kSisterLinkSize),
+              out, "bitmaps/166.png", err);
+    ok = ok && Save(AssetArt::DrawMakerPicture(), out, QString("bitmaps/%1.png").arg(kMakerPicture), err);
+    ok = ok && Save(AssetArt::DrawIcon(64), out, "icons/137.png", err);
+    ok = ok && SaveThemeIcons(out, err);
+    ok = ok && Save(AssetArt::DrawHandCursor(), out, "cursors/131.png", err);
+    // Every category's strip, drawn by whatever renderers the build has.
+    for (const PatternCategory& category : CPatternCatalogue::Categories()) {
+        if (ok && category.stripBitmap != kMakerPicture)
+            ok = Save(DrawStrip(category, settings), out, QString("bitmaps/%1.png").arg(category.stripBitmap),
+                      err);
+    }
+    return ok ? 0 : 1;
+}

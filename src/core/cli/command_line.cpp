@@ -1,0 +1,291 @@
+#include "cli/command_line.h"
+
+#include "catalogue/pattern_catalogue.h"
+#include "display/display_overlay.h"
+#include "patterns/render_context.h"
+#include "settings/file_writer.h"
+#include "settings/settings_store.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+bool ParsePatternNumber(const QString& text, int& pattern) {
+    bool ok = false;
+    pattern = text.toInt(&ok);
+    return ok && pattern >= 0 && pattern <= kLastPattern;
+}
+
+bool ParseSize(const QString& text, QSize& size) {
+    static const QRegularExpression form("^(\\d{1,9})x(\\d{1,9})$");
+    const auto m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int w = m.captured(1).toInt();
+    const int h = m.captured(2).toInt();
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+        return false;
+    size = QSize(w, h);
+    return true;
+}
+
+QString PatternTitle(int pattern) {
+    const CatalogueEntry* entry = nullptr;
+    const PatternCategory* category = CPatternCatalogue::CategoryOfPattern(pattern, &entry);
+    if (!category)
+        return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude\tslide")
+                                                            : QString();
+    // The title always, even where it repeats the category; the description tells such entries apart.
+    return QString::fromUtf8(category->label) + '\t' + QString::fromUtf8(entry->title) + '\t' +
+           QString::fromUtf8(entry->description).replace('\n', ' ');
+}
+
+// Writes the picture whole or not at all: a full disk leaves no partial file behind.
+bool SavePng(const QImage& image, const QString& path, QString* error) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        *error = "the picture could not be encoded";
+        return false;
+    }
+    return CFileWriter::Replace(path, png, error);
+}
+
+// Why a rendered picture may not take the place of `path`; empty when it may. Only a regular file is
+// ever replaced; a symbolic link is followed to one, which is replaced while the link stays.
+QString OutputRefusal(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        if (!info.exists())
+            return "it is a symbolic link that leads nowhere";
+        if (!info.isFile())
+            return "it is a symbolic link to something that is not a regular file";
+    } else if (info.exists() && !info.isFile()) {
+        return info.isDir() ? "it is a folder" : "it is not a regular file";
+    }
+    return {};
+}
+
+} // namespace
+
+QString UsageText() {
+    const QString usage = QStringLiteral(
+        "Usage: vistrel [OPTION]\n"
+        "Display test patterns for judging and adjusting a computer display.\n"
+        "\n"
+        "  vistrel                                    start normally (the browser window)\n"
+        "  vistrel --list                             print every pattern number with its category and "
+        "title\n"
+        "  vistrel --render N|all --size WxH --output PATH\n"
+        "                                             render without any window to PNG: one file, or for\n"
+        "                                             `all` the files PATH/NNN.png\n"
+        "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
+        "  vistrel --slideshow [--screen K]           start the slide show\n"
+        "  vistrel --response-time                    start the response-time test\n"
+        "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
+        "                                             device resolution, scale factor and refresh rate\n"
+        "  vistrel --help | --version\n"
+        "\n"
+        "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080).\n"
+        "--render replaces only regular files, each whole or not at all; a symbolic link is followed to the\n"
+        "regular file it names, which is replaced while the link stays. Any other output is refused.\n");
+    return usage +
+           "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
+           "\n"
+           "Keys of the full-screen pattern window:\n" +
+           CDisplayOverlay::KeysHelpText();
+}
+
+QString VersionText() {
+    return QStringLiteral("Vistrel " VISTREL_VERSION "\n");
+}
+
+CCommandLine ParseArguments(int argc, const char* const argv[]) {
+    QStringList arguments;
+    int undecodable = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        arguments << QString::fromLocal8Bit(bytes);
+        // A file name made from an argument that does not read back as its own bytes would not be the
+        // one typed.
+        if (!undecodable && arguments.last().toLocal8Bit() != bytes)
+            undecodable = i;
+    }
+    CCommandLine command = ParseCommandLine(arguments);
+    if (undecodable)
+        command.error = QString("argument %1 ('%2') is not valid text in the system's encoding; file names "
+                                "must be")
+                            .arg(undecodable)
+                            .arg(arguments.at(undecodable - 1));
+    return command;
+}
+
+CCommandLine ParseCommandLine(const QStringList& arguments) {
+    CCommandLine command;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption list("list");
+    const QCommandLineOption listScreens("list-screens");
+    const QCommandLineOption render("render", "", "N|all");
+    const QCommandLineOption size("size", "", "WxH");
+    const QCommandLineOption output("output", "", "PATH");
+    const QCommandLineOption pattern("pattern", "", "N");
+    const QCommandLineOption slideshow("slideshow");
+    const QCommandLineOption responseTime("response-time");
+    const QCommandLineOption screen("screen", "", "K");
+    const QCommandLineOption help(QStringList{"help", "h"});
+    const QCommandLineOption version("version");
+    parser.addOptions(
+        {list, listScreens, render, size, output, pattern, slideshow, responseTime, screen, help, version});
+
+    if (!parser.parse(QStringList{"vistrel"} + arguments)) {
+        command.error = parser.errorText();
+        return command;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        command.error = QString("unexpected argument '%1'").arg(parser.positionalArguments().first());
+        return command;
+    }
+    for (const QString& name : parser.optionNames()) {
+        if (parser.optionNames().count(name) > 1) {
+            command.error = QString("option '--%1' given more than once").arg(name);
+            return command;
+        }
+    }
+
+    int modes = 0;
+    for (const auto* o : {&list, &listScreens, &render, &pattern, &slideshow, &responseTime, &help, &version})
+        modes += parser.isSet(*o) ? 1 : 0;
+    if (modes > 1) {
+        command.error =
+            "choose one of --list, --list-screens, --render, --pattern, --slideshow, --response-time, "
+            "--help, --version";
+        return command;
+    }
+    if (parser.isSet(help))
+        command.mode = CCommandLine::Mode::Help;
+    else if (parser.isSet(version))
+        command.mode = CCommandLine::Mode::Version;
+    else if (parser.isSet(list))
+        command.mode = CCommandLine::Mode::List;
+    else if (parser.isSet(listScreens))
+        command.mode = CCommandLine::Mode::ListScreens;
+    else if (parser.isSet(render))
+        command.mode = CCommandLine::Mode::Render;
+    else if (parser.isSet(pattern))
+        command.mode = CCommandLine::Mode::Pattern;
+    else if (parser.isSet(slideshow))
+        command.mode = CCommandLine::Mode::SlideShow;
+    else if (parser.isSet(responseTime))
+        command.mode = CCommandLine::Mode::ResponseTime;
+
+    const bool rendering = command.mode == CCommandLine::Mode::Render;
+    const bool windowed =
+        command.mode == CCommandLine::Mode::Pattern || command.mode == CCommandLine::Mode::SlideShow;
+    if ((parser.isSet(size) || parser.isSet(output)) && !rendering) {
+        command.error = "--size and --output go with --render";
+        return command;
+    }
+    if (parser.isSet(screen) && !windowed) {
+        command.error = "--screen goes with --pattern or --slideshow";
+        return command;
+    }
+
+    if (rendering) {
+        const QString which = parser.value(render);
+        if (which == "all")
+            command.renderAll = true;
+        else if (!ParsePatternNumber(which, command.pattern)) {
+            command.error =
+                QString("--render takes a pattern number from 0 to 126 or 'all', not '%1'").arg(which);
+            return command;
+        }
+        if (parser.isSet(size) && !ParseSize(parser.value(size), command.size)) {
+            command.error = QString("--size must be WxH with both from 1 to %1, not '%2'")
+                                .arg(kMaxSide)
+                                .arg(parser.value(size));
+            return command;
+        }
+        command.output = parser.value(output);
+        if (command.output.isEmpty()) {
+            command.error = "--render needs --output PATH";
+            return command;
+        }
+    }
+    if (command.mode == CCommandLine::Mode::Pattern &&
+        !ParsePatternNumber(parser.value(pattern), command.pattern)) {
+        command.error =
+            QString("--pattern takes a number from 0 to 126, not '%1'").arg(parser.value(pattern));
+        return command;
+    }
+    if (parser.isSet(screen)) {
+        // Which screens exist is known only once the platform is up.
+        command.screen = parser.value(screen).trimmed();
+        if (command.screen.isEmpty()) {
+            command.error = "--screen takes a screen's index or name";
+            return command;
+        }
+    }
+    return command;
+}
+
+void PrintPatternList(QTextStream& out) {
+    for (int p = 0; p <= kLastPattern; ++p)
+        out << QString("%1").arg(p, 3) << '\t' << PatternTitle(p) << '\n';
+}
+
+int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
+    const QFileInfo target(command.output);
+    QStringList paths;
+    if (command.renderAll) {
+        if (target.exists() && !target.isDir()) {
+            err << "vistrel: --output of --render all must be a folder: " << command.output << '\n';
+            return kBadArgumentsStatus;
+        }
+        if (!QDir().mkpath(command.output) || !QFileInfo(command.output).isWritable()) {
+            err << "vistrel: cannot write to the folder " << command.output << '\n';
+            return kBadArgumentsStatus;
+        }
+        for (int p = 0; p <= kLastPattern; ++p)
+            paths << QDir(command.output).filePath(QString("%1.png").arg(p, 3, 10, QChar('0')));
+    } else {
+        paths << command.output;
+    }
+    // Every output is checked before anything is written.
+    for (const QString& path : paths) {
+        if (const QString why = OutputRefusal(path); !why.isEmpty()) {
+            err << "vistrel: will not replace " << path << ": " << why << '\n';
+            return kBadArgumentsStatus;
+        }
+    }
+    if (!command.renderAll) {
+        const QFileInfo file(target.isSymLink() ? target.canonicalFilePath() : command.output);
+        const QFileInfo folder(file.absolutePath());
+        if (!folder.isDir() || !folder.isWritable() || (file.exists() && !file.isWritable())) {
+            err << "vistrel: cannot write the file " << command.output << '\n';
+            return kBadArgumentsStatus;
+        }
+    }
+
+    // Renders read the user's settings but never write them; empty ones stand for their defaults.
+    CSettingsStore settings;
+    settings.SetDefaultsWhenEmpty(true);
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& path = paths.at(i);
+        const QImage image =
+            RenderPatternImage(command.renderAll ? i : command.pattern, command.size, &settings);
+        QString error = "the pattern could not be drawn";
+        if (image.isNull() || !SavePng(image, path, &error)) {
+            err << "vistrel: could not write " << path << ": " << error << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "display/display_overlay.h"
+
+#include "catalogue/pattern_catalogue.h"
+#include "display/screen_list.h"
+#include "timing/frame_clock.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr double kTextPixels = 16; // at scale 1
+constexpr double kMargin = 16;
+
+QString PatternTitle(int pattern) {
+    const CatalogueEntry* entry = nullptr;
+    if (const PatternCategory* category = CPatternCatalogue::CategoryOfPattern(pattern, &entry)) {
+        const QString title = QString::fromUtf8(entry->title);
+        const QString label = QString::fromUtf8(category->label);
+        return title == label ? label + ": " + QString::fromUtf8(entry->description) : label + ": " + title;
+    }
+    return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude") : QString();
+}
+
+// A dark box with white text, `lines` one under the other, placed by `place` from its size.
+// Returns the box it drew.
+QRect DrawPanel(QPainter& painter, const QStringList& lines, double scale,
+                const std::function<QPoint(QSize)>& place) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(std::max(8, int(std::lround(kTextPixels * scale))));
+    const QFontMetrics metrics(font);
+    const int padding = int(std::lround(kMargin * scale / 2));
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const QSize size(width + 2 * padding, int(lines.size()) * metrics.lineSpacing() + 2 * padding);
+    const QRect box(place(size), size);
+
+    painter.save();
+    painter.fillRect(box, QColor(0, 0, 0, 200));
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    int y = box.top() + padding + metrics.ascent();
+    for (const QString& line : lines) {
+        painter.drawText(box.left() + padding, y, line);
+        y += metrics.lineSpacing();
+    }
+    painter.restore();
+    return box;
+}
+
+} // namespace
+
+QString CDisplayOverlay::KeysHelpText() {
+    QString text;
+    for (const CKey& key : kKeys)
+        text += QString("  %1%2\n").arg(QString::fromUtf8(key.keys), -19).arg(QString::fromUtf8(key.action));
+    return text;
+}
+
+QString CDisplayOverlay::MeasuredRateText(const CFrameClock* clock) {
+    if (!clock || !clock->IsDisplayTimed())
+        return QStringLiteral("Measured refresh: not available, this platform gives no display timing");
+    if (!clock->IsMeasured())
+        return QStringLiteral("Measured refresh: measuring...");
+    return QString("Measured refresh %1 Hz, %2, %3 dropped")
+        .arg(clock->RefreshRate(), 0, 'f', 2)
+        .arg(clock->IsSynced() ? QStringLiteral("synced") : QStringLiteral("not steady"))
+        .arg(clock->DroppedFrames());
+}
+
+QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured) {
+    QStringList lines{QString("Pattern %1: %2").arg(pattern).arg(PatternTitle(pattern))};
+    if (screen) {
+        const QSize device = CScreenList::DeviceSize(screen);
+        const QString maker = CScreenList::MakerAndModel(screen);
+        lines << QString("Screen \"%1\"%2").arg(screen->name(), maker == "-" ? QString() : ", " + maker)
+              << QString("%1 x %2 device pixels, scale %3")
+                     .arg(device.width())
+                     .arg(device.height())
+                     .arg(CScreenList::ScaleText(screen))
+              << QString("Refresh %1 (nominal), colour depth %2 bits")
+                     .arg(CScreenList::RefreshText(screen))
+                     .arg(screen->depth());
+    }
+    lines << MeasuredRateText(measured);
+    return lines;
+}
+
+QStringList CDisplayOverlay::HelpLines() {
+    QStringList lines{QStringLiteral("Keys")};
+    for (const CKey& key : kKeys)
+        lines << QString("%1  -  %2").arg(QString::fromUtf8(key.keys), QString::fromUtf8(key.action));
+    return lines;
+}
+
+QRect CDisplayOverlay::DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines,
+                                double scale) {
+    const int margin = int(std::lround(kMargin * scale));
+    return DrawPanel(painter, lines, scale, [&](QSize) { return area.topLeft() + QPoint(margin, margin); });
+}
+
+void CDisplayOverlay::DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines, double scale) {
+    DrawPanel(painter, lines, scale, [&](QSize size) {
+        return area.topLeft() +
+               QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
+    });
+}

@@ -1,0 +1,267 @@
+// Legibility patterns: the legibility text tiled over the screen in small type (122 white on black,
+// 123 black on white) and listed in 34 sizes from 6 to 72 points (124).
+#include "patterns/renderers.h"
+
+#include "display/offscreen_frame.h"
+#include "drawing/quillon.h"
+#include "settings/settings_store.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct TileColours {
+    QRgb background;
+    QRgb text;
+};
+
+constexpr TileColours kTileColours[] = {{0xFF000000, 0xFFFFFFFF}, {0xFFFFFFFF, 0xFF000000}};
+
+constexpr int kTilePixelHeight = 12; // character height, without internal leading
+constexpr int kFirstLadderSize = 6;
+constexpr int kLastLadderSize = 72;
+// Gap between the widest size label and the column the texts start in, in ems of the largest size.
+constexpr double kLadderGapEms = 0.5;
+// Ladder lines never wrap; they are laid out as if the line had no end.
+constexpr double kUnboundedLine = 1e6;
+
+QString LegibilityText(const CSettingsStore* settings) {
+    return settings ? settings->ReadString("Path", "Legibility1") : QString();
+}
+
+// A prefix of at most `units` UTF-16 units that does not end in half a character.
+QString Prefix(const QString& text, qsizetype units) {
+    if (text.size() <= units)
+        return text;
+    qsizetype n = qMax<qsizetype>(0, units);
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+// Where cutting a text for a row `width` pixels wide starts looking.
+int VisibleUnits(int width) {
+    return width + 16;
+}
+
+// What is drawn of `text` on a row `width` pixels wide, cut by measured width: `shape` of the first of
+// the prefixes VisibleUnits(width), twice that, four times that, ... UTF-16 units long that reaches
+// past the row's end, or of the whole text. Characters without width (zero-width spaces, combining
+// marks) never push visible ones out, and at most about twice what a row shows is measured. `cut`,
+// when given, tells whether the text was cut.
+template <class Metrics, class Shape>
+QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape shape, bool* cut = nullptr) {
+    for (qsizetype units = VisibleUnits(width);; units *= 2) {
+        const QString head = Prefix(text, units);
+        QString shown = shape(head);
+        const bool whole = head.size() == text.size();
+        if (whole || metrics.horizontalAdvance(shown) > width) {
+            if (cut)
+                *cut = !whole;
+            return shown;
+        }
+    }
+}
+
+// Draws the layout's glyphs in pieces whose pixels do not touch one another: a large glyph is filled as
+// an outline, and filling a whole line's outlines at once costs far more than filling them a few at a
+// time. No pixel is reached by two pieces, so each gets exactly what one fill of the line would give.
+void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin) {
+    // Pixels an outline may reach beyond its glyph's bounding box: its anti-aliased rim.
+    constexpr double kRim = 2;
+    struct Reach {
+        double left;
+        double right;
+        qsizetype glyph;
+    };
+    for (int l = 0; l < layout.lineCount(); ++l) {
+        for (const QGlyphRun& run : layout.lineAt(l).glyphRuns()) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const QRawFont font = run.rawFont();
+            // The columns each glyph may reach, left to right whatever order the glyphs come in.
+            std::vector<Reach> reaches;
+            for (qsizetype i = 0; i < std::min(indexes.size(), positions.size()); ++i) {
+                const QRectF box = font.boundingRect(indexes[i]).translated(positions[i]);
+                reaches.push_back({std::floor(box.left() - kRim), std::ceil(box.right() + kRim), i});
+            }
+            std::sort(reaches.begin(), reaches.end(),
+                      [](const Reach& a, const Reach& b) { return a.left < b.left; });
+            QList<quint32> pieceIndexes;
+            QList<QPointF> piecePositions;
+            double right = 0;
+            for (size_t k = 0; k <= reaches.size(); ++k) {
+                if (!pieceIndexes.isEmpty() && (k == reaches.size() || reaches[k].left > right)) {
+                    QGlyphRun piece;
+                    piece.setRawFont(font);
+                    piece.setGlyphIndexes(pieceIndexes);
+                    piece.setPositions(piecePositions);
+                    piece.setFlags(run.flags());
+                    dc.drawGlyphRun(origin, piece);
+                    pieceIndexes.clear();
+                    piecePositions.clear();
+                }
+                if (k == reaches.size())
+                    break;
+                right = pieceIndexes.isEmpty() ? reaches[k].right : std::max(right, reaches[k].right);
+                pieceIndexes.append(indexes[reaches[k].glyph]);
+                piecePositions.append(positions[reaches[k].glyph]);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QFont CreateFontWithFallback(const QString& family, double points, FontStyle style,
+                             const QPaintDevice* device) {
+    // The font system matches `family` through its substitutes ("Arial" finds a metric-compatible
+    // face where Arial is missing); a family it cannot match at all falls back to the style hint's
+    // generic sans-serif family.
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    if (family.trimmed().isEmpty())
+        font.setFamily(font.defaultFamily());
+    // Points are taken at 96 dots per inch whatever the device's own resolution.
+    const int dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+    font.setPointSizeF(qMax(0.1, CQuillon::PointsToPixels(points) * 72.0 / dpi));
+    font.setBold(style & FontStyleBold);
+    font.setItalic(style & FontStyleItalic);
+    CQuillon::MakeFontExact(font);
+    return font;
+}
+
+QStringList SplitTextLines(const QString& text, int maxLines, int maxUnitsPerLine) {
+    QStringList lines;
+    maxLines = qMax(1, maxLines);
+    int start = 0;
+    for (;;) {
+        int end = start;
+        while (end < text.size() && text.at(end) != '\n' && text.at(end) != '\r')
+            ++end;
+        QString line = text.mid(start, qMin(end - start, qMax(0, maxUnitsPerLine) + 1));
+        lines << Prefix(line, maxUnitsPerLine);
+        if (end >= text.size() || lines.size() >= maxLines)
+            break;
+        // "\r\n" is one line break.
+        start = end + (text.at(end) == '\r' && end + 1 < text.size() && text.at(end + 1) == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+CTileLayout MeasureTiles(const QString& text, const QFontMetrics& metrics, int width) {
+    CTileLayout tiles;
+    // Line breaks are drawn as spaces: the tiles show the whole text as one run of characters.
+    const auto oneRun = [](const QString& part) {
+        return SplitTextLines(part, int(part.size()) + 1, int(part.size())).join(' ');
+    };
+    bool cut = false;
+    tiles.text = CutToWidth(text, metrics, width, oneRun, &cut);
+    tiles.advance = tiles.text.isEmpty() ? 0 : metrics.horizontalAdvance(tiles.text);
+    tiles.lineHeight = metrics.height();
+    // A text cut to what one row can show is wider than the row: one copy per row.
+    if (cut)
+        tiles.advance = qMax(tiles.advance, width + 1);
+    return tiles;
+}
+
+void RenderLegibilityTiles(CRenderContext& context) {
+    QPainter& dc = context.painter;
+    const int W = context.W();
+    const int H = context.H();
+    const TileColours colours = kTileColours[context.pattern == 123 ? 1 : 0];
+    context.quillon.FillRectangle(dc, 0, 0, W, H, colours.background);
+
+    QFont font("Arial");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kTilePixelHeight);
+    CQuillon::MakeFontExact(font);
+    const QFontMetrics metrics(font, dc.device());
+    const CTileLayout tiles = MeasureTiles(LegibilityText(context.settings), metrics, W);
+    // An empty text measures nothing: there is nothing to tile.
+    if (tiles.advance <= 0 || tiles.lineHeight <= 0)
+        return;
+
+    // Every row starts at x = 0 and holds the same copies, so one row is drawn and then repeated.
+    QImage row(W, tiles.lineHeight, QImage::Format_RGB32);
+    if (row.isNull())
+        return;
+    row.fill(colours.background);
+    {
+        QPainter rowPainter(&row);
+        rowPainter.setFont(font);
+        rowPainter.setPen(QColor::fromRgba(colours.text));
+        rowPainter.setBackground(QColor::fromRgba(colours.background));
+        rowPainter.setBackgroundMode(Qt::OpaqueMode);
+        for (int x = 0; x <= W; x += tiles.advance)
+            rowPainter.drawText(QPoint(x, metrics.ascent()), tiles.text);
+    }
+    for (int y = 0; y <= H; y += tiles.lineHeight)
+        dc.drawImage(QPoint(0, y), row);
+}
+
+void RenderLegibilityLadder(CRenderContext& context) {
+    COffscreenFrame frame(context);
+    QPainter& dc = frame.Graphics();
+    if (!dc.isActive())
+        return;
+    const int W = context.W();
+    const int H = context.H();
+    dc.fillRect(QRect(0, 0, W, H), Qt::black);
+    dc.setRenderHint(QPainter::Antialiasing, true);
+    dc.setRenderHint(QPainter::TextAntialiasing, true);
+    dc.setPen(Qt::white);
+
+    const QString text = LegibilityText(context.settings);
+    // One tab stop for every line, just past the widest size label, so the texts start in one column.
+    const QFont largest = CreateFontWithFallback("Arial", kLastLadderSize, FontStyleRegular, dc.device());
+    const double tabStop = std::ceil(
+        QFontMetricsF(largest, dc.device()).horizontalAdvance(QString("%1pt").arg(kLastLadderSize)) +
+        kLadderGapEms * CQuillon::PointsToPixels(kLastLadderSize));
+    int y = 0;
+    for (int size = kFirstLadderSize; size <= kLastLadderSize && y < H; size += 2) {
+        QFont font = CreateFontWithFallback("Arial", size, FontStyleRegular, dc.device());
+        // Anti-aliased without grid fitting.
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetricsF metrics(font, dc.device());
+        // Lines below the bottom edge are never seen, and the entries after them start lower still.
+        const int maxLines = int((H - y) / qMax(1.0, metrics.lineSpacing())) + 2;
+        QStringList lines = SplitTextLines(text, maxLines, int(qMin<qsizetype>(text.size(), INT_MAX - 1)));
+        const auto asItIs = [](const QString& piece) { return piece; };
+        for (QString& line : lines)
+            line = CutToWidth(line, metrics, W, asItIs);
+        lines.first().prepend(QString("%1pt\t").arg(size));
+
+        // Laid out from a point: no wrapping, no clipping; a line break in the text starts a new line.
+        QTextLayout layout(lines.join(QChar::LineSeparator), font, dc.device());
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTabStopDistance(tabStop);
+        layout.setTextOption(option);
+        double height = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(kUnboundedLine);
+            line.setPosition(QPointF(0, height));
+            // Unrounded, as the measured height of the whole entry is rounded down only once.
+            height += line.ascent() + line.descent() + line.leading();
+        }
+        layout.endLayout();
+        DrawInPieces(dc, layout, QPointF(0, y));
+        // The next line starts where this one's measured height ends, rounded down to a whole pixel.
+        y += int(height);
+    }
+}

@@ -1,0 +1,64 @@
+// User pictures (patterns 1..5): the user's own pictures inside a fixed test frame on the master
+// pattern's 16 x 12 grid. Pattern 1 shows all four pictures, 2..5 one picture each, centred.
+#include "patterns/renderers.h"
+
+#include "drawing/quillon.h"
+#include "settings/settings_store.h"
+
+#include <array>
+
+namespace {
+
+struct PicturePlace {
+    int entry;     // "Image1".."Image4"
+    double column; // left edge in grid cells
+    double row;    // top edge in grid cells
+};
+
+// Pattern 1: four pictures of 7 x 5 cells that meet edge to edge over the inner 14 x 10 cells.
+constexpr std::array<PicturePlace, 4> kListPlaces{{{1, 1, 1}, {2, 8, 1}, {3, 1, 6}, {4, 8, 6}}};
+
+constexpr std::array<QRgb, 16> kBottomPatches{
+    0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF00FFFF, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
+    0xFF808080, 0xFF800000, 0xFF008000, 0xFF000080, 0xFF008080, 0xFF800080, 0xFF808000, 0xFF404040};
+
+QString PicturePath(const CSettingsStore* settings, int entry) {
+    return settings ? settings->ReadString("Path", QString("Image%1").arg(entry)) : QString();
+}
+
+} // namespace
+
+int UserPictureEntry(int pattern) {
+    return pattern >= 2 && pattern <= 5 ? pattern - 1 : 0;
+}
+
+void RenderUserPictures(CRenderContext& context) {
+    QPainter& dc = context.painter;
+    CQuillon& quillon = context.quillon;
+    const double W = context.W();
+    const double H = context.H();
+    const double U = W * 0.0625;
+    const double V = H * (1.0 / 12);
+
+    quillon.FillRectangle(dc, 0, 0, W, H, 0xFF000000);
+
+    // Paths are read on every paint, so a picture changed in the settings shows at once.
+    if (context.pattern == 1) {
+        for (const PicturePlace& place : kListPlaces) {
+            quillon.DrawImage(dc, PicturePath(context.settings, place.entry), place.column * U, place.row * V,
+                              7 * U, 5 * V, 1);
+        }
+    } else if (const int entry = UserPictureEntry(context.pattern)) {
+        const QRect& c = context.client;
+        const int centreX = (c.left() + c.left() + c.width()) / 2;
+        const int centreY = (c.top() + c.top() + c.height()) / 2;
+        quillon.DrawImage(dc, PicturePath(context.settings, entry), centreX, centreY, 14 * U, 10 * V, 0);
+    }
+
+    // The frame comes last, so a picture drawn larger than the inner area never covers it.
+    quillon.LinearGradient(dc, 0, 0, 16 * U, V, 0xFF000000, 0xFFFFFFFF, 0, LinearGradientModeHorizontal);
+    quillon.GradationBar(dc, 0, V, U, 10 * V, 16, GRAY_FALLING, 0);
+    quillon.GradationBar(dc, 15 * U, V, U, 10 * V, 32, GRAY_FALLING, 0);
+    for (int i = 0; i < 16; ++i)
+        quillon.FillRectangle(dc, i * U, 11 * V, U, V, kBottomPatches[i]);
+}

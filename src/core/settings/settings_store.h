@@ -1,0 +1,99 @@
+#pragma once
+
+#include "settings/file_writer.h"
+#include "settings/ini_file.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <utility>
+
+class QSettings;
+
+// The user's settings: string values by section and entry, kept per user (on Linux in
+// $XDG_CONFIG_HOME/Corvalyx/Vistrel.conf). A missing value reads as the empty string.
+//
+// The file is read once and read again only when it changed on disk. A write happens only when a value
+// really changes; it replaces the whole file in one step and keeps every byte it does not concern, so a
+// failed write leaves the old file whole. A file that cannot be read (not a regular file, no permission)
+// is never written: the store then keeps its values in memory for the session.
+class CSettingsStore {
+public:
+    // The real per-user store.
+    CSettingsStore();
+    // A store in the given file (tests, tools).
+    explicit CSettingsStore(const QString& fileName);
+    ~CSettingsStore();
+    CSettingsStore(const CSettingsStore&) = delete;
+    CSettingsStore& operator=(const CSettingsStore&) = delete;
+
+    QString ReadString(const QString& section, const QString& entry) const;
+    // False when the value could not be stored; the stored value then stays as it was.
+    bool WriteString(const QString& section, const QString& entry, const QString& value);
+    // Stores several entries of `section` in one write: all of them or, on failure, none.
+    bool WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
+
+    // Writes the default of every empty setting and the version mark; false when any write failed.
+    // A store that cannot be read takes the defaults in memory only.
+    bool WriteDefaults();
+    // The value start-up writes when `entry` of `section` is empty; empty for unknown entries.
+    static QString DefaultValue(const QString& section, const QString& entry);
+    // The folder of the running executable, ending in a separator.
+    static QString ProgramDirectory();
+    // The folder of the default pictures, ending in a separator: "Image" beside the executable in a
+    // build tree, else the installed data folder.
+    static QString PictureDirectory(const QString& programDirectory = ProgramDirectory());
+
+    // Makes ReadString answer empty values with their defaults, for renders that must not write.
+    void SetDefaultsWhenEmpty(bool on) { m_defaultsWhenEmpty = on; }
+
+    // Why the stored settings could not be read; empty when they could (a missing file reads as empty).
+    QString ReadError() const;
+    // Why the last write failed; empty when it succeeded.
+    QString WriteError() const { return m_writeError; }
+    // Replaces how the file's bytes are written (tests make a write fail part-way).
+    void SetWriteFunction(CFileWriter::WriteFunction write) { m_write = std::move(write); }
+
+    static constexpr const char* kVersionKeep = "3.50.01";
+    static constexpr const char* kVersionMark = "3.00.01";
+    static constexpr const char* kMakerAddress = "WWW.CORVALYX.EXAMPLE";
+    static constexpr const char* kSisterAddress = "WWW.VISTREL.EXAMPLE";
+
+private:
+    using Change = CIniFile::Change;
+    // Identifies one state of the file on disk, so that a change made from outside is noticed.
+    struct FileState {
+        bool exists = false;
+        bool regular = false;
+        qint64 size = 0;
+        qint64 modified = 0;
+        quint64 node = 0;
+        bool operator==(const FileState& o) const {
+            return exists == o.exists && regular == o.regular && size == o.size && modified == o.modified &&
+                   node == o.node;
+        }
+    };
+    static FileState StateOf(const QString& fileName);
+    // Reads the file again when it changed on disk since it was last read.
+    void Refresh() const;
+    void Load(const FileState& state) const;
+    QString StoredValue(const QString& section, const QString& entry) const;
+    bool Commit(const QList<Change>& changes);
+
+    QString m_fileName;
+    std::unique_ptr<QSettings> m_native; // the registry, where the platform keeps settings there
+    bool m_defaultsWhenEmpty = false;
+    CFileWriter::WriteFunction m_write;
+    QString m_writeError;
+
+    mutable bool m_loaded = false;
+    mutable FileState m_state;
+    mutable QByteArray m_data;                      // the file as last read or written
+    mutable QHash<QString, CIniFile::Span> m_spans; // where the program's own entries stand in m_data
+    mutable QHash<QString, QString> m_values;       // "section/entry" -> value, for the entries looked up
+    mutable QString m_readError;
+    QHash<QString, QString> m_memoryOnly; // values of a store that cannot be read
+};

@@ -1,0 +1,319 @@
+#include "browser/pattern_browser_dlg.h"
+
+#include "browser/pattern_list_box.h"
+#include "browser/skin_button.h"
+#include "catalogue/pattern_catalogue.h"
+#include "dialogs/dialog_units.h"
+#include "dialogs/photosensitivity_notice.h"
+#include "dialogs/response_time_dlg.h"
+#include "dialogs/setting_dlg.h"
+#include "display/demonstration_dlg.h"
+#include "layout/browser_layout.h"
+#include "settings/settings_store.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+constexpr const char* kResponseTimeLabel = "Response Time";
+constexpr const char* kDemonstrationLabel = "Demonstration";
+constexpr const char* kTitle = "Vistrel V3.2.3";
+
+QImage LoadPicture(int id) {
+    return QImage(QString(":/bitmaps/%1.png").arg(id));
+}
+
+QCursor HandCursor() {
+    const QPixmap hand(":/cursors/131.png");
+    return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 12, 1);
+}
+
+} // namespace
+
+CPatternBrowserDlg::CPatternBrowserDlg(CSettingsStore* settings, QWidget* parent)
+    : CSkinDlg(parent), m_settings(settings), m_icon(":/icons/137.png") {
+    setWindowIcon(m_icon);
+    setFont(DialogFont());
+    // The skin paints every pixel of the window.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_skin = LoadPicture(kSkinBitmap);
+    if (m_skin.isNull()) { // a build without its pictures still gets a usable window
+        m_skin = QImage(CBrowserLayout::kWindow, QImage::Format_RGB32);
+        m_skin.fill(QColor(0x14, 0x2C, 0x4C));
+    }
+    SetSkinRegion(m_skin, kSkinKey);
+
+    PlaceButton(m_minimize, kMinimize, CBrowserLayout::kMinimize, QSize(15, 15), 132, "Minimize");
+    PlaceButton(m_close, kClose, CBrowserLayout::kClose, QSize(15, 15), 130, "Close");
+    PlaceButton(m_settingsButton, kSettings, CBrowserLayout::kSettings, QSize(15, 15), 148, "Setting");
+    PlaceButton(m_makerLink, kMakerLink, CBrowserLayout::kMakerLink, CBrowserLayout::kMakerLinkSize, 165,
+                "Corvalyx");
+    PlaceButton(m_sisterLink, kSisterLink, CBrowserLayout::kSisterLink, CBrowserLayout::kSisterLinkSize, 166,
+                "Telquar");
+    connect(m_minimize, &CSkinButton::clicked, this, &CPatternBrowserDlg::OnMinimize);
+    connect(m_close, &CSkinButton::clicked, this, &CPatternBrowserDlg::OnClose);
+    connect(m_settingsButton, &CSkinButton::clicked, this, &CPatternBrowserDlg::OnSettings);
+    connect(m_makerLink, &CSkinButton::clicked, this, &CPatternBrowserDlg::OnMakerLink);
+    connect(m_sisterLink, &CSkinButton::clicked, this, &CPatternBrowserDlg::OnSisterLink);
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName("categoryTree");
+    m_tree->setGeometry(CBrowserLayout::kTree);
+    m_tree->setFrameShape(QFrame::NoFrame);
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+    m_tree->setRootIsDecorated(true);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Dotted lines and plus/minus buttons, as a category tree is expected to look.
+    if (QStyle* lines = QStyleFactory::create("Windows")) {
+        lines->setParent(m_tree);
+        m_tree->setStyle(lines);
+    }
+
+    QPalette treePalette = m_tree->palette();
+    treePalette.setColor(QPalette::Highlight, QColor(0x20, 0x69, 0xAD)); // the list's own blue
+    treePalette.setColor(QPalette::HighlightedText, Qt::white);
+    m_tree->setPalette(treePalette);
+
+    m_list = new CPatternListBox(this);
+    m_list->setObjectName("patternList");
+    m_list->setGeometry(CBrowserLayout::kList);
+    m_list->setFrameShape(QFrame::NoFrame);
+    // Below the last row the list shows a darker shade of its rows.
+    QPalette listPalette = m_list->palette();
+    listPalette.setColor(QPalette::Base, QColor(CPatternListBox::kScrollTrack));
+    m_list->setPalette(listPalette);
+
+    auto* root = new QTreeWidgetItem(m_tree, QStringList(kRootLabel));
+    QTreeWidgetItem* last = nullptr;
+    for (const PatternCategory& category : CPatternCatalogue::Categories())
+        last = new QTreeWidgetItem(root, QStringList(QString::fromUtf8(category.label)));
+    root->setExpanded(true);
+    // Highlighted, but neither current nor announced.
+    if (last)
+        last->setSelected(true);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &CPatternBrowserDlg::OnCategoryChanged);
+
+    FillPatternList(kRootLabel);
+
+    m_tree->viewport()->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    setWindowTitle(kTitle);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    m_tree->setFocus();
+}
+
+CPatternBrowserDlg::~CPatternBrowserDlg() {
+    CloseChildWindows();
+}
+
+void CPatternBrowserDlg::PlaceButton(CSkinButton*& button, ButtonId id, QPoint position, QSize provisional,
+                                     int bitmap, const QString& toolTip) {
+    button = new CSkinButton(this);
+    button->setProperty("controlId", int(id));
+    button->setGeometry(QRect(position, provisional));
+    button->SetSkinAutoSize(bitmap, bitmap, bitmap, 0);
+    button->SetToolTipText(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setCursor(HandCursor());
+}
+
+CSkinButton* CPatternBrowserDlg::Button(ButtonId id) const {
+    switch (id) {
+    case kMinimize:
+        return m_minimize;
+    case kClose:
+        return m_close;
+    case kSettings:
+        return m_settingsButton;
+    case kSisterLink:
+        return m_sisterLink;
+    case kMakerLink:
+        return m_makerLink;
+    }
+    return nullptr;
+}
+
+QString CPatternBrowserDlg::InformationText(int entry) {
+    using Page = CInformationPage;
+    if (entry == 0) {
+        return QString::asprintf("\t\t  %s\n\n", Page::kHeading) + QString() + "\n\n" + Page::kAbout + "\n" +
+               Page::kComments;
+    }
+    return QString(Page::kCompany) + "\n\n" + Page::GuidesSentence() + "\n\n" + "\n\t\t" + Page::kDate +
+           "\t  " + Page::kSigner + "\n" + "\t\t  " + Page::kCompanyName;
+}
+
+QUrl CPatternBrowserDlg::MakerUrl() {
+    return QUrl(QString("http://") + QString::fromLatin1(CSettingsStore::kMakerAddress).toLower());
+}
+
+QUrl CPatternBrowserDlg::SisterUrl() {
+    return QUrl(QString("http://") + QString::fromLatin1(CSettingsStore::kSisterAddress).toLower());
+}
+
+void CPatternBrowserDlg::FillPatternList(const QString& label) {
+    const int n = m_list->EntryCount();
+    // One old entry stays until the new ones are in, so the list is never empty meanwhile.
+    for (int k = 0; k < n - 1; ++k)
+        m_list->RemoveEntry(0);
+
+    const PatternCategory* category = CPatternCatalogue::FindCategory(label);
+    const int bitmap = category ? category->stripBitmap : kInformationBitmap;
+    const QSize cell = category ? category->cell : kInformationCell;
+    auto thumbnails = std::make_unique<CThumbnailList>(
+        CThumbnailList::FromStrip(LoadPicture(bitmap), cell, kThumbnailMask));
+    m_list->SetThumbnails(thumbnails.get());
+    m_thumbnails = std::move(thumbnails);
+
+    if (category) {
+        int index = 0;
+        for (const CatalogueEntry& entry : category->entries)
+            m_list->AddEntry(CPatternCatalogue::ListText(entry), index++);
+    } else {
+        m_list->AddEntry(InformationText(0), 0);
+        m_list->AddEntry(InformationText(1), 1);
+    }
+    if (n > 0)
+        m_list->RemoveEntry(0);
+    m_list->SetCurrentIndex(-1);
+    m_list->scrollToTop();
+}
+
+void CPatternBrowserDlg::LaunchSelectedEntry() {
+    const QTreeWidgetItem* current = m_tree->currentItem();
+    if (!current) {
+        m_list->SetCurrentIndex(-1);
+        return;
+    }
+    const QString label = current->text(0);
+    const int index = m_list->CurrentIndex();
+    const PatternCategory* category = CPatternCatalogue::FindCategory(label);
+    if (!category) {
+        m_list->SetCurrentIndex(-1);
+    } else if (category->firstPattern >= 0) {
+        OpenDisplayWindow(category->firstPattern + index);
+    } else if (label == QLatin1String(kResponseTimeLabel)) {
+        if (index == 0)
+            OpenResponseTimeTest();
+        else
+            OpenDisplayWindow(kMarqueePattern, DisplayForm::Marquee);
+        // The warning goes over the moving test, if one opened (the marquee entry may only bring another
+        // pattern forward).
+        QWidget* test = index == 0                                             ? m_responseTime.data()
+                        : m_display && m_display->Pattern() == kMarqueePattern ? m_display.data()
+                                                                               : nullptr;
+        if (test)
+            CPhotosensitivityNotice::ShowOnce(test, m_settings);
+    } else if (label == QLatin1String(kDemonstrationLabel)) {
+        OpenDisplayWindow(0, DisplayForm::SlideShow);
+    }
+}
+
+void CPatternBrowserDlg::OpenDisplayWindow(int pattern, DisplayForm form) {
+    if (m_display) {
+        if (form == DisplayForm::Marquee) {
+            m_display->ShowFullScreen(nullptr);
+        } else {
+            m_display->raise();
+            m_display->activateWindow();
+            m_display->setFocus();
+        }
+        return;
+    }
+    auto* window = new CDemonstrationDlg(m_settings, this);
+    m_display = window;
+    if (form == DisplayForm::SlideShow)
+        window->SetSlideShow(true);
+    else
+        window->SetPattern(pattern);
+    window->ShowFullScreen(nullptr);
+}
+
+void CPatternBrowserDlg::OpenResponseTimeTest() {
+    if (m_responseTime) {
+        m_responseTime->raise();
+        m_responseTime->activateWindow();
+        m_responseTime->setFocus();
+        return;
+    }
+    m_responseTime = new CResponseTimeDlg(this);
+    m_responseTime->show();
+}
+
+void CPatternBrowserDlg::OnCategoryChanged(QTreeWidgetItem* current) {
+    if (current)
+        FillPatternList(current->text(0));
+}
+
+void CPatternBrowserDlg::OnMinimize() {
+    showMinimized();
+}
+
+void CPatternBrowserDlg::OnClose() {
+    reject();
+}
+
+void CPatternBrowserDlg::OnSettings() {
+    CSettingDlg dialog(m_settings);
+    dialog.exec();
+    // The entry that was current before must not launch on the next release over the tree.
+    m_list->SetCurrentIndex(-1);
+}
+
+void CPatternBrowserDlg::OnMakerLink() {
+    QDesktopServices::openUrl(MakerUrl());
+}
+
+void CPatternBrowserDlg::OnSisterLink() {
+    QDesktopServices::openUrl(SisterUrl());
+}
+
+bool CPatternBrowserDlg::eventFilter(QObject* watched, QEvent* event) {
+    // A left-button release on the tree or the list launches the list's current entry.
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        (watched == m_tree->viewport() || watched == m_list->viewport()) && m_list->CurrentIndex() >= 0)
+        LaunchSelectedEntry();
+    return CSkinDlg::eventFilter(watched, event);
+}
+
+void CPatternBrowserDlg::keyPressEvent(QKeyEvent* event) {
+    // Esc leaves a pattern; pressed once more it must not end the program. The close button does that.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    CSkinDlg::keyPressEvent(event);
+}
+
+void CPatternBrowserDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_skin);
+    ++m_paintCount;
+}
+
+void CPatternBrowserDlg::CloseChildWindows() {
+    delete m_responseTime.data();
+    delete m_display.data();
+}
+
+void CPatternBrowserDlg::done(int result) {
+    CloseChildWindows();
+    CSkinDlg::done(result);
+}

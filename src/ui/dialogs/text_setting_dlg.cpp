@@ -1,0 +1,127 @@
+#include "dialogs/text_setting_dlg.h"
+
+#include "dialogs/dialog_units.h"
+#include "dialogs/user_prompt.h"
+#include "settings/settings_store.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+constexpr int kLongWord = 4096;
+
+int LongestWord(const QString& text) {
+    int longest = 0;
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        longest = qMax(longest, run);
+    }
+    return longest;
+}
+
+// What the edit control shows of `text`: its start, and of each character with its marks only the first
+// units. Laying out a longer text, or one character with thousands of marks, takes seconds to minutes.
+QString ShownPart(const QString& text) {
+    const auto cut = [](QStringView piece, qsizetype units) {
+        if (piece.size() <= units)
+            return piece;
+        return piece.first(piece.at(units - 1).isHighSurrogate() ? units - 1 : units);
+    };
+    const QStringView head = cut(text, CTextSettingDlg::kShownUnits);
+    QString shown;
+    shown.reserve(head.size());
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, head.data(), int(head.size()));
+    qsizetype start = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+        shown += cut(head.sliced(start, end - start), CTextSettingDlg::kClusterUnits);
+        start = end;
+    }
+    return shown;
+}
+
+} // namespace
+
+CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& caption, const QString& entry,
+                                 QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    const CDialogUnits units = CDialogUnits::NinePoint();
+    setWindowTitle(caption);
+    setFont(DialogFont());
+    setFixedSize(units.Size(186, 95));
+
+    m_edit = new QPlainTextEdit(this);
+    m_edit->setGeometry(units.Rect(7, 7, 172, 55));
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->setTabChangesFocus(true);
+    m_edit->installEventFilter(this);
+
+    m_ok = new QPushButton("&OK", this);
+    m_ok->setGeometry(units.Rect(41, 73, 50, 16));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton("&Cancel", this);
+    m_cancel->setGeometry(units.Rect(95, 73, 50, 16));
+    m_cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &CTextSettingDlg::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &CTextSettingDlg::reject);
+
+    m_stored = settings ? settings->ReadString("Path", entry) : QString();
+    const QString shown = ShownPart(m_stored);
+    // Breaking a very long word at the last possible place takes time that grows with the square of
+    // its length; such a text (only possible when the store was edited from outside) wraps anywhere.
+    if (LongestWord(shown) > kLongWord)
+        m_edit->setWordWrapMode(QTextOption::WrapAnywhere);
+    m_edit->setPlainText(shown);
+    m_shown = m_edit->toPlainText();
+    m_text = m_stored;
+
+    m_partNote = new QLabel(kPartNote, this);
+    m_partNote->setWordWrap(true);
+    m_partNote->setGeometry(units.Rect(7, 73, 172, 20));
+    m_partNote->setVisible(shown != m_stored);
+    if (shown != m_stored) {
+        // The note takes the buttons' place, above anything a dialog puts under the edit; the buttons
+        // move down below it.
+        constexpr int kNoteRoom = 22;
+        setFixedSize(units.Size(186, 95 + kNoteRoom));
+        m_ok->setGeometry(units.Rect(41, 73 + kNoteRoom, 50, 16));
+        m_cancel->setGeometry(units.Rect(95, 73 + kNoteRoom, 50, 16));
+    }
+    // Typing replaces the whole old text.
+    m_edit->selectAll();
+    m_edit->setFocus();
+    m_edit->ensureCursorVisible();
+}
+
+void CTextSettingDlg::accept() {
+    const QString text = m_edit->toPlainText();
+    if (text.isEmpty()) {
+        CUserPrompt::ShowMessage(this, "Please input text.", QMessageBox::Information);
+        return;
+    }
+    // The edit's own text when unchanged: it may hold only part of the stored one, or have turned its
+    // line breaks into its own.
+    m_text = text == m_shown ? m_stored : text;
+    QDialog::accept();
+}
+
+bool CTextSettingDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // The edit does not take Enter: it presses OK. Ctrl+Enter is how a line break is typed.
+            if (key->modifiers() & Qt::ControlModifier)
+                m_edit->insertPlainText("\n");
+            else
+                m_ok->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,333 @@
+#include "display/demonstration_dlg.h"
+
+#include "catalogue/pattern_catalogue.h"
+#include "dialogs/user_prompt.h"
+#include "display/display_overlay.h"
+#include "display/screen_list.h"
+#include "drawing/quillon.h"
+#include "settings/motion_settings.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_quillon(std::make_unique<CQuillon>()),
+      m_settings(settings) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Every pattern paints the whole client area itself; nothing is erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    m_slideShowTimer.setInterval(kSlideShowInterval);
+    connect(&m_slideShowTimer, &QTimer::timeout, this, &CDemonstrationDlg::SlideShowStep);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CDemonstrationDlg::OnScreenRemoved);
+    connect(&m_marqueeFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnMarqueeFrame);
+    connect(&m_infoFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnInfoFrame);
+}
+
+CDemonstrationDlg::~CDemonstrationDlg() {
+    // No tick may run once the marquee and the window start to go.
+    m_marqueeTimer.Stop();
+    m_marqueeFrames.Stop();
+    m_infoFrames.Stop();
+}
+
+void CDemonstrationDlg::SetPattern(int pattern) {
+    m_pattern = pattern;
+    // The title is never shown on the frameless window; it tells task lists and tools what is on screen.
+    setWindowTitle(QString("Vistrel: pattern %1").arg(pattern));
+    update();
+}
+
+void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
+    if (!screen) {
+        const QWidget* parent = parentWidget();
+        screen = parent ? CScreenList::ScreenStoodOn(parent->frameGeometry(), parent->screen())
+                        : QGuiApplication::primaryScreen();
+    }
+    if (screen && screen != this->screen()) {
+        // Window managers keep a full-screen window where it is: it leaves full screen to move.
+        if (isFullScreen())
+            setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setScreen(screen);
+    }
+    // Wayland ignores the position; there the full-screen request names the window's screen.
+    if (screen) {
+        setGeometry(screen->geometry());
+        // A new resolution of the screen: cover it again at its new size.
+        disconnect(m_screenResized);
+        m_screenResized = connect(screen, &QScreen::geometryChanged, this, [this, screen] {
+            if (this->screen() == screen && isFullScreen())
+                ShowFullScreen(screen);
+        });
+    }
+    showFullScreen();
+    raise();
+    activateWindow();
+    update();
+}
+
+void CDemonstrationDlg::MoveToNextScreen() {
+    QScreen* next = CScreenList::NextScreen(screen());
+    if (next && next != screen())
+        ShowFullScreen(next);
+}
+
+void CDemonstrationDlg::OnScreenRemoved(QScreen* removed) {
+    if (removed != screen())
+        return;
+    // Qt moves the window to a remaining screen once every handler has seen the removal.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QGuiApplication::screens().isEmpty())
+                OnCancel();
+            else
+                ShowFullScreen(screen() ? screen() : QGuiApplication::primaryScreen());
+        },
+        Qt::QueuedConnection);
+}
+
+void CDemonstrationDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_slideShow && !m_slideShowTimer.isActive())
+        m_slideShowTimer.start();
+}
+
+void CDemonstrationDlg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_clientRight = DeviceSize().width();
+}
+
+QSize CDemonstrationDlg::DeviceSize() const {
+    // Full screen, the surface is the screen: its logical size times a fractional scale can be a pixel
+    // off, so the platform's own size of the screen counts.
+    if (isFullScreen() && screen())
+        return CScreenList::DeviceSize(screen());
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
+void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
+    const QSize device = DeviceSize();
+    if (m_surface.size() != device) {
+        QImage resized(device, QImage::Format_RGB32);
+        if (!resized.isNull()) {
+            resized.fill(Qt::black);
+            QPainter copy(&resized);
+            copy.drawImage(0, 0, m_surface);
+        }
+        m_surface = resized;
+    }
+    if (m_surface.isNull())
+        return; // an empty window has nothing to show
+
+    m_clientRight = m_surface.width();
+
+    if (m_pattern == kMarqueePattern) {
+        // The slide show never reaches the marquee.
+        if (!m_slideShow) {
+            // On a surface of another size (another screen) the marquee starts afresh.
+            if (m_marqueeStarted && m_marquee.Area() != m_surface.rect()) {
+                m_marqueeTimer.Stop();
+                m_marqueeStarted = false;
+            }
+            QPainter painter(&m_surface);
+            PaintMarquee(painter);
+        }
+    } else {
+        QPainter painter(&m_surface);
+        CRenderContext context{painter,    m_surface, m_surface.rect(), m_pattern,
+                               *m_quillon, m_flag,    m_slideCounter,   m_settings};
+        RenderPattern(context);
+    }
+
+    // The surface is in device pixels: shown 1:1, with the painter's scale undone, so one pattern pixel
+    // stays one physical pixel at any scale factor. Only the part asked for is shown, which for the
+    // marquee is the little that changed.
+    const double ratio = devicePixelRatioF();
+    const QRect shown =
+        QRectF(QRectF(event->rect()).topLeft() * ratio, QSizeF(event->rect().size()) * ratio).toAlignedRect();
+    QPainter window(this);
+    window.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    window.drawImage(shown.topLeft(), m_surface, shown);
+    // A window a rounding larger than its screen: the pixels beyond lie off the screen.
+    if (!m_surface.rect().contains(shown)) {
+        for (const QRect& beyond : QRegion(shown).subtracted(m_surface.rect()))
+            window.fillRect(beyond, Qt::black);
+    }
+    DrawOverlays(window);
+}
+
+void CDemonstrationDlg::DrawOverlays(QPainter& window) {
+    const QRect area = m_surface.rect();
+    const double scale = devicePixelRatioF();
+    if (m_showInfo)
+        m_infoBox = CDisplayOverlay::DrawInfo(
+            window, area, CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock()), scale);
+    if (m_showHelp)
+        CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
+}
+
+void CDemonstrationDlg::PaintMarquee(QPainter& painter) {
+    if (!m_marqueeStarted) {
+        m_marquee.PrepareMarquee(painter, m_surface.rect(), m_settings, *m_quillon);
+        m_marqueeStarted = true;
+        if (CMotionSettings::IsMarqueeSynced(m_settings))
+            StartMarqueeFrames();
+        else
+            StartMarqueeTimer();
+        // The whole screen turned black: show all of it, whatever part this paint was asked for.
+        update();
+    }
+    m_marquee.DrawMarqueeFrame(painter);
+}
+
+void CDemonstrationDlg::StartMarqueeTimer() {
+    QString error;
+    if (m_marqueeTimer.IsRunning() || !m_marqueeTimer.SetOwner(this, &CDemonstrationDlg::MarqueeTick) ||
+        !m_marqueeTimer.SetPeriod(m_marqueePeriod))
+        error = "Timer Error";
+    else if (!m_marqueeTimer.Start())
+        error = "Can not execute timer";
+    if (error.isEmpty())
+        return;
+    // Shown once the paint is over: a modal loop inside a paint would paint into the same surface.
+    QMetaObject::invokeMethod(
+        this, [this, error] { CUserPrompt::ShowMessage(this, error); }, Qt::QueuedConnection);
+}
+
+void CDemonstrationDlg::StartMarqueeFrames() {
+    // A whole number of pixels per frame, as near the timer's speed as the screen's rate allows; fixed
+    // for the run so the text never changes its pace.
+    const double rate = screen() && screen()->refreshRate() >= 1 ? screen()->refreshRate() : 60.0;
+    m_marqueeStep = std::max(1, int(std::lround(1000.0 / CMarquee::kPeriodMs / rate)));
+    m_marqueeClock.Reset();
+    m_infoFrames.Stop(); // one ticker per window: the info panel reads the marquee's clock meanwhile
+    if (m_marqueeFrames.Start(windowHandle()))
+        m_marqueeClock.SetDisplayTimed(m_marqueeFrames.IsDisplayTimed());
+    else
+        StartMarqueeTimer(); // no window to follow: the text still moves
+}
+
+void CDemonstrationDlg::OnMarqueeFrame(qint64 nanoseconds) {
+    const int frames = std::min(m_marqueeClock.AddPresentation(nanoseconds), CFrameClock::kMaxCatchUp);
+    for (long long i = 0, n = (long long)frames * m_marqueeStep; i < n; ++i)
+        m_marquee.MarqueeTick(m_clientRight.load());
+    if (frames <= 0)
+        return;
+    // Shown within this frame, so the next one is asked for only after this one went out. A frame with
+    // the text off the screen still presents a pixel, or the display would send no further frames.
+    if (m_marquee.PendingRect().isEmpty())
+        update(0, 0, 1, 1);
+    else
+        ShowMarqueeFrame();
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
+void CDemonstrationDlg::MarqueeTick() {
+    m_marquee.MarqueeTick(m_clientRight.load());
+    // Widgets belong to the UI thread: the repaint is asked for there. Ticks that come while one
+    // request waits add nothing, since the request shows wherever the text is by then.
+    if (!m_marqueeRepaintPending.exchange(true))
+        QMetaObject::invokeMethod(this, &CDemonstrationDlg::ShowMarqueeFrame, Qt::QueuedConnection);
+}
+
+void CDemonstrationDlg::ShowMarqueeFrame() {
+    m_marqueeRepaintPending = false;
+    if (m_pattern != kMarqueePattern || m_surface.isNull())
+        return;
+    const QRect changed = m_marquee.PendingRect();
+    if (changed.isEmpty())
+        return;
+    UpdateSurfaceRect(changed);
+}
+
+void CDemonstrationDlg::UpdateSurfaceRect(const QRect& device) {
+    const double ratio = devicePixelRatioF();
+    update(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toAlignedRect());
+}
+
+void CDemonstrationDlg::ToggleInfo() {
+    m_showInfo = !m_showInfo;
+    m_infoFrames.Stop();
+    m_infoClock.Reset();
+    // Only frames the display times measure its rate; a timer's frames would just echo the nominal rate.
+    if (m_showInfo && !m_marqueeFrames.IsRunning() &&
+        CFrameTicker::IsDisplayTimedPlatform(QGuiApplication::platformName()) &&
+        m_infoFrames.Start(windowHandle()))
+        m_infoClock.SetDisplayTimed(m_infoFrames.IsDisplayTimed());
+    update();
+}
+
+const CFrameClock* CDemonstrationDlg::MeasuredClock() const {
+    if (m_marqueeFrames.IsRunning())
+        return &m_marqueeClock;
+    return m_infoFrames.IsRunning() ? &m_infoClock : nullptr;
+}
+
+void CDemonstrationDlg::OnInfoFrame(qint64 nanoseconds) {
+    if (m_infoClock.AddPresentation(nanoseconds) <= 0 || !m_showInfo)
+        return;
+    // The panel is presented within this frame, so the next frame is asked for after this one went out.
+    UpdateSurfaceRect(m_infoBox);
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
+void CDemonstrationDlg::OnOK() {
+    if (m_slideShow)
+        return;
+    if (const auto next = CPatternCatalogue::NextInCycle(m_pattern))
+        SetPattern(*next);
+}
+
+void CDemonstrationDlg::OnCancel() {
+    m_slideShowTimer.stop();
+    m_marqueeFrames.Stop();
+    m_infoFrames.Stop();
+    close();
+}
+
+void CDemonstrationDlg::SlideShowStep() {
+    SetPattern(m_pattern >= kLastPattern - 1 ? 0 : m_pattern + 1);
+}
+
+void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnOK();
+        break;
+    case Qt::Key_Escape:
+        OnCancel();
+        break;
+    case Qt::Key_S:
+        MoveToNextScreen();
+        break;
+    case Qt::Key_I:
+        ToggleInfo();
+        break;
+    case Qt::Key_H:
+    case Qt::Key_F1:
+        m_showHelp = !m_showHelp;
+        update();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void CDemonstrationDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        OnOK();
+    else if (event->button() == Qt::RightButton)
+        OnCancel();
+    QWidget::mouseReleaseEvent(event);
+}

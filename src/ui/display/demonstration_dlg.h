@@ -1,0 +1,126 @@
+#pragma once
+
+#include "patterns/marquee.h"
+#include "patterns/render_context.h"
+#include "timing/frame_clock.h"
+#include "timing/frame_ticker.h"
+#include "timing/multimedia_timer.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class CQuillon;
+class CSettingsStore;
+class QScreen;
+
+// The borderless full-screen window that shows one pattern number at a time, or runs the slide show.
+// A left click or Enter steps through the pattern's cycle group; Esc or a right click closes it. Other
+// keys (CDisplayOverlay::kKeys) move it to the next screen and show the info and help panels.
+class CDemonstrationDlg : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSlideShowInterval = 3000;
+
+    // `settings` may be null; it must outlive the window.
+    explicit CDemonstrationDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
+    ~CDemonstrationDlg() override;
+
+    // Set before the window is shown; fixed for the window's life.
+    void SetSlideShow(bool on) { m_slideShow = on; }
+    bool IsSlideShow() const { return m_slideShow; }
+    // Time each slide stays up, kSlideShowInterval unless set before the window is shown.
+    void SetSlideShowInterval(int milliseconds) { m_slideShowTimer.setInterval(milliseconds); }
+    int SlideShowInterval() const { return m_slideShowTimer.interval(); }
+    void SetPattern(int pattern);
+    int Pattern() const { return m_pattern; }
+    int SlideCounter() const { return m_slideCounter; }
+    // Shows the window frameless over the whole of `screen`: when null, the screen its parent stands on,
+    // or the primary one. A shown window moves there.
+    void ShowFullScreen(QScreen* screen);
+    void MoveToNextScreen();
+
+    // The picture the window shows, in device pixels: full screen, the screen's device size.
+    const QImage& Surface() const { return m_surface; }
+    bool IsInfoShown() const { return m_showInfo; }
+    bool IsHelpShown() const { return m_showHelp; }
+
+    void OnOK();     // step to the next pattern of the group
+    void OnCancel(); // close
+
+    // The marquee of pattern 126, prepared on its first paint.
+    const CMarquee& Marquee() const { return m_marquee; }
+    bool IsMarqueeTimerRunning() const { return m_marqueeTimer.IsRunning(); }
+    // The marquee's tick period, CMarquee::kPeriodMs unless set before the marquee starts; a period
+    // the timer refuses stops the marquee with "Timer Error".
+    void SetMarqueePeriod(std::uint32_t milliseconds) { m_marqueePeriod = milliseconds; }
+    // The marquee timer's tick, on the timer's thread: moves the text one step and asks the UI thread
+    // to show the change.
+    void MarqueeTick();
+    // Synced marquee (the "Marquee Sync" setting): a display frame was presented at `nanoseconds`. Moves
+    // the text a whole number of pixels for every display frame since the last one.
+    void OnMarqueeFrame(qint64 nanoseconds);
+    bool IsMarqueeFrameDriven() const { return m_marqueeFrames.IsRunning(); }
+    const CFrameClock& MarqueeClock() const { return m_marqueeClock; }
+    CFrameTicker& MarqueeFrames() { return m_marqueeFrames; }
+    // Pixels the synced marquee moves per display frame.
+    int MarqueeStep() const { return m_marqueeStep; }
+
+    // While the info panel is shown, the display's frames measure the refresh rate where the platform
+    // times them (the marquee's own clock when it runs synced): a frame was presented at `nanoseconds`.
+    void OnInfoFrame(qint64 nanoseconds);
+    CFrameTicker& InfoFrames() { return m_infoFrames; }
+    // What measures the rate the info panel shows; null when nothing can.
+    const CFrameClock* MeasuredClock() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void SlideShowStep();
+    QSize DeviceSize() const;
+    // Its screen went away: on to the screen Qt moved it to, or closed when there is none.
+    void OnScreenRemoved(QScreen* screen);
+    void DrawOverlays(QPainter& window);
+    void ToggleInfo();
+    // Prepares the marquee and starts its timer on the first paint of 126; draws its frame.
+    void PaintMarquee(QPainter& painter);
+    void StartMarqueeTimer();
+    void StartMarqueeFrames();
+    void ShowMarqueeFrame();
+    // Asks for a repaint of `device`, a rectangle of the surface in device pixels.
+    void UpdateSurfaceRect(const QRect& device);
+
+    std::unique_ptr<CQuillon> m_quillon;
+    int m_pattern = 0;
+    CFlagGeometry m_flag;
+    int m_slideCounter = 1;
+    bool m_slideShow = false;
+    const CSettingsStore* m_settings;
+    QTimer m_slideShowTimer;
+    QImage m_surface; // kept between paints: pixels a paint leaves untouched keep what was there
+    bool m_showInfo = false;
+    bool m_showHelp = false;
+    QMetaObject::Connection m_screenResized; // follows the size of the screen the window covers
+
+    CMultimediaTimer<CDemonstrationDlg> m_marqueeTimer;
+    CMarquee m_marquee;
+    bool m_marqueeStarted = false;
+    std::uint32_t m_marqueePeriod = CMarquee::kPeriodMs;
+    std::atomic<int> m_clientRight{0};                // the surface's width, for the tick's wrap
+    std::atomic<bool> m_marqueeRepaintPending{false}; // one queued repaint at a time
+    CFrameTicker m_marqueeFrames;
+    CFrameClock m_marqueeClock;
+    int m_marqueeStep = 1;
+    CFrameTicker m_infoFrames;
+    CFrameClock m_infoClock;
+    QRect m_infoBox; // where the info panel was last drawn, in device pixels
+};
