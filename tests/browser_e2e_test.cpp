@@ -136,7 +136,11 @@ TEST_F(BrowserOnX, NewUserShowsAFullScreenColourAndComesBack) {
                 return true;
             }
         }
-        m_server.Click(list.center(), 5); // the wheel, down
+        // The wheel, down; the next look comes once the list has moved, so the row found is where the
+        // click will land.
+        const QImage before = shot.copy(list);
+        m_server.Click(list.center(), 5);
+        PollUntil([&] { return m_server.Screenshot().copy(list) != before; }, 5000);
         return false;
     }));
     m_server.Click(QPoint(thumbX + 150, rowY));
@@ -171,9 +175,12 @@ TEST_F(BrowserOnX, OnlyOneCopyRunsAndAKilledCopyDoesNotBlockTheNext) {
     QString message;
     ASSERT_TRUE(PollUntil([&] { return !(message = m_server.FindWindow("^Vistrel$")).isEmpty(); }));
     EXPECT_EQ(second.Process().state(), QProcess::Running);
-    m_server.Run("xdotool", {"windowfocus", "--sync", message});
-    m_server.Key("Return");
-    ASSERT_TRUE(second.Process().waitForFinished(kTimeout));
+    // Return closes it once it has the keyboard.
+    ASSERT_TRUE(PollUntil([&] {
+        m_server.Run("xdotool", {"windowfocus", "--sync", message});
+        m_server.Key("Return");
+        return second.Process().waitForFinished(500);
+    }));
     EXPECT_EQ(second.Process().exitCode(), 1);
     EXPECT_EQ(QSettings(SettingsFile(m_home.path()), QSettings::IniFormat).value("Version/Ver").toString(),
               "2.0");

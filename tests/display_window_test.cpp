@@ -75,21 +75,30 @@ TEST_F(DisplayWindowTest, EscAndRightClickCloseTheWindow) {
     }
 }
 
-TEST_F(DisplayWindowTest, SlideShowIgnoresStepsAndAdvancesOnItsTimer) {
+TEST_F(DisplayWindowTest, SlideShowKeepsEachSlideUpThreeSecondsUnlessTold) {
     Open(0, true);
+    EXPECT_EQ(m_window->SlideShowInterval(), 3000);
+    // Nothing advances while steps are sent.
     QTest::keyClick(m_window, Qt::Key_Return);
     QTest::mouseClick(m_window, Qt::LeftButton);
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_window->Pattern(), 0);
-    // The first step comes after three seconds, not before.
-    QTest::qWait(1500);
-    EXPECT_EQ(m_window->Pattern(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->Pattern() == 1; }, 5000));
 }
 
-TEST_F(DisplayWindowTest, SlideShowWrapsFrom125ToZeroAndNeverShowsTheMarquee) {
-    Open(124, true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->Pattern() == 125; }, 4000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->Pattern() == 0; }, 4000));
+TEST_F(DisplayWindowTest, SlideShowAdvancesOnItsTimerAndWrapsFrom125ToZeroPastTheMarquee) {
+    for (const int first : {0, 124}) {
+        m_window = new CDemonstrationDlg(&m_settings.Store());
+        m_window->SetSlideShow(true);
+        m_window->SetSlideShowInterval(20);
+        m_window->SetPattern(first);
+        QList<int> shown;
+        QObject::connect(m_window, &QWidget::windowTitleChanged, [&] { shown << m_window->Pattern(); });
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() >= 3; }, 5000)) << first;
+        const QList<int> expected = first == 0 ? QList<int>{1, 2, 3} : QList<int>{125, 0, 1};
+        EXPECT_EQ(shown.mid(0, 3), expected);
+        delete m_window.data();
+    }
 }
 
 TEST_F(DisplayWindowTest, SlideInterludesShowConsecutiveSlidesOnEveryPaint) {

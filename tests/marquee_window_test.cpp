@@ -81,8 +81,7 @@ TEST_F(MarqueeWindowTest, RepaintsAreAskedForOnlyWhereTheTextMoved) {
     const QRect text = m_window->Marquee().TextRect(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->Marquee().X() < 1250; }, 5000));
     recorder.rects.clear();
-    QTest::qWait(200);
-    ASSERT_FALSE(recorder.rects.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.rects.size() >= 5; }, 5000));
     for (const QRect& r : recorder.rects) {
         EXPECT_LE(r.height(), text.height()) << r.y();
         EXPECT_LE(r.width(), text.width() + 30) << r.x();
@@ -129,11 +128,14 @@ TEST_F(MarqueeWindowTest, ClosingStopsTheTimerBeforeTheWindowGoes) {
         Make();
         ShowAndPaint();
         ASSERT_TRUE(m_window->IsMarqueeTimerRunning());
-        QTest::qWait(25 + round * 7); // ticks and their repaint requests are on the way
+        // Ticks and their repaint requests are on the way.
+        const int x = m_window->Marquee().X();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->Marquee().X() <= x - 1 - round; }, 5000));
         QTest::keyClick(m_window, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(m_window.isNull());
-        QTest::qWait(30); // nothing may run on the freed window
+        // Requests still queued reach no freed window.
+        QCoreApplication::processEvents();
     }
 }
 
@@ -141,7 +143,11 @@ TEST_F(MarqueeWindowTest, TinyWindowsRunTheMarqueeWithoutHarm) {
     for (const QSize size : {QSize(1, 1), QSize(1, 0), QSize(3, 1)}) {
         Make(false, size);
         ShowAndPaint();
-        QTest::qWait(30);
+        // Where the marquee runs, it ticks a few times.
+        for (int tick = 0; tick < 3 && m_window->IsMarqueeTimerRunning(); ++tick) {
+            const int x = m_window->Marquee().X();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->Marquee().X() != x; }, 5000)) << size.width();
+        }
         delete m_window.data();
     }
 }

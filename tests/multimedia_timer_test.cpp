@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -12,16 +15,20 @@ using namespace std::chrono_literals;
 
 struct CCounter {
     std::atomic<int> ticks{0};
+    std::atomic<int> inTick{0};
     std::atomic<bool> stopped{false};
     std::atomic<int> ticksAfterStop{0};
     void Tick() {
+        ++inTick;
         if (stopped)
             ++ticksAfterStop;
         ++ticks;
         std::this_thread::sleep_for(200us); // widen the window a racing Stop would hit
+        --inTick;
     }
 };
 
+// Polls `done` every millisecond, for two seconds at most.
 bool WaitFor(const std::function<bool()>& done) {
     for (int i = 0; i < 2000 && !done(); ++i)
         std::this_thread::sleep_for(1ms);
@@ -48,19 +55,25 @@ TEST(MultimediaTimerTest, RefusesChangesWhileRunningAndPeriodsOutsideTheDeviceRa
 }
 
 TEST(MultimediaTimerTest, NoTickRunsAfterStopReturns) {
+    // Stops before the first tick, right after one began and after a few. The counters live on, so a
+    // tick that still came would show in the later rounds' counts.
+    std::vector<std::unique_ptr<CCounter>> counters;
+    std::vector<int> atStop;
     for (int round = 0; round < 50; ++round) {
-        CCounter counter;
+        auto& counter = *counters.emplace_back(std::make_unique<CCounter>());
         CMultimediaTimer<CCounter> timer;
         timer.SetPeriod(1);
         timer.SetOwner(&counter, &CCounter::Tick);
         ASSERT_TRUE(timer.Start());
-        std::this_thread::sleep_for(std::chrono::microseconds(100 * (round % 7)));
+        ASSERT_TRUE(WaitFor([&] { return counter.ticks >= round % 4; }));
         timer.Stop();
         counter.stopped = true;
-        const int atStop = counter.ticks;
-        std::this_thread::sleep_for(3ms);
-        EXPECT_EQ(counter.ticks, atStop);
-        EXPECT_EQ(counter.ticksAfterStop, 0);
+        EXPECT_EQ(counter.inTick, 0) << round;
+        atStop.push_back(counter.ticks);
+    }
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        EXPECT_EQ(counters[i]->ticks, atStop[i]) << i;
+        EXPECT_EQ(counters[i]->ticksAfterStop, 0) << i;
     }
 }
 
@@ -72,8 +85,9 @@ TEST(MultimediaTimerTest, DestroyingARunningTimerStopsItBeforeTheOwnerGoes) {
             timer.SetPeriod(1);
             timer.SetOwner(counter.get(), &CCounter::Tick);
             timer.Start();
-            std::this_thread::sleep_for(2ms);
+            ASSERT_TRUE(WaitFor([&] { return counter->ticks >= round % 3; }));
         }
+        EXPECT_EQ(counter->inTick, 0);
         counter.reset(); // a tick touching the freed owner would show under the address sanitizer
     }
 }
@@ -91,7 +105,7 @@ TEST(MultimediaTimerTest, RestartsAfterStopAndCountsDownRemainingTicks) {
     EXPECT_TRUE(timer.SetRemainingTicks(3));
     ASSERT_TRUE(timer.Start());
     EXPECT_TRUE(WaitFor([&] { return !timer.IsRunning(); }));
-    std::this_thread::sleep_for(5ms);
+    timer.Stop(); // waits for the thread that stopped itself: no tick can come after
     EXPECT_EQ(counter.ticks, 3);
 }
 
@@ -111,7 +125,7 @@ TEST(MultimediaTimerTest, StopFromInsideTheTickDoesNotDeadlock) {
     owner.timer.SetOwner(&owner, &CSelfStopper::Tick);
     ASSERT_TRUE(owner.timer.Start());
     EXPECT_TRUE(WaitFor([&] { return !owner.timer.IsRunning(); }));
-    std::this_thread::sleep_for(5ms);
+    owner.timer.Stop(); // waits for the thread that stopped itself: no tick can come after
     EXPECT_EQ(owner.ticks, 2);
     ASSERT_TRUE(owner.timer.Start()); // and it can run again
     owner.timer.Stop();

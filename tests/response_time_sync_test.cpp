@@ -181,6 +181,10 @@ private:
 
 // Each frame repaints the little the square changed, never the whole field, whichever source drives it.
 TEST_F(ResponseTimeSyncTest, FramesRepaintOnlyWhatChanged) {
+    // Across the motion a late frame moves the square further, so only the height is bounded: the
+    // square's side and a little, far less than the field.
+    Dialog().DirectionButton(CResponseTimeMotion::DirectionHorizontal)->click();
+    ASSERT_GT(Dialog().Field().height(), 200);
     for (const auto source : {CFrameTicker::ESource::Timer, CFrameTicker::ESource::WindowUpdates}) {
         Dialog().FrameTicker().SetSource(source);
         SetSync(true);
@@ -193,9 +197,9 @@ TEST_F(ResponseTimeSyncTest, FramesRepaintOnlyWhatChanged) {
             [&] { return Dialog().FrameClock().Presentations() >= from + 10 && !paints.rects.empty(); }));
         Dialog().removeEventFilter(&paints);
         Dialog().StartStopButton()->click();
-        // Two squares of side 60, at most 8 pixels (the velocity) apart, and some frames' worth besides.
+        // Two squares of side 60 on one row.
         for (const QRect& rect : paints.rects)
-            EXPECT_LE(rect.width() * rect.height(), 100 * 100) << rect.width() << "x" << rect.height();
+            EXPECT_LE(rect.height(), 64) << rect.width() << "x" << rect.height();
     }
 }
 

@@ -33,6 +33,9 @@ public:
     // Set before the window is shown; fixed for the window's life.
     void SetSlideShow(bool on) { m_slideShow = on; }
     bool IsSlideShow() const { return m_slideShow; }
+    // Time each slide stays up, kSlideShowInterval unless set before the window is shown.
+    void SetSlideShowInterval(int milliseconds) { m_slideShowTimer.setInterval(milliseconds); }
+    int SlideShowInterval() const { return m_slideShowTimer.interval(); }
     void SetPattern(int pattern);
     int Pattern() const { return m_pattern; }
     int SlideCounter() const { return m_slideCounter; }
