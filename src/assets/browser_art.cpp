@@ -74,6 +74,7 @@ void DrawTile(QPainter& p, const QRectF& box, double radius, const QColor& top, 
 QImage DrawSkin() {
     const QSize size = CBrowserLayout::kWindow;
     QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
     QPainter p(&image);
     Antialias(p);
     const QRectF all(QPointF(0, 0), QSizeF(size));
@@ -238,6 +239,7 @@ QImage DrawSisterLink(const QImage& skin, QPoint position, QSize size) {
 QImage DrawMakerPicture() {
     const QSize size(63, 300);
     QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
     QPainter p(&image);
     Antialias(p);
     QLinearGradient ground(0, 0, 0, size.height());
@@ -341,6 +343,7 @@ QImage DrawHandCursor() {
 
 QImage DrawResponseTimeThumbnail(QSize size) {
     QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
     QPainter p(&image);
     Antialias(p);
     const double sx = size.width() / 100.0;

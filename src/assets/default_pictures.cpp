@@ -49,6 +49,7 @@ QImage MountainLake(QSize size) {
     const double w = size.width(), h = size.height();
     const double horizon = h * 0.64;
     QImage land(size, QImage::Format_RGB32);
+    land.fill(Qt::black); // anti-aliased edges blend with what lies beneath, which must be defined
     {
         QPainter p(&land);
         Antialias(p);
@@ -79,6 +80,7 @@ QImage MountainLake(QSize size) {
         }
     }
     QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
     QPainter p(&image);
     Antialias(p);
     p.drawImage(0, 0, land);
@@ -131,6 +133,7 @@ QImage MountainLake(QSize size) {
 QImage ColourWheel(QSize size) {
     const double w = size.width(), h = size.height();
     QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
     QPainter p(&image);
     Antialias(p);
     QRadialGradient ground(QPointF(w * 0.4, h * 0.42), w * 0.8);
@@ -190,6 +193,7 @@ QImage CityAtNight(QSize size) {
     const double w = size.width(), h = size.height();
     const double waterline = h * 0.74;
     QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black); // the sky's and the river's anti-aliased seam blends with what lies beneath
     QPainter p(&image);
     Antialias(p);
     QLinearGradient sky(0, 0, 0, waterline);
