@@ -1,10 +1,9 @@
-// Legibility patterns: the legibility text tiled over the screen in small type (122 white on black,
-// 123 black on white) and listed in 34 sizes from 6 to 72 points (124).
+// Legibility patterns: the legibility text tiled over the screen in small type (white on black or
+// black on white) and listed in 34 sizes from 6 to 72 points.
 #include "patterns/renderers.h"
 
 #include "display/offscreen_frame.h"
 #include "drawing/quillon.h"
-#include "settings/settings_store.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -35,10 +34,6 @@ constexpr int kLastLadderSize = 72;
 constexpr double kLadderGapEms = 0.5;
 // Ladder lines never wrap; they are laid out as if the line had no end.
 constexpr double kUnboundedLine = 1e6;
-
-QString LegibilityText(const CSettingsStore* settings) {
-    return settings ? settings->ReadString("Path", "Legibility1") : QString();
-}
 
 // A prefix of at most `units` UTF-16 units that does not end in half a character.
 QString Prefix(const QString& text, qsizetype units) {
@@ -180,7 +175,7 @@ void RenderLegibilityTiles(CRenderContext& context) {
     QPainter& dc = context.painter;
     const int W = context.W();
     const int H = context.H();
-    const TileColours colours = kTileColours[context.pattern == 123 ? 1 : 0];
+    const TileColours colours = kTileColours[context.row.parameter.variant == 1 ? 1 : 0];
     context.quillon.FillRectangle(dc, 0, 0, W, H, colours.background);
 
     QFont font("Arial");
@@ -188,7 +183,7 @@ void RenderLegibilityTiles(CRenderContext& context) {
     font.setPixelSize(kTilePixelHeight);
     CQuillon::MakeFontExact(font);
     const QFontMetrics metrics(font, dc.device());
-    const CTileLayout tiles = MeasureTiles(LegibilityText(context.settings), metrics, W);
+    const CTileLayout tiles = MeasureTiles(context.content.legibilityText, metrics, W);
     // An empty text measures nothing: there is nothing to tile.
     if (tiles.advance <= 0 || tiles.lineHeight <= 0)
         return;
@@ -223,7 +218,7 @@ void RenderLegibilityLadder(CRenderContext& context) {
     dc.setRenderHint(QPainter::TextAntialiasing, true);
     dc.setPen(Qt::white);
 
-    const QString text = LegibilityText(context.settings);
+    const QString& text = context.content.legibilityText;
     // One tab stop for every line, just past the widest size label, so the texts start in one column.
     const QFont largest = CreateFontWithFallback("Arial", kLastLadderSize, FontStyleRegular, dc.device());
     const double tabStop = std::ceil(
