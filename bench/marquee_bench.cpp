@@ -7,6 +7,7 @@
 #include "drawing/quillon.h"
 #include "patterns/marquee.h"
 #include "settings/settings_store.h"
+#include "settings/user_content.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -37,7 +38,8 @@ void BM_MarqueeFrame(benchmark::State& state) {
     CQuillon quillon;
     CMarquee marquee;
     QPainter dc(&surface);
-    marquee.PrepareMarquee(dc, surface.rect(), Settings(int(state.range(1))), quillon);
+    marquee.PrepareMarquee(dc, surface.rect(), ReadUserContent(Settings(int(state.range(1)))).marqueeText,
+                           quillon);
     marquee.SetX(size.width() / 2);
     QPainter present(&screen);
     for (auto _ : state) {

@@ -17,14 +17,16 @@ constexpr unsigned kBlue = 0x0000FF;
 // A colour none of these patterns draws, to see which pixels a paint leaves untouched.
 constexpr QRgb kUntouched = 0xFF123456;
 
-// Renders over a surface that already shows something else, as the display window's surface does, and
-// hands back the working fields the paint left.
-QImage RenderOver(int pattern, QSize size, CFlagGeometry* flagOut = nullptr) {
+// The flag colouring that pattern `pattern` shows.
+int Colouring(int pattern) {
+    return FindPatternRow(pattern)->parameter.variant;
+}
+
+// Renders over a surface that already shows something else, as the display window's surface does.
+QImage RenderOver(int pattern, QSize size) {
     QImage surface(size, QImage::Format_RGB32);
     surface.fill(kUntouched);
-    const CFlagGeometry flag = PaintOver(surface, pattern);
-    if (flagOut)
-        *flagOut = flag;
+    PaintOver(surface, pattern);
     return surface;
 }
 
@@ -47,16 +49,16 @@ TEST(FlagTest, FlagFieldRowsOnA1024x768Window) {
     }
 }
 
-TEST(FlagTest, WorkingFieldsHoldTheFlagGeometry) {
+TEST(FlagTest, FlagGeometryOfAWindow) {
     CFlagGeometry flag;
-    RenderOver(7, QSize(1024, 768), &flag);
+    ComputeFlagGeometry(flag, 1024, 768);
     EXPECT_DOUBLE_EQ(flag.width, 1024);
     EXPECT_NEAR(flag.height, 682.6667, 1e-4);
     EXPECT_DOUBLE_EQ(flag.left, 0);
     EXPECT_NEAR(flag.top, 42.6667, 1e-4);
     EXPECT_NEAR(flag.radius, 170.6667, 1e-4);
     EXPECT_EQ(flag.barColour, 0);
-    RenderOver(9, QSize(1023, 767), &flag);
+    ComputeFlagGeometry(flag, 1023, 767);
     EXPECT_DOUBLE_EQ(flag.left, -0.5);
     EXPECT_DOUBLE_EQ(flag.height, 682);
 }
@@ -85,7 +87,7 @@ TEST(FlagTest, CircleHasRedUpperRightBlueLowerLeftAndAnSDivision) {
 TEST(FlagTest, BarCornersOnA1024x768Window) {
     CFlagGeometry flag;
     ComputeFlagGeometry(flag, 1024, 768);
-    const std::vector<CFlagBar> bars = FlagBars(flag, 768, 8);
+    const std::vector<CFlagBar> bars = FlagBars(flag, 768, Colouring(8));
     const std::vector<QPolygon> expected = {
         // top left: three whole bars, 52 degrees
         QPolygon({{251, 107}, {146, 240}, {168, 257}, {273, 124}}),
@@ -124,7 +126,7 @@ TEST(FlagTest, BarCornersOnA1024x768Window) {
 TEST(FlagTest, BarCornersAboveTheWindowTruncateTowardZero) {
     CFlagGeometry flag;
     ComputeFlagGeometry(flag, 3840, 600);
-    const std::vector<CFlagBar> bars = FlagBars(flag, 600, 7);
+    const std::vector<CFlagBar> bars = FlagBars(flag, 600, Colouring(7));
     ASSERT_FALSE(bars.empty());
     EXPECT_EQ(bars[0].corners, QPolygon({{940, -737}, {545, -232}, {628, -166}, {1023, -671}}));
     EXPECT_EQ(bars[1].corners, QPolygon({{1065, -639}, {670, -134}, {753, -68}, {1148, -573}}));
@@ -161,7 +163,7 @@ TEST(FlagTest, BarsAreFilledPolygons) {
     CFlagGeometry flag;
     ComputeFlagGeometry(flag, 1024, 768);
     const QImage image = Render(8, 1024, 768);
-    for (const CFlagBar& bar : FlagBars(flag, 768, 8)) {
+    for (const CFlagBar& bar : FlagBars(flag, 768, Colouring(8))) {
         const QPoint centre = Centre(bar.corners);
         EXPECT_EQ(Rgb(image, centre.x(), centre.y()), bar.colour) << centre.x() << "," << centre.y();
     }
@@ -213,7 +215,7 @@ TEST(FlagTest, WideWindowsCutTheField) {
         EXPECT_EQ(Rgb(image, size.width() - 1, size.height() - 1), kWhite);
         CFlagGeometry flag;
         ComputeFlagGeometry(flag, size.width(), size.height());
-        for (const CFlagBar& bar : FlagBars(flag, size.height(), 9))
+        for (const CFlagBar& bar : FlagBars(flag, size.height(), Colouring(9)))
             EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(bar.corners.boundingRect())) << size.width();
     }
     const QImage image = Render(7, 1280, 720);

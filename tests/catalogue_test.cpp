@@ -37,12 +37,11 @@ TEST(CatalogueTest, SeventeenCategoriesInTreeOrderWithTheirSizes) {
         EXPECT_STREQ(c.label, rows[i].label);
         EXPECT_EQ(c.stripBitmap, rows[i].bitmap) << c.label;
         EXPECT_EQ(int(c.entries.size()), rows[i].entries) << c.label;
-        EXPECT_EQ(c.firstPattern, rows[i].first) << c.label;
         EXPECT_EQ(c.cell, i == 16 ? QSize(63, 100) : QSize(100, 75)) << c.label;
         // Pattern categories show first + i for entry i.
-        for (size_t e = 0; c.firstPattern >= 0 && e < c.entries.size(); ++e) {
+        for (size_t e = 0; rows[i].first >= 0 && e < c.entries.size(); ++e) {
             EXPECT_EQ(c.entries[e].action, EntryAction::ShowPattern);
-            EXPECT_EQ(c.entries[e].pattern, c.firstPattern + int(e)) << c.label << " entry " << e;
+            EXPECT_EQ(c.entries[e].pattern, rows[i].first + int(e)) << c.label << " entry " << e;
         }
     }
 }

@@ -15,6 +15,14 @@ constexpr QRgb kUntouched = 0xFF123456;
 const QSize kSizes[] = {{1024, 768}, {1280, 1024}, {1366, 768}, {1023, 767}, {1920, 1080},
                         {3840, 600}, {7, 5},       {3, 1},      {1, 1},      {1, 300}};
 
+// The cells of a checker board pattern and the dot size of a dot pattern, as the table gives them.
+QSize CellsOf(int pattern) {
+    return FindPatternRow(pattern)->parameter.size;
+}
+int DotSizeOf(int pattern) {
+    return FindPatternRow(pattern)->parameter.size.width();
+}
+
 // Renders over a surface that already shows something else, as the display window's surface does.
 QImage RenderOver(int pattern, QSize size) {
     QImage surface(size, QImage::Format_RGB32);
@@ -40,21 +48,19 @@ template <typename Expected> int CountWrong(const QImage& image, Expected expect
 }
 
 TEST(CheckerBoardTest, BoardsHaveTheirGrids) {
-    EXPECT_EQ(CheckerBoardCells(105), QSize(2, 1));
-    EXPECT_EQ(CheckerBoardCells(106), QSize(2, 2));
-    EXPECT_EQ(CheckerBoardCells(107), QSize(4, 4));
-    EXPECT_EQ(CheckerBoardCells(110), QSize(7, 7));
-    EXPECT_EQ(CheckerBoardCells(112), QSize(12, 12));
-    EXPECT_EQ(CheckerBoardCells(115), QSize(32, 32));
-    EXPECT_TRUE(CheckerBoardCells(104).isEmpty());
-    EXPECT_TRUE(CheckerBoardCells(116).isEmpty());
+    EXPECT_EQ(CellsOf(105), QSize(2, 1));
+    EXPECT_EQ(CellsOf(106), QSize(2, 2));
+    EXPECT_EQ(CellsOf(107), QSize(4, 4));
+    EXPECT_EQ(CellsOf(110), QSize(7, 7));
+    EXPECT_EQ(CellsOf(112), QSize(12, 12));
+    EXPECT_EQ(CellsOf(115), QSize(32, 32));
 }
 
 // Every pixel belongs to the one cell that holds its centre: no gaps, no overlaps, top left white and
 // neighbours different, whatever the size.
 TEST(CheckerBoardTest, EveryPixelTakesTheColourOfTheCellHoldingItsCentre) {
     for (int pattern = 105; pattern <= 115; ++pattern) {
-        const QSize cells = CheckerBoardCells(pattern);
+        const QSize cells = CellsOf(pattern);
         for (const QSize& size : kSizes) {
             const QImage image = RenderOver(pattern, size);
             const int wrong = CountWrong(image, [&](int x, int y) {
@@ -100,17 +106,15 @@ TEST(CheckerBoardTest, TwoByTwoWhiteOnTheDiagonal) {
 }
 
 TEST(DotsTest, DotSizes) {
-    EXPECT_EQ(DotSize(117), 4);
-    EXPECT_EQ(DotSize(118), 3);
-    EXPECT_EQ(DotSize(119), 2);
-    EXPECT_EQ(DotSize(120), 1);
-    EXPECT_EQ(DotSize(116), 0);
-    EXPECT_EQ(DotSize(121), 0);
+    EXPECT_EQ(DotSizeOf(117), 4);
+    EXPECT_EQ(DotSizeOf(118), 3);
+    EXPECT_EQ(DotSizeOf(119), 2);
+    EXPECT_EQ(DotSizeOf(120), 1);
 }
 
 TEST(DotsTest, EveryPixelFollowsTheDotChecker) {
     for (int pattern = 117; pattern <= 120; ++pattern) {
-        const int n = DotSize(pattern);
+        const int n = DotSizeOf(pattern);
         for (const QSize& size : kSizes) {
             const QImage image = RenderOver(pattern, size);
             const int wrong =
@@ -140,7 +144,7 @@ TEST(DotsTest, OnePixelAndFourPixelDots) {
 // Tall screens are covered by several copies of one band of rows; the seams must not show.
 TEST(DotsTest, NoSeamDownATallScreen) {
     for (int pattern = 117; pattern <= 120; ++pattern) {
-        const int n = DotSize(pattern);
+        const int n = DotSizeOf(pattern);
         const QImage image = RenderOver(pattern, QSize(13, 2161));
         const int wrong =
             CountWrong(image, [n](int x, int y) { return (x / n + y / n) % 2 == 0 ? kWhite : kBlack; });

@@ -177,12 +177,11 @@ TEST(ConcentricBoxes, TransformedPainterGetsTheSamePixels) {
         QImage surface(1030, 770, QImage::Format_RGB32);
         surface.fill(0xFFFF0000);
         CQuillon quillon;
-        CFlagGeometry flag;
-        int slide = 1;
+        const CUserContent content;
         QPainter painter(&surface);
         painter.translate(5, 2);
-        CRenderContext context{painter, surface, QRect(0, 0, 1023, 767), pattern, quillon, flag,
-                               slide,   nullptr};
+        CRenderContext context{painter, surface, QRect(0, 0, 1023, 767), quillon, *FindPatternRow(pattern),
+                               content};
         RenderConcentricBoxes(context);
         painter.end();
         EXPECT_TRUE(surface.copy(5, 2, 1023, 767) == expected) << pattern;

@@ -153,7 +153,7 @@ TEST(DispatchTest, EveryRendererLeavesTheSurfaceAloneOnAnEmptyClient) {
 TEST(DispatchTest, SlideInterludesAndOnlyThemUseTheSlideRenderer) {
     for (int p = 0; p <= kLastPattern; ++p) {
         ASSERT_NE(FindRenderer(p), nullptr) << p;
-        EXPECT_EQ(FindRenderer(p) == RenderSlideInterlude, CPatternCatalogue::IsSlideInterlude(p)) << p;
+        EXPECT_EQ(FindRenderer(p) == RenderSlideInterlude, FindPatternRow(p)->category == nullptr) << p;
     }
     EXPECT_EQ(FindRenderer(-1), nullptr);
     EXPECT_EQ(FindRenderer(127), nullptr);

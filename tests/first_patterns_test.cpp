@@ -18,8 +18,8 @@ TEST(FullScreenColourTest, EveryNumberFillsTheWholeAreaWithItsColour) {
 }
 
 TEST(FullScreenColourTest, FiftyPercentGrayIsRoundedDown) {
-    EXPECT_EQ(FullScreenColour(18), 0xFF7F7F7Fu);
-    EXPECT_EQ(FullScreenColour(14), 0xFFE5E5E5u);
+    EXPECT_EQ(FindPatternRow(18)->parameter.colour, 0xFF7F7F7Fu);
+    EXPECT_EQ(FindPatternRow(14)->parameter.colour, 0xFFE5E5E5u);
 }
 
 TEST(ColourBarTest, EightBarsOverTwoThirdsAndSixteenGraysBelow) {

@@ -13,6 +13,11 @@
 
 namespace {
 
+// The patch set a colour balance pattern shows.
+int PatchSet(int pattern) {
+    return FindPatternRow(pattern)->parameter.variant;
+}
+
 struct PatchPattern {
     int pattern;
     int columns;
@@ -78,7 +83,7 @@ const QSize kSizes[] = {{1280, 1024}, {1920, 1080}, {1366, 768}, {1023, 767}};
 // with its name in the label colour; below the label the patch is plain.
 TEST(PatchesTest, PatchesLabelsAndGaps) {
     for (const PatchPattern& p : Patterns()) {
-        const std::vector<ColorPatch> patches = ColourPatches(p.pattern);
+        const std::vector<ColorPatch> patches = ColourPatches(PatchSet(p.pattern));
         ASSERT_EQ(patches.size(), p.colours.size());
         for (const QSize& size : kSizes) {
             const QImage image = RenderOn(p.pattern, size.width(), size.height(), 0xFF123456);
@@ -171,21 +176,21 @@ TEST(PatchesTest, LabelColourRule) {
 }
 
 TEST(PatchesTest, NamesAsThePatternsSpellThem) {
-    const std::vector<ColorPatch> internet = ColourPatches(35);
+    const std::vector<ColorPatch> internet = ColourPatches(PatchSet(35));
     ASSERT_EQ(internet.size(), 36u);
     EXPECT_STREQ(internet[9].name, "Green");
     EXPECT_STREQ(internet[18].name, "Mistyrose");
     EXPECT_STREQ(internet[30].name, "Snow");
     EXPECT_STREQ(internet[35].name, "Wheat");
-    const std::vector<ColorPatch> standard = ColourPatches(33);
+    const std::vector<ColorPatch> standard = ColourPatches(PatchSet(33));
     ASSERT_EQ(standard.size(), 16u);
     EXPECT_STREQ(standard[8].name, "Dim White");
     EXPECT_STREQ(standard[15].name, "Low White");
-    const std::vector<ColorPatch> primary = ColourPatches(34);
+    const std::vector<ColorPatch> primary = ColourPatches(PatchSet(34));
     ASSERT_EQ(primary.size(), 16u);
     EXPECT_STREQ(primary[0].name, "Dark Red");
     EXPECT_STREQ(primary[14].name, "Dim Gray");
-    EXPECT_TRUE(ColourPatches(36).empty());
+    EXPECT_TRUE(ColourPatches(3).empty());
 }
 
 // A window too small for the patches stays plain black, without a title cut to pieces; an empty

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/pattern_table.h"
 #include "drawing/quillon.h"
 #include "patterns/render_context.h"
 #include "settings/settings_store.h"
@@ -68,18 +69,17 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
 }
 
 // Paints `pattern` over what `surface` holds with the pattern's own renderer, as one paint of a fresh
-// display window; `client` defaults to the whole surface. Returns the working fields the paint left.
-inline CFlagGeometry PaintOver(QImage& surface, int pattern, std::optional<QRect> client = std::nullopt,
-                               const CSettingsStore* settings = nullptr) {
+// display window; `client` defaults to the whole surface.
+inline void PaintOver(QImage& surface, int pattern, std::optional<QRect> client = std::nullopt,
+                      const CSettingsStore* settings = nullptr) {
+    const CPatternRow* row = FindPatternRow(pattern);
+    if (!row)
+        return;
     CQuillon quillon;
-    CFlagGeometry flag;
-    int slideCounter = 1;
+    const CUserContent content = ReadUserContent(settings);
     QPainter painter(&surface);
-    CRenderContext context{painter,      surface, client.value_or(surface.rect()), pattern, quillon, flag,
-                           slideCounter, settings};
-    if (PatternRenderer renderer = FindRenderer(pattern))
-        renderer(context);
-    return flag;
+    CRenderContext context{painter, surface, client.value_or(surface.rect()), quillon, *row, content};
+    row->renderer(context);
 }
 
 // Renders a pattern as the display window would on a fresh black surface.

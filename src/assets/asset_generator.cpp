@@ -29,21 +29,21 @@ const QSize kDefaultPictureSize(1280, 960);
 // size their texts would cover them, or they would find the window too small and stay black. The others
 // are drawn at the cell size, where fine patterns such as checker boards keep their pixels.
 struct LargeThumbnail {
-    int first;
-    int last;
+    PatternRenderer renderer;
     int scale;
 };
 constexpr LargeThumbnail kLargeThumbnails[] = {
-    {0, 0, 10},                             // master pattern: its labels
-    {33, 35, 10},                           // colour balance patches
-    {47, 47, 10},                           // blended colours
-    {59, 59, 10},                           // blended colours, vertical
-    {kMarqueePattern, kMarqueePattern, 12}, // marquee: its text can be read
+    {RenderMasterPattern, 10},          // its labels
+    {RenderColourBalance, 10},          // the patches' names
+    {RenderBlendedColours, 10},         // its title
+    {RenderBlendedColoursVertical, 10}, // its title
+    {RenderMarqueeStill, 12},           // its text can be read
 };
 
 int ThumbnailScale(int pattern) {
+    const PatternRenderer renderer = FindRenderer(pattern);
     for (const LargeThumbnail& large : kLargeThumbnails) {
-        if (pattern >= large.first && pattern <= large.last)
+        if (renderer == large.renderer)
             return large.scale;
     }
     return 1;
@@ -150,7 +150,7 @@ int main(int argc, char* argv[]) {
         const QString name = QString("Image/%1.jpg").arg(n);
         if (!Save(AssetArt::DrawDefaultPicture(n, kDefaultPictureSize), out, name, err, "JPG", 90))
             return 1;
-        settings.WriteString("Path", QString("Image%1").arg(n), out.absoluteFilePath(name));
+        settings.WriteString(CPathEntry::kSection, CPathEntry::Picture(n), out.absoluteFilePath(name));
     }
 
     for (int counter = 1; counter <= CSlideArt::kSlideCount; ++counter) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/pattern_table.h"
+
 #include <QSize>
 #include <QString>
 
@@ -7,7 +9,7 @@
 #include <vector>
 
 // What choosing a catalogue entry does.
-enum class EntryAction { ShowPattern, OpenResponseTime, StartSlideShow, Nothing };
+enum class EntryAction { ShowPattern, OpenResponseTime, StartSlideShow };
 
 struct CatalogueEntry {
     const char* title;
@@ -21,12 +23,8 @@ struct PatternCategory {
     int stripBitmap;
     QSize cell;
     std::vector<CatalogueEntry> entries;
-    int firstPattern; // -1 for the categories that are not a run of pattern numbers
 };
 
-constexpr int kPatternCount = 127;
-constexpr int kLastPattern = kPatternCount - 1;
-constexpr int kMarqueePattern = 126;
 constexpr const char* kRootLabel = "Vistrel";
 
 // The sentences of the information page, the list content of the tree root; the slides show them too.
@@ -55,7 +53,8 @@ public:
     static const PatternCategory* FindCategory(const QString& label);
     // "\t<title>\n\n  <description>" as the list shows it.
     static QString ListText(const CatalogueEntry& entry);
-    // The next member of p's cycle group, wrapping to the first; none when p is in no group.
+    // The next member of p's cycle group, wrapping to the first; none when p is in no group. A group is
+    // a run of two or more consecutive pattern numbers of one category.
     static std::optional<int> NextInCycle(int pattern);
     // True for the pattern numbers between the groups that show a slide.
     static bool IsSlideInterlude(int pattern);

@@ -1,4 +1,4 @@
-// Basic adjustment (patterns 7..11): the national flag of Korea in four colourings whose corner bars sit
+// Basic adjustment: the national flag of Korea in four colourings whose corner bars sit
 // just above black or just below white, and a row of ten gray bars with black and white squares.
 //
 // The shapes follow the platform's integer drawing: coordinates drop their fraction toward zero, filled
@@ -48,7 +48,7 @@ constexpr std::array<CornerGroup, 4> kCornerGroups{{
     {[](double R) { return 1.5882352941176472 * R; }, +1, +1, true, +1, 52, {true, true, true}},
 }};
 
-// Bar colours of patterns 8, 9 and 10 by corner group and bar: the outermost bar is the brightest.
+// Bar colours of colourings 1, 2 and 3 by corner group and bar: the outermost bar is the brightest.
 constexpr std::array<std::array<std::array<QRgb, 3>, 4>, 3> kBarColours{{
     {{{0x0F0F0F, 0x0A0A0A, 0x050505},
       {0x121212, 0x0D0D0D, 0x080808},
@@ -67,10 +67,11 @@ constexpr std::array<std::array<std::array<QRgb, 3>, 4>, 3> kBarColours{{
 // Bytes of the strip of rows the flag is drawn in at a time.
 constexpr int kFlagStripBytes = 256 * 1024;
 
-// The flag field of patterns 7, 8 and 9; pattern 10 has a black left and a white right half.
+// The flag field of colourings 0, 1 and 2; colouring 3 has a black left and a white right half.
 constexpr std::array<QRgb, 3> kFieldColours{kWhite, kBlack, kWhite};
+constexpr int kHalvesColouring = 3;
 
-// Pattern 11's panels and bar squares.
+// The gray bars' panels and bar squares.
 constexpr QRgb kBorderGray = 0x333333;
 constexpr QRgb kLeftPanelGray = 0x666666;
 constexpr QRgb kRightPanelGray = 0x999999;
@@ -233,8 +234,8 @@ void AppendBar(std::vector<CFlagBar>& bars, int x, int y, QRgb colour, int c, in
 }
 
 // The rows of the flag pattern that `rows` covers.
-// `halves` holds rows of pattern 10's field, black left and white right half.
-void DrawFlagRows(CRowPainter& rows, int pattern, const CFlagGeometry& flag, int H,
+// `halves` holds rows of the halved field, black left and white right half.
+void DrawFlagRows(CRowPainter& rows, int colouring, const CFlagGeometry& flag, int H,
                   const std::vector<CFlagBar>& bars, const QImage& halves) {
     const int W = rows.Width();
     // The field spans the full width, so the black background is needed only above and below it.
@@ -243,10 +244,10 @@ void DrawFlagRows(CRowPainter& rows, int pattern, const CFlagGeometry& flag, int
     if (fieldBottom > fieldTop) {
         rows.Fill(0, rows.First(), W, fieldTop, kBlack);
         rows.Fill(0, fieldBottom, W, rows.End(), kBlack);
-        if (pattern == 10)
+        if (colouring == kHalvesColouring)
             rows.Stamp(halves, fieldTop, fieldBottom);
         else
-            rows.Fill(0, fieldTop, Trunc(flag.width), fieldBottom, kFieldColours[pattern - 7]);
+            rows.Fill(0, fieldTop, Trunc(flag.width), fieldBottom, kFieldColours[colouring]);
     } else {
         rows.Fill(0, rows.First(), W, rows.End(), kBlack);
     }
@@ -274,28 +275,28 @@ void DrawFlagRows(CRowPainter& rows, int pattern, const CFlagGeometry& flag, int
         FillPolygon(rows, bar.corners, bar.colour);
 }
 
-void DrawFlag(CRenderContext& context) {
+void DrawFlag(CRenderContext& context, int colouring, const CFlagGeometry& flag) {
     const int W = context.W();
     const int H = context.H();
-    const std::vector<CFlagBar> bars = FlagBars(context.flag, H, context.pattern);
+    const std::vector<CFlagBar> bars = FlagBars(flag, H, colouring);
     // A few rows at a time, so that the shapes' many short runs land on rows still in the cache.
     const int strip = std::clamp(kFlagStripBytes / (W * 4), 1, H);
-    // Pattern 10's field rows are copied whole: two half-width fills a row cost more.
+    // The halved field's rows are copied whole: two half-width fills a row cost more.
     QImage halves;
-    if (context.pattern == 10) {
+    if (colouring == kHalvesColouring) {
         halves = MakeRowBand(W, strip);
         if (halves.isNull())
             return;
         QPainter field(&halves);
-        const int middle = Trunc(context.flag.width / 2);
+        const int middle = Trunc(flag.width / 2);
         FillCorners(field, 0, 0, middle, strip, kBlack);
-        FillCorners(field, middle, 0, Trunc(context.flag.width), strip, kWhite);
+        FillCorners(field, middle, 0, Trunc(flag.width), strip, kWhite);
     }
     context.painter.save();
     CRowPainter rows(context.painter, W);
     for (int top = 0; top < H; top += strip) {
         rows.SetRows(top, std::min(H, top + strip));
-        DrawFlagRows(rows, context.pattern, context.flag, H, bars, halves);
+        DrawFlagRows(rows, colouring, flag, H, bars, halves);
     }
     context.painter.restore();
 }
@@ -366,9 +367,9 @@ void ComputeFlagGeometry(CFlagGeometry& flag, int W, int H) {
     flag.radius = flag.height * 0.25;
 }
 
-std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int pattern) {
+std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int colouring) {
     std::vector<CFlagBar> bars;
-    if (pattern < 7 || pattern > 10)
+    if (colouring < 0 || colouring > kHalvesColouring)
         return bars;
     const double R = flag.radius;
     const int c = Trunc(R);
@@ -388,22 +389,23 @@ std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int pattern) {
         const int Y1 =
             g.sigmaOffset ? Trunc(Y0 - R * std::sin(kSigma) / 2) : Trunc(Y0 - R * std::sin(kTwoThirds) / 2);
         for (int j = 0; j < 3; ++j) {
-            const QRgb colour = pattern == 7 ? QRgb(flag.barColour) : kBarColours[pattern - 8][group][j];
+            const QRgb colour = colouring == 0 ? QRgb(flag.barColour) : kBarColours[colouring - 1][group][j];
             AppendBar(bars, X1 + j * sx, Y1 + g.yStep * j * sy, colour, c, g.angle, g.split[j]);
         }
     }
     return bars;
 }
 
-void RenderBasicAdjustment(CRenderContext& context) {
-    if (context.client.isEmpty())
+void RenderTaegeukgi(CRenderContext& context) {
+    const int colouring = context.row.parameter.variant;
+    if (context.client.isEmpty() || colouring < 0 || colouring > kHalvesColouring)
         return; // nothing to cover, and the strip height would divide by a zero width
-    if (context.pattern == 11) {
+    CFlagGeometry flag;
+    ComputeFlagGeometry(flag, context.W(), context.H());
+    DrawFlag(context, colouring, flag);
+}
+
+void RenderGrayBars(CRenderContext& context) {
+    if (!context.client.isEmpty())
         DrawGrayBars(context); // its first fill covers the whole client area
-        return;
-    }
-    if (context.pattern < 7 || context.pattern > 10)
-        return;
-    ComputeFlagGeometry(context.flag, context.W(), context.H());
-    DrawFlag(context);
 }

@@ -1,5 +1,5 @@
-// Checker boards (patterns 105..115): an equal grid of white and black cells over the whole screen.
-// Dots (patterns 117..120): a fine checker of n x n pixel squares, to judge sharpness, clock and phase.
+// Checker boards: an equal grid of white and black cells over the whole screen.
+// Dots: a fine checker of n x n pixel squares, to judge sharpness, clock and phase.
 #include "patterns/renderers.h"
 
 #include "drawing/quillon.h"
@@ -12,27 +12,6 @@
 
 namespace {
 
-struct CheckerBoard {
-    int pattern;
-    int columns;
-    int rows;
-};
-
-// There is no 3 x 3 board; "1X1" is two halves side by side.
-constexpr std::array<CheckerBoard, 11> kBoards{{{105, 2, 1},
-                                                {106, 2, 2},
-                                                {107, 4, 4},
-                                                {108, 5, 5},
-                                                {109, 6, 6},
-                                                {110, 7, 7},
-                                                {111, 8, 8},
-                                                {112, 12, 12},
-                                                {113, 16, 16},
-                                                {114, 24, 24},
-                                                {115, 32, 32}}};
-
-constexpr std::array<int, 4> kDotSizes{4, 3, 2, 1}; // patterns 117..120
-
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
 
@@ -44,20 +23,8 @@ int CellEdge(int i, int cells, int length) {
 
 } // namespace
 
-QSize CheckerBoardCells(int pattern) {
-    for (const CheckerBoard& board : kBoards) {
-        if (board.pattern == pattern)
-            return QSize(board.columns, board.rows);
-    }
-    return {};
-}
-
-int DotSize(int pattern) {
-    return pattern >= 117 && pattern <= 120 ? kDotSizes[pattern - 117] : 0;
-}
-
 void RenderCheckerBoard(CRenderContext& context) {
-    const QSize cells = CheckerBoardCells(context.pattern);
+    const QSize cells = context.row.parameter.size;
     const int W = context.W();
     const int H = context.H();
     if (cells.isEmpty() || W <= 0 || H <= 0)
@@ -82,7 +49,7 @@ void RenderCheckerBoard(CRenderContext& context) {
 }
 
 void RenderDots(CRenderContext& context) {
-    const int n = DotSize(context.pattern);
+    const int n = context.row.parameter.size.width();
     const int W = context.W();
     const int H = context.H();
     if (n <= 0 || W <= 0 || H <= 0)

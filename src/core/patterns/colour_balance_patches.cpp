@@ -1,10 +1,11 @@
-// Colour balance patches (33..35): on black, a grid of named colour patches under a title, each patch
+// Colour balance patches: on black, a grid of named colour patches under a title, each patch
 // labelled with its colour's name in its top-left corner.
 #include "patterns/renderers.h"
 
 #include "drawing/quillon.h"
 
 #include <array>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -79,9 +80,10 @@ struct PatchGrid {
     const ColorPatch* patches;
 };
 
-const PatchGrid kStandardGrid{"Standard Colors", 4, 20, kStandardColours.data()};
-const PatchGrid kPrimaryGrid{"Primary Colors", 4, 20, kPrimaryColours.data()};
-const PatchGrid kInternetGrid{"Internet Colors", 6, 14, kInternetColours.data()};
+// The patch sets in the order the pattern rows number them.
+const PatchGrid kGrids[] = {{"Standard Colors", 4, 20, kStandardColours.data()},
+                            {"Primary Colors", 4, 20, kPrimaryColours.data()},
+                            {"Internet Colors", 6, 14, kInternetColours.data()}};
 
 void DrawPatchGrid(CRenderContext& context, const PatchGrid& grid) {
     CQuillon& q = context.quillon;
@@ -135,27 +137,15 @@ ARGB PatchLabelColour(ARGB colour) {
     return number > 15000000 ? kGrayLabel : kLightLabel;
 }
 
-std::vector<ColorPatch> ColourPatches(int pattern) {
-    switch (pattern) {
-    case 33:
-        return {kStandardColours.begin(), kStandardColours.end()};
-    case 34:
-        return {kPrimaryColours.begin(), kPrimaryColours.end()};
-    case 35:
-        return {kInternetColours.begin(), kInternetColours.end()};
-    default:
+std::vector<ColorPatch> ColourPatches(int set) {
+    if (set < 0 || set >= int(std::size(kGrids)))
         return {};
-    }
+    const PatchGrid& grid = kGrids[set];
+    return {grid.patches, grid.patches + grid.columns * grid.columns};
 }
 
-void RenderStandardColours(CRenderContext& context) {
-    DrawPatchGrid(context, kStandardGrid);
-}
-
-void RenderPrimaryColours(CRenderContext& context) {
-    DrawPatchGrid(context, kPrimaryGrid);
-}
-
-void RenderInternetColours(CRenderContext& context) {
-    DrawPatchGrid(context, kInternetGrid);
+void RenderColourBalance(CRenderContext& context) {
+    const int set = context.row.parameter.variant;
+    if (set >= 0 && set < int(std::size(kGrids)))
+        DrawPatchGrid(context, kGrids[set]);
 }

@@ -1,4 +1,4 @@
-// Concentric boxes (patterns 75..89): nested gray boxes whose level steps evenly from the outermost box
+// Concentric boxes: nested gray boxes whose level steps evenly from the outermost box
 // to the innermost, black outside, white outside, or both side by side.
 #include "patterns/renderers.h"
 
@@ -13,31 +13,12 @@
 
 namespace {
 
-enum class Arrangement { BlackOutside, WhiteOutside, Dual };
+enum class Arrangement { BlackOutside = kBlackOutside, WhiteOutside = kWhiteOutside, Dual = kDualBoxes };
 
 struct BoxPattern {
     int steps;
     Arrangement arrangement;
 };
-
-// Patterns 75..89 in order.
-constexpr std::array<BoxPattern, 15> kBoxPatterns{{
-    {16, Arrangement::BlackOutside},
-    {32, Arrangement::BlackOutside},
-    {64, Arrangement::BlackOutside},
-    {128, Arrangement::BlackOutside},
-    {256, Arrangement::BlackOutside},
-    {16, Arrangement::WhiteOutside},
-    {32, Arrangement::WhiteOutside},
-    {64, Arrangement::WhiteOutside},
-    {128, Arrangement::WhiteOutside},
-    {256, Arrangement::WhiteOutside},
-    {16, Arrangement::Dual},
-    {32, Arrangement::Dual},
-    {64, Arrangement::Dual},
-    {128, Arrangement::Dual},
-    {256, Arrangement::Dual},
-}};
 
 QRgb Gray(int v) {
     return qRgb(v, v, v);
@@ -179,9 +160,9 @@ bool FillBands(CRenderContext& context, const std::vector<BoxNest>& nests) {
 } // namespace
 
 void RenderConcentricBoxes(CRenderContext& context) {
-    if (context.pattern < 75 || context.pattern > 89 || context.client.isEmpty())
+    if (context.client.isEmpty())
         return;
-    const BoxPattern& pattern = kBoxPatterns[context.pattern - 75];
+    const BoxPattern pattern{context.row.parameter.steps, Arrangement(context.row.parameter.variant)};
     const int steps = pattern.steps;
     const double W = context.W();
     const double H = context.H();

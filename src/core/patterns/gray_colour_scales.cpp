@@ -15,9 +15,6 @@ namespace {
 constexpr int kHorizontal = 1; // GradationBar runs its ramp along x
 constexpr int kVertical = 0;   // ... or along y
 
-// Each scale comes in five step counts, in this order within its run of five pattern numbers.
-constexpr std::array<int, 5> kSteps{16, 32, 64, 128, 256};
-
 constexpr std::array<GRADIATIONCOLOR, 4> kHorizontal4{GRAY_RISING, RED_RISING, GREEN_RISING, BLUE_RISING};
 constexpr std::array<GRADIATIONCOLOR, 7> kHorizontal7{
     RED_RISING, GREEN_RISING, BLUE_RISING, YELLOW_RISING, MAGENTA_RISING, CYAN_RISING, GRAY_RISING};
@@ -34,16 +31,11 @@ constexpr double kSeventh = 0.14285714285714285;
 constexpr ARGB kBalanceBackground = 0xFF333333;
 constexpr ARGB kBalancePanel = 0xFFFFFFFF;
 
-int StepsOf(const CRenderContext& context, int firstPattern) {
-    const int place = context.pattern - firstPattern;
-    return place >= 0 && place < int(kSteps.size()) ? kSteps[place] : kSteps[0];
-}
-
 // Bars side by side across the screen, each one ramp running along the other axis.
 template <std::size_t N>
-void DrawColourScale(CRenderContext& context, int firstPattern, const std::array<GRADIATIONCOLOR, N>& ramps,
-                     double fraction, int orientation) {
-    const int steps = StepsOf(context, firstPattern);
+void DrawColourScale(CRenderContext& context, const std::array<GRADIATIONCOLOR, N>& ramps, double fraction,
+                     int orientation) {
+    const int steps = context.row.parameter.steps;
     const double W = context.W();
     const double H = context.H();
     if (orientation == kHorizontal) {
@@ -62,29 +54,29 @@ void DrawColourScale(CRenderContext& context, int firstPattern, const std::array
 } // namespace
 
 void RenderHorizontalColourScale4(CRenderContext& context) {
-    DrawColourScale(context, 37, kHorizontal4, kQuarter, kHorizontal);
+    DrawColourScale(context, kHorizontal4, kQuarter, kHorizontal);
 }
 
 void RenderHorizontalColourScale7(CRenderContext& context) {
-    DrawColourScale(context, 42, kHorizontal7, kSeventh, kHorizontal);
+    DrawColourScale(context, kHorizontal7, kSeventh, kHorizontal);
 }
 
 void RenderVerticalColourScale4(CRenderContext& context) {
-    DrawColourScale(context, 49, kVertical4, kQuarter, kVertical);
+    DrawColourScale(context, kVertical4, kQuarter, kVertical);
 }
 
 void RenderVerticalColourScale7(CRenderContext& context) {
-    DrawColourScale(context, 54, kVertical7, kSeventh, kVertical);
+    DrawColourScale(context, kVertical7, kSeventh, kVertical);
 }
 
 void RenderGrayScale(CRenderContext& context) {
-    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), StepsOf(context, 63),
+    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), context.row.parameter.steps,
                                  GRAY_RISING, kHorizontal);
 }
 
 // Dark at the top, unlike the vertical colour scales.
 void RenderVerticalGrayScale(CRenderContext& context) {
-    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), StepsOf(context, 69),
+    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), context.row.parameter.steps,
                                  GRAY_RISING, kVertical);
 }
 

@@ -1,10 +1,9 @@
-// Legibility patterns: the legibility text tiled over the screen in small type (122 white on black,
-// 123 black on white) and listed in 34 sizes from 6 to 72 points (124).
+// Legibility patterns: the legibility text tiled over the screen in small type (white on black or
+// black on white) and listed in 34 sizes from 6 to 72 points.
 #include "patterns/renderers.h"
 
 #include "display/offscreen_frame.h"
 #include "drawing/quillon.h"
-#include "settings/settings_store.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -50,10 +49,6 @@ constexpr double kRim = 2;
 // The largest pixel size whose glyphs the painter draws from rendered glyph images; larger ones it fills
 // as outlines.
 constexpr double kLargestGlyphImage = 64;
-
-QString LegibilityText(const CSettingsStore* settings) {
-    return settings ? settings->ReadString("Path", "Legibility1") : QString();
-}
 
 // A prefix of at most `units` UTF-16 units that does not end in half a character.
 QString Prefix(const QString& text, qsizetype units) {
@@ -371,7 +366,7 @@ void RenderLegibilityTiles(CRenderContext& context) {
     QPainter& dc = context.painter;
     const int W = context.W();
     const int H = context.H();
-    const TileColours colours = kTileColours[context.pattern == 123 ? 1 : 0];
+    const TileColours colours = kTileColours[context.row.parameter.variant == 1 ? 1 : 0];
     context.quillon.FillRectangle(dc, 0, 0, W, H, colours.background);
 
     QFont font("Arial");
@@ -379,7 +374,7 @@ void RenderLegibilityTiles(CRenderContext& context) {
     font.setPixelSize(kTilePixelHeight);
     CQuillon::MakeFontExact(font);
     const QFontMetrics metrics(font, dc.device());
-    const CTileLayout tiles = MeasureTiles(LegibilityText(context.settings), metrics, W);
+    const CTileLayout tiles = MeasureTiles(context.content.legibilityText, metrics, W);
     // An empty text measures nothing: there is nothing to tile.
     if (tiles.advance <= 0 || tiles.lineHeight <= 0)
         return;
@@ -412,7 +407,7 @@ void RenderLegibilityLadder(CRenderContext& context) {
     dc.fillRect(QRect(0, 0, W, H), Qt::black);
     SetLadderPen(dc);
 
-    const QString text = LegibilityText(context.settings);
+    const QString& text = context.content.legibilityText;
     std::future<void> second = DrawOnSecondCore(dc, [text, W, H](QPainter& painter, QPainter& elsewhere) {
         DrawLadder(painter, elsewhere, text, W, H, 1, 2);
     });

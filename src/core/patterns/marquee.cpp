@@ -3,7 +3,6 @@
 
 #include "drawing/quillon.h"
 #include "patterns/renderers.h"
-#include "settings/settings_store.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -29,11 +28,6 @@ int Truncate(double v) {
 }
 
 } // namespace
-
-void CMarquee::PrepareMarquee(QPainter& dc, const QRect& area, const CSettingsStore* settings,
-                              CQuillon& quillon) {
-    PrepareMarquee(dc, area, settings ? settings->ReadString("Path", "Marquee") : QString(), quillon);
-}
 
 void CMarquee::PrepareMarquee(QPainter& dc, const QRect& area, const QString& text, CQuillon& quillon) {
     m_area = area;
@@ -188,7 +182,7 @@ void CMarquee::MarqueeTick(int right) {
 
 void RenderMarqueeStill(CRenderContext& context) {
     CMarquee marquee;
-    marquee.PrepareMarquee(context.painter, context.client, context.settings, context.quillon);
+    marquee.PrepareMarquee(context.painter, context.client, context.content.marqueeText, context.quillon);
     marquee.SetX(context.client.left() + (context.W() - marquee.TextWidth()) / 2);
     marquee.DrawMarqueeFrame(context.painter);
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 class CQuillon;
-class CSettingsStore;
 class QPainter;
 
 // The marquee (pattern 126): the user's text in large white letters scrolling from right to left
@@ -36,8 +35,6 @@ public:
     CMarquee(const CMarquee&) = delete;
     CMarquee& operator=(const CMarquee&) = delete;
 
-    // Reads the marquee text from `settings` (null reads as empty) and prepares it.
-    void PrepareMarquee(QPainter& dc, const QRect& area, const CSettingsStore* settings, CQuillon& quillon);
     // Blacks out `area` on `dc` at once, measures `text` and places it just outside the right edge.
     void PrepareMarquee(QPainter& dc, const QRect& area, const QString& text, CQuillon& quillon);
     bool IsPrepared() const { return m_prepared; }

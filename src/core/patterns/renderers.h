@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/quillon.h"
+#include "patterns/pattern_renderers.h"
 #include "patterns/render_context.h"
 
 #include <QFont>
@@ -16,26 +17,6 @@
 class QFontMetrics;
 class QPaintDevice;
 
-// One entry point per renderer family; the dispatch table in pattern_dispatch.cpp maps numbers to them.
-void RenderFullScreenColour(CRenderContext& context);
-void RenderColourBarGrayScale(CRenderContext& context);
-void RenderSlideInterlude(CRenderContext& context);
-void RenderMasterPattern(CRenderContext& context);
-void RenderConcentricBoxes(CRenderContext& context);
-void RenderScreenRatio(CRenderContext& context);
-void RenderStandardColours(CRenderContext& context);
-void RenderPrimaryColours(CRenderContext& context);
-void RenderInternetColours(CRenderContext& context);
-void RenderHorizontalColourScale4(CRenderContext& context);
-void RenderHorizontalColourScale7(CRenderContext& context);
-void RenderVerticalColourScale4(CRenderContext& context);
-void RenderVerticalColourScale7(CRenderContext& context);
-void RenderBlendedColours(CRenderContext& context);
-void RenderBlendedColoursVertical(CRenderContext& context);
-void RenderGrayBalance(CRenderContext& context);
-void RenderGrayScale(CRenderContext& context);
-void RenderVerticalGrayScale(CRenderContext& context);
-
 // One solid rectangle of a list of fills: device pixels, an opaque colour.
 struct CSolidFill {
     QRect rect;
@@ -47,16 +28,7 @@ std::vector<CSolidFill> Around(const QRect& area, const std::vector<QRect>& hole
 // Paints solid rectangles that do not overlap, row after row across all of them; rows that the fills
 // cover across the whole client are composed once and copied down.
 void FillSolids(CRenderContext& context, const std::vector<CSolidFill>& fills);
-void RenderBasicAdjustment(CRenderContext& context);
-void RenderCheckerBoard(CRenderContext& context);
-void RenderDots(CRenderContext& context);
-void RenderUserPictures(CRenderContext& context);
-void RenderLegibilityTiles(CRenderContext& context);
-void RenderLegibilityLadder(CRenderContext& context);
-void RenderMarqueeStill(CRenderContext& context);
 
-// The colour of full-screen pattern 13..29.
-QRgb FullScreenColour(int pattern);
 // The slide that slide counter 1..10 selects; null when the slides were not built in.
 QImage SlidePicture(int counter);
 // The largest rectangle of the ratio `ratio` (width to height) centred in `bounds`: full width and
@@ -69,8 +41,9 @@ struct ColorPatch {
     const char* name;
     QRgb colour;
 };
-// The patches of pattern 33..35, row by row; empty for other numbers.
-std::vector<ColorPatch> ColourPatches(int pattern);
+// The patches of colour balance set 0..2 (standard, primary, internet colours), row by row; empty for
+// other numbers.
+std::vector<ColorPatch> ColourPatches(int set);
 // The label colour on a patch: gray on colours that read as light by the patches' blue-weighted test.
 QRgb PatchLabelColour(QRgb colour);
 
@@ -83,10 +56,16 @@ QImage MakeRowBand(int width, int rows);
 // last one cut short; rows outside the target are skipped.
 void StampRowBand(QPainter& target, const QImage& band, int top, int bottom);
 
-// Columns x rows of checker board pattern 105..115; empty for other numbers.
-QSize CheckerBoardCells(int pattern);
-// The dot size in pixels of pattern 117..120; 0 for other numbers.
-int DotSize(int pattern);
+// The flag's rectangle and circle radius, recomputed on every paint, and the colour of the first
+// colouring's corner bars.
+struct CFlagGeometry {
+    double width = 0;  // the client width
+    double height = 0; // two thirds of the width
+    double left = 0;   // 0 or -0.5, drawn at column 0
+    double top = 0;    // centres the flag vertically; negative when the flag is taller than the window
+    double radius = 0; // of the circle, a quarter of the flag height
+    int barColour = 0; // 0xRRGGBB; black, never changed
+};
 
 // Sets the flag's rectangle and circle radius for a W x H client area; the bar colour is kept.
 void ComputeFlagGeometry(CFlagGeometry& flag, int W, int H);
@@ -95,12 +74,9 @@ struct CFlagBar {
     QPolygon corners;
     QRgb colour; // 0xRRGGBB
 };
-// The corner bars of flag pattern 7..10 in drawing order: top left, bottom left, top right, bottom right
-// group, three bars each.
-std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int pattern);
-
-// The picture entry ("Image1".."Image4") that user-picture pattern 2..5 shows; 0 for other numbers.
-int UserPictureEntry(int pattern);
+// The corner bars of flag colouring 0..3 in drawing order: top left, bottom left, top right, bottom
+// right group, three bars each; none for other colourings.
+std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int colouring);
 
 // A font of `family` at `points` (taken at 96 dpi on `device`), falling back to the generic sans-serif
 // family when the font system cannot match `family`.

@@ -1,4 +1,4 @@
-// Screen ratio (patterns 91..103): on black, a white frame of an aspect ratio with its diagonals, its
+// Screen ratio: on black, a white frame of an aspect ratio with its diagonals, its
 // inscribed ellipse and two side circles, and the ratio's name in red in the middle of the screen.
 #include "patterns/renderers.h"
 
@@ -8,35 +8,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
-
-#include <array>
-
-namespace {
-
-struct AspectFrame {
-    const char* label;
-    int width; // 0: the client rectangle itself
-    int height;
-};
-
-// Patterns 91..103 in order.
-constexpr std::array<AspectFrame, 13> kAspectFrames{{
-    {"", 0, 0},
-    {"TV 1.78:1", 178, 100},
-    {"TV 1.33:1", 133, 100},
-    {"Monitor 1.60:1", 160, 100},
-    {"Monitor 1.33:1", 133, 100},
-    {"Monitor 1.25:1", 125, 100},
-    {"Theatre 2.70:1", 270, 100},
-    {"Theatre 2.55:1", 255, 100},
-    {"Theatre 2.35:1", 235, 100},
-    {"Theatre 2.20:1", 220, 100},
-    {"Theatre 2.00:1", 200, 100},
-    {"Theatre 1.85:1", 185, 100},
-    {"Theatre 1.33:1", 133, 100},
-}};
-
-} // namespace
 
 QRect FitAspectRect(const QRect& bounds, const QSize& ratio) {
     // Exact integer arithmetic: equal ratios never lose a pixel to rounding, and nothing divides by zero.
@@ -55,15 +26,14 @@ QRect FitAspectRect(const QRect& bounds, const QSize& ratio) {
 }
 
 void RenderScreenRatio(CRenderContext& context) {
-    if (context.pattern < 91 || context.pattern > 103)
-        return;
     COffscreenFrame frame(context);
     const int W = context.W();
     const int H = context.H();
     context.quillon.FillRectangle(context.painter, 0, 0, W, H, 0xFF000000);
 
-    const AspectFrame& aspect = kAspectFrames[context.pattern - 91];
-    const QSize wanted = aspect.width > 0 ? QSize(aspect.width, aspect.height) : context.client.size();
+    const CPatternParameter& aspect = context.row.parameter;
+    // An empty ratio is the client rectangle's own.
+    const QSize wanted = aspect.size.width() > 0 ? aspect.size : context.client.size();
     const QRect f = FitAspectRect(context.client, wanted);
     const int left = f.left(), top = f.top(), right = f.left() + f.width(), bottom = f.top() + f.height();
     // Side circles fill the room a square frame would leave at either side.

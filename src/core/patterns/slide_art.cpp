@@ -37,7 +37,7 @@ struct Slide {
 };
 
 QStringList DemonstrationSentences() {
-    const PatternCategory* demo = CPatternCatalogue::FindCategory("Demonstration");
+    const PatternCategory* demo = CPatternCatalogue::FindCategory(CategoryLabel::kDemonstration);
     return demo ? QString::fromUtf8(demo->entries.front().description).split('\n') : QStringList();
 }
 

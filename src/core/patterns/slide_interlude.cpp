@@ -63,12 +63,15 @@ QImage SlidePicture(int counter) {
 }
 
 void RenderSlideInterlude(CRenderContext& context) {
-    const QImage slide = SlidePicture(context.slideCounter);
+    const QImage slide = SlidePicture(context.content.slide);
     if (slide.isNull())
         context.painter.fillRect(context.client, Qt::black);
     else if (context.surface.format() == QImage::Format_RGB32 && context.client == context.surface.rect())
         StretchCopy(slide, context.surface);
     else
         context.painter.drawImage(context.client, slide);
-    context.slideCounter = context.slideCounter >= 10 ? 1 : context.slideCounter + 1;
+}
+
+int NextSlide(int counter) {
+    return counter >= int(kSlideBitmaps.size()) ? 1 : counter + 1;
 }

@@ -1,9 +1,8 @@
-// User pictures (patterns 1..5): the user's own pictures inside a fixed test frame on the master
-// pattern's 16 x 12 grid. Pattern 1 shows all four pictures, 2..5 one picture each, centred.
+// User pictures: the user's own pictures inside a fixed test frame on the master pattern's 16 x 12 grid.
+// The picture list shows all four pictures, each of the others one picture, centred.
 #include "patterns/renderers.h"
 
 #include "drawing/quillon.h"
-#include "settings/settings_store.h"
 
 #include <array>
 
@@ -22,15 +21,11 @@ constexpr std::array<QRgb, 16> kBottomPatches{
     0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF00FFFF, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
     0xFF808080, 0xFF800000, 0xFF008000, 0xFF000080, 0xFF008080, 0xFF800080, 0xFF808000, 0xFF404040};
 
-QString PicturePath(const CSettingsStore* settings, int entry) {
-    return settings ? settings->ReadString("Path", QString("Image%1").arg(entry)) : QString();
+QString PicturePath(const CUserContent& content, int entry) {
+    return content.picturePaths[size_t(entry - 1)];
 }
 
 } // namespace
-
-int UserPictureEntry(int pattern) {
-    return pattern >= 2 && pattern <= 5 ? pattern - 1 : 0;
-}
 
 void RenderUserPictures(CRenderContext& context) {
     QPainter& dc = context.painter;
@@ -42,17 +37,18 @@ void RenderUserPictures(CRenderContext& context) {
 
     quillon.FillRectangle(dc, 0, 0, W, H, 0xFF000000);
 
-    // Paths are read on every paint, so a picture changed in the settings shows at once.
-    if (context.pattern == 1) {
+    // The row names one picture entry, or none for all four.
+    const int entry = context.row.parameter.variant;
+    if (entry == 0) {
         for (const PicturePlace& place : kListPlaces) {
-            quillon.DrawImage(dc, PicturePath(context.settings, place.entry), place.column * U, place.row * V,
+            quillon.DrawImage(dc, PicturePath(context.content, place.entry), place.column * U, place.row * V,
                               7 * U, 5 * V, 1);
         }
-    } else if (const int entry = UserPictureEntry(context.pattern)) {
+    } else if (entry >= 1 && entry <= int(context.content.picturePaths.size())) {
         const QRect& c = context.client;
         const int centreX = (c.left() + c.left() + c.width()) / 2;
         const int centreY = (c.top() + c.top() + c.height()) / 2;
-        quillon.DrawImage(dc, PicturePath(context.settings, entry), centreX, centreY, 14 * U, 10 * V, 0);
+        quillon.DrawImage(dc, PicturePath(context.content, entry), centreX, centreY, 14 * U, 10 * V, 0);
     }
 
     // The frame comes last, so a picture drawn larger than the inner area never covers it.

@@ -13,6 +13,16 @@
 
 class QSettings;
 
+// The entries of section "Path": the user's pictures and texts.
+struct CPathEntry {
+    static constexpr const char* kSection = "Path";
+    static constexpr const char* kLegibility = "Legibility1";
+    static constexpr const char* kMarquee = "Marquee";
+    static constexpr const char* kColourPatch = "Color Patch 3";
+    // The entry of picture 1..4, "Image1".."Image4".
+    static QString Picture(int n) { return QString("Image%1").arg(n); }
+};
+
 // The user's settings: string values by section and entry, kept per user (on Linux in
 // $XDG_CONFIG_HOME/Corvalyx/Vistrel.conf). A missing value reads as the empty string.
 //

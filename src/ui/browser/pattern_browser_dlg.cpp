@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr const char* kResponseTimeLabel = "Response Time";
-constexpr const char* kDemonstrationLabel = "Demonstration";
 constexpr const char* kTitle = "Vistrel V3.2.3";
 
 QImage LoadPicture(int id) {
@@ -204,24 +202,31 @@ void CPatternBrowserDlg::LaunchSelectedEntry() {
     const QString label = current->text(0);
     const int index = m_list->CurrentIndex();
     const PatternCategory* category = CPatternCatalogue::FindCategory(label);
-    if (!category) {
+    if (!category || index < 0 || index >= int(category->entries.size())) {
         m_list->SetCurrentIndex(-1);
-    } else if (category->firstPattern >= 0) {
-        OpenDisplayWindow(category->firstPattern + index);
-    } else if (label == QLatin1String(kResponseTimeLabel)) {
-        if (index == 0)
-            OpenResponseTimeTest();
-        else
-            OpenDisplayWindow(kMarqueePattern, DisplayForm::Marquee);
-        // The warning goes over the moving test, if one opened (the marquee entry may only bring another
-        // pattern forward).
-        QWidget* test = index == 0                                             ? m_responseTime.data()
-                        : m_display && m_display->Pattern() == kMarqueePattern ? m_display.data()
-                                                                               : nullptr;
-        if (test)
-            CPhotosensitivityNotice::ShowOnce(test, m_settings);
-    } else if (label == QLatin1String(kDemonstrationLabel)) {
+        return;
+    }
+    const CatalogueEntry& entry = category->entries[size_t(index)];
+    switch (entry.action) {
+    case EntryAction::ShowPattern:
+        if (entry.pattern != kMarqueePattern) {
+            OpenDisplayWindow(entry.pattern);
+            break;
+        }
+        OpenDisplayWindow(kMarqueePattern, DisplayForm::Marquee);
+        // The warning goes over the moving text, if it opened (the entry may only bring another pattern
+        // forward).
+        if (m_display && m_display->Pattern() == kMarqueePattern)
+            CPhotosensitivityNotice::ShowOnce(m_display.data(), m_settings);
+        break;
+    case EntryAction::OpenResponseTime:
+        OpenResponseTimeTest();
+        if (m_responseTime)
+            CPhotosensitivityNotice::ShowOnce(m_responseTime.data(), m_settings);
+        break;
+    case EntryAction::StartSlideShow:
         OpenDisplayWindow(0, DisplayForm::SlideShow);
+        break;
     }
 }
 

@@ -143,10 +143,12 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
             PaintMarquee(painter);
         }
     } else {
-        QPainter painter(&m_surface);
-        CRenderContext context{painter,    m_surface, m_surface.rect(), m_pattern,
-                               *m_quillon, m_flag,    m_slideCounter,   m_settings};
-        RenderPattern(context);
+        // Read on every paint, so a picture or text changed in the settings shows at once.
+        CUserContent content = ReadUserContent(m_settings);
+        content.slide = m_slideCounter;
+        RenderPattern(m_surface, m_pattern, *m_quillon, content);
+        if (CPatternCatalogue::IsSlideInterlude(m_pattern))
+            m_slideCounter = NextSlide(m_slideCounter);
     }
 
     // The surface is in device pixels: shown 1:1, with the painter's scale undone, so one pattern pixel
@@ -178,7 +180,8 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
 
 void CDemonstrationDlg::PaintMarquee(QPainter& painter) {
     if (!m_marqueeStarted) {
-        m_marquee.PrepareMarquee(painter, m_surface.rect(), m_settings, *m_quillon);
+        m_marquee.PrepareMarquee(painter, m_surface.rect(), ReadUserContent(m_settings).marqueeText,
+                                 *m_quillon);
         m_marqueeStarted = true;
         if (CMotionSettings::IsMarqueeSynced(m_settings))
             StartMarqueeFrames();

@@ -101,7 +101,6 @@ private:
 
     std::unique_ptr<CQuillon> m_quillon;
     int m_pattern = 0;
-    CFlagGeometry m_flag;
     int m_slideCounter = 1;
     bool m_slideShow = false;
     const CSettingsStore* m_settings;

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "catalogue/pattern_row.h"
+#include "patterns/pattern_renderers.h"
+
+#include <iterator>
+
+// The browser's category labels that pattern rows name.
+namespace CategoryLabel {
+constexpr const char* kMasterPattern = "Master Pattern";
+constexpr const char* kBasicAdjustment = "Basic Adjustment";
+constexpr const char* kFullScreenColor = "Full Screen Color";
+constexpr const char* kColorBarGrayScale = "Color Bar + Gray Scale";
+constexpr const char* kColorBalance = "Color Balance";
+constexpr const char* kColorScale = "Color Scale";
+constexpr const char* kColorScaleVertical = "Color Scale Vertical";
+constexpr const char* kGrayBalance = "Gray Balance";
+constexpr const char* kGrayScale = "Gray Scale";
+constexpr const char* kGrayScaleVertical = "Gray Scale Vertical";
+constexpr const char* kConcentricBox = "Concentric Box";
+constexpr const char* kScreenRatio = "Screen Ratio";
+constexpr const char* kCheckerBoard = "Checker Board";
+constexpr const char* kDot = "Dot";
+constexpr const char* kLegibility = "Legibility";
+constexpr const char* kResponseTime = "Response Time";
+constexpr const char* kDemonstration = "Demonstration";
+} // namespace CategoryLabel
+
+// The display window runs the marquee itself, in a form of its own; the slide show never reaches it.
+constexpr int kMarqueePattern = 126;
+
+// The pattern between two groups that shows the next built-in slide.
+constexpr CPatternRow Interlude(int number) {
+    return {number, nullptr, nullptr, nullptr, RenderSlideInterlude, {}};
+}
+
+// Every pattern number in order, with its place in the browser, its texts, its renderer and what that
+// renderer draws. The browser's categories, the cycle groups, the slide interludes, the dispatch, the
+// listing and the thumbnails all come from here.
+// clang-format off
+inline constexpr CPatternRow kPatternTable[] = {
+    {0, CategoryLabel::kMasterPattern, "Master Pattern", "Shows overall picture quality and color characteristics.", RenderMasterPattern, {}},
+    {1, CategoryLabel::kMasterPattern, "My Pattern List", "You may insert 4 pictures into the test pattern frame.", RenderUserPictures, Variant(0)},
+    {2, CategoryLabel::kMasterPattern, "My Pattern 1", "You may insert your own picture into test pattern frame.", RenderUserPictures, Variant(1)},
+    {3, CategoryLabel::kMasterPattern, "My Pattern 2", "You may insert your own picture into test pattern frame.", RenderUserPictures, Variant(2)},
+    {4, CategoryLabel::kMasterPattern, "My Pattern 3", "You may insert your own picture into test pattern frame.", RenderUserPictures, Variant(3)},
+    {5, CategoryLabel::kMasterPattern, "My Pattern 4", "You may insert your own picture into test pattern frame.", RenderUserPictures, Variant(4)},
+    Interlude(6),
+    {7, CategoryLabel::kBasicAdjustment, "Taegeukgi", "Korean national flag is a good pattern for picture adjustment.", RenderTaegeukgi, Variant(0)},
+    {8, CategoryLabel::kBasicAdjustment, "Black Level Adjust", "Adjust brightness until most of the corner bars appear.", RenderTaegeukgi, Variant(1)},
+    {9, CategoryLabel::kBasicAdjustment, "White Level Adjust", "Adjust contrast until most of the corner bars appear.", RenderTaegeukgi, Variant(2)},
+    {10, CategoryLabel::kBasicAdjustment, "Brightness & Contrast I", "Adjustment pattern for brightness & contrast (LCDs only).", RenderTaegeukgi, Variant(3)},
+    {11, CategoryLabel::kBasicAdjustment, "Brightness & Contrast II", "Adjustment pattern for brightness & contrast (all displays).", RenderGrayBars, {}},
+    Interlude(12),
+    // Grays are 255 * N / 100 rounded down, so 50 % is 127.
+    {13, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "White.", RenderFullScreenColour, Colour(0xFFFFFFFF)},
+    {14, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "90% Gray.", RenderFullScreenColour, Colour(0xFFE5E5E5)},
+    {15, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "80% Gray.", RenderFullScreenColour, Colour(0xFFCCCCCC)},
+    {16, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "70% Gray.", RenderFullScreenColour, Colour(0xFFB2B2B2)},
+    {17, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "60% Gray.", RenderFullScreenColour, Colour(0xFF999999)},
+    {18, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "50% Gray.", RenderFullScreenColour, Colour(0xFF7F7F7F)},
+    {19, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "40% Gray.", RenderFullScreenColour, Colour(0xFF666666)},
+    {20, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "30% Gray.", RenderFullScreenColour, Colour(0xFF4C4C4C)},
+    {21, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "20% Gray.", RenderFullScreenColour, Colour(0xFF333333)},
+    {22, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "10% Gray.", RenderFullScreenColour, Colour(0xFF191919)},
+    {23, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Black.", RenderFullScreenColour, Colour(0xFF000000)},
+    {24, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Primary Color - Red.", RenderFullScreenColour, Colour(0xFFFF0000)},
+    {25, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Secondary Color - Yellow.", RenderFullScreenColour, Colour(0xFFFFFF00)},
+    {26, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Primary Color - Green.", RenderFullScreenColour, Colour(0xFF00FF00)},
+    {27, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Secondary Color - Cyan.", RenderFullScreenColour, Colour(0xFF00FFFF)},
+    {28, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Primary color - Blue.", RenderFullScreenColour, Colour(0xFF0000FF)},
+    {29, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Secondary Color - Magenta.", RenderFullScreenColour, Colour(0xFFFF00FF)},
+    Interlude(30),
+    {31, CategoryLabel::kColorBarGrayScale, CategoryLabel::kColorBarGrayScale, "White, black, primary colors, secondary colors, and gray scale (16 steps).", RenderColourBarGrayScale, {}},
+    Interlude(32),
+    {33, CategoryLabel::kColorBalance, "Standard Colors", "Primary colors with dim, low and dark variations.", RenderColourBalance, Variant(0)},
+    {34, CategoryLabel::kColorBalance, "Primary Colors", "Primary and secondary colors with dim and low variations.", RenderColourBalance, Variant(1)},
+    {35, CategoryLabel::kColorBalance, "Internet Colors", "36 colors commonly used in the world wide web graphics.", RenderColourBalance, Variant(2)},
+    Interlude(36),
+    {37, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 16 steps.", RenderHorizontalColourScale4, Steps(16)},
+    {38, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 32 steps.", RenderHorizontalColourScale4, Steps(32)},
+    {39, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 64 steps.", RenderHorizontalColourScale4, Steps(64)},
+    {40, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 128 steps.", RenderHorizontalColourScale4, Steps(128)},
+    {41, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 256 steps.", RenderHorizontalColourScale4, Steps(256)},
+    {42, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 16 steps.", RenderHorizontalColourScale7, Steps(16)},
+    {43, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 32 steps.", RenderHorizontalColourScale7, Steps(32)},
+    {44, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 64 steps.", RenderHorizontalColourScale7, Steps(64)},
+    {45, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 128 steps.", RenderHorizontalColourScale7, Steps(128)},
+    {46, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 256 steps.", RenderHorizontalColourScale7, Steps(256)},
+    {47, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "Blended Horizontal Colors.", RenderBlendedColours, {}},
+    Interlude(48),
+    {49, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 16 steps.", RenderVerticalColourScale4, Steps(16)},
+    {50, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 32 steps.", RenderVerticalColourScale4, Steps(32)},
+    {51, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 64 steps.", RenderVerticalColourScale4, Steps(64)},
+    {52, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 128 steps.", RenderVerticalColourScale4, Steps(128)},
+    {53, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 256 steps.", RenderVerticalColourScale4, Steps(256)},
+    {54, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 16 steps.", RenderVerticalColourScale7, Steps(16)},
+    {55, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 32 steps.", RenderVerticalColourScale7, Steps(32)},
+    {56, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 64 steps.", RenderVerticalColourScale7, Steps(64)},
+    {57, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 128 steps.", RenderVerticalColourScale7, Steps(128)},
+    {58, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 256 steps.", RenderVerticalColourScale7, Steps(256)},
+    {59, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "Blended Vertical Colors.", RenderBlendedColoursVertical, {}},
+    Interlude(60),
+    {61, CategoryLabel::kGrayBalance, CategoryLabel::kGrayBalance, "Adjust white balance with the gray tones stay constant.", RenderGrayBalance, {}},
+    Interlude(62),
+    {63, CategoryLabel::kGrayScale, CategoryLabel::kGrayScale, "Neutral grays in horizontal scale with 16 steps.", RenderGrayScale, Steps(16)},
+    {64, CategoryLabel::kGrayScale, CategoryLabel::kGrayScale, "Neutral grays in horizontal scale with 32 steps.", RenderGrayScale, Steps(32)},
+    {65, CategoryLabel::kGrayScale, CategoryLabel::kGrayScale, "Neutral grays in horizontal scale with 64 steps.", RenderGrayScale, Steps(64)},
+    {66, CategoryLabel::kGrayScale, CategoryLabel::kGrayScale, "Neutral grays in horizontal scale with 128 steps.", RenderGrayScale, Steps(128)},
+    {67, CategoryLabel::kGrayScale, CategoryLabel::kGrayScale, "Neutral grays in horizontal scale with 256 steps.", RenderGrayScale, Steps(256)},
+    Interlude(68),
+    {69, CategoryLabel::kGrayScaleVertical, CategoryLabel::kGrayScaleVertical, "Neutral grays in vertical scale with 16 steps.", RenderVerticalGrayScale, Steps(16)},
+    {70, CategoryLabel::kGrayScaleVertical, CategoryLabel::kGrayScaleVertical, "Neutral grays in vertical scale with 32 steps.", RenderVerticalGrayScale, Steps(32)},
+    {71, CategoryLabel::kGrayScaleVertical, CategoryLabel::kGrayScaleVertical, "Neutral grays in vertical scale with 64 steps.", RenderVerticalGrayScale, Steps(64)},
+    {72, CategoryLabel::kGrayScaleVertical, CategoryLabel::kGrayScaleVertical, "Neutral grays in vertical scale with 128 steps.", RenderVerticalGrayScale, Steps(128)},
+    {73, CategoryLabel::kGrayScaleVertical, CategoryLabel::kGrayScaleVertical, "Neutral grays in vertical scale with 256 steps.", RenderVerticalGrayScale, Steps(256)},
+    Interlude(74),
+    {75, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Gray scale 16 steps (Black\u2192White).", RenderConcentricBoxes, Boxes(16, kBlackOutside)},
+    {76, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Gray scale 32 steps (Black\u2192White).", RenderConcentricBoxes, Boxes(32, kBlackOutside)},
+    {77, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Gray scale 64 steps (Black\u2192White).", RenderConcentricBoxes, Boxes(64, kBlackOutside)},
+    {78, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Gray scale 128 steps (Black\u2192White).", RenderConcentricBoxes, Boxes(128, kBlackOutside)},
+    {79, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Gray scale 256 steps (Black\u2192White).", RenderConcentricBoxes, Boxes(256, kBlackOutside)},
+    {80, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Gray scale 16 steps (White\u2192Black).", RenderConcentricBoxes, Boxes(16, kWhiteOutside)},
+    {81, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Gray scale 32 steps (White\u2192Black).", RenderConcentricBoxes, Boxes(32, kWhiteOutside)},
+    {82, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Gray scale 64 steps (White\u2192Black).", RenderConcentricBoxes, Boxes(64, kWhiteOutside)},
+    {83, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Gray scale 128 steps (White\u2192Black).", RenderConcentricBoxes, Boxes(128, kWhiteOutside)},
+    {84, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Gray scale 256 steps (White\u2192Black).", RenderConcentricBoxes, Boxes(256, kWhiteOutside)},
+    {85, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Dual concentric box 16 steps.", RenderConcentricBoxes, Boxes(16, kDualBoxes)},
+    {86, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Dual concentric box 32 steps.", RenderConcentricBoxes, Boxes(32, kDualBoxes)},
+    {87, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Dual concentric box 64 steps.", RenderConcentricBoxes, Boxes(64, kDualBoxes)},
+    {88, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Dual concentric box 128 steps.", RenderConcentricBoxes, Boxes(128, kDualBoxes)},
+    {89, CategoryLabel::kConcentricBox, CategoryLabel::kConcentricBox, "Dual concentric box 256 steps.", RenderConcentricBoxes, Boxes(256, kDualBoxes)},
+    Interlude(90),
+    {91, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Full Screen", RenderScreenRatio, Ratio("", 0, 0)},
+    {92, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of TV 1.78:1", RenderScreenRatio, Ratio("TV 1.78:1", 178, 100)},
+    {93, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of TV 1.33:1", RenderScreenRatio, Ratio("TV 1.33:1", 133, 100)},
+    {94, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Monitor 1.60:1", RenderScreenRatio, Ratio("Monitor 1.60:1", 160, 100)},
+    {95, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Monitor 1.33:1", RenderScreenRatio, Ratio("Monitor 1.33:1", 133, 100)},
+    {96, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Monitor 1.25:1", RenderScreenRatio, Ratio("Monitor 1.25:1", 125, 100)},
+    {97, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Theatre 2.70:1", RenderScreenRatio, Ratio("Theatre 2.70:1", 270, 100)},
+    {98, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Theatre 2.55:1", RenderScreenRatio, Ratio("Theatre 2.55:1", 255, 100)},
+    {99, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Theatre 2.35:1", RenderScreenRatio, Ratio("Theatre 2.35:1", 235, 100)},
+    {100, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Theatre 2.20:1", RenderScreenRatio, Ratio("Theatre 2.20:1", 220, 100)},
+    {101, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Theatre 2.00:1", RenderScreenRatio, Ratio("Theatre 2.00:1", 200, 100)},
+    {102, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Theatre 1.85:1", RenderScreenRatio, Ratio("Theatre 1.85:1", 185, 100)},
+    {103, CategoryLabel::kScreenRatio, CategoryLabel::kScreenRatio, "Aspect Ratio of Theatre 1.33:1", RenderScreenRatio, Ratio("Theatre 1.33:1", 133, 100)},
+    Interlude(104),
+    // There is no 3 x 3 board; "1X1" is two halves side by side.
+    {105, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "1X1", RenderCheckerBoard, Cells(2, 1)},
+    {106, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "2X2", RenderCheckerBoard, Cells(2, 2)},
+    {107, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "4X4", RenderCheckerBoard, Cells(4, 4)},
+    {108, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "5X5", RenderCheckerBoard, Cells(5, 5)},
+    {109, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "6X6", RenderCheckerBoard, Cells(6, 6)},
+    {110, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "7X7", RenderCheckerBoard, Cells(7, 7)},
+    {111, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "8X8", RenderCheckerBoard, Cells(8, 8)},
+    {112, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "12X12", RenderCheckerBoard, Cells(12, 12)},
+    {113, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "16X16", RenderCheckerBoard, Cells(16, 16)},
+    {114, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "24X24", RenderCheckerBoard, Cells(24, 24)},
+    {115, CategoryLabel::kCheckerBoard, CategoryLabel::kCheckerBoard, "32X32", RenderCheckerBoard, Cells(32, 32)},
+    Interlude(116),
+    {117, CategoryLabel::kDot, CategoryLabel::kDot, "4 pixels per dot.", RenderDots, Dot(4)},
+    {118, CategoryLabel::kDot, CategoryLabel::kDot, "3 pixels per dot.", RenderDots, Dot(3)},
+    {119, CategoryLabel::kDot, CategoryLabel::kDot, "2 pixels per dot.", RenderDots, Dot(2)},
+    {120, CategoryLabel::kDot, CategoryLabel::kDot, "1 pixels per dot.", RenderDots, Dot(1)},
+    Interlude(121),
+    {122, CategoryLabel::kLegibility, CategoryLabel::kLegibility, "You may insert your own text into the legibility test pattern(White)", RenderLegibilityTiles, Variant(0)},
+    {123, CategoryLabel::kLegibility, CategoryLabel::kLegibility, "You may insert your own text into the legibility test pattern(Black)", RenderLegibilityTiles, Variant(1)},
+    {124, CategoryLabel::kLegibility, CategoryLabel::kLegibility, "You may insert your own text into the legibility test pattern(Black)", RenderLegibilityLadder, {}},
+    Interlude(125),
+    // The renderer draws the marquee's still frame.
+    {kMarqueePattern, CategoryLabel::kResponseTime, CategoryLabel::kResponseTime, "Marquee.", RenderMarqueeStill, {}},
+};
+// clang-format on
+
+constexpr int kPatternCount = int(std::size(kPatternTable));
+constexpr int kLastPattern = kPatternCount - 1;
+
+// Each row stands at its own number, so a number finds its row directly.
+constexpr bool RowsStandAtTheirNumbers() {
+    for (int i = 0; i < kPatternCount; ++i) {
+        if (kPatternTable[i].number != i)
+            return false;
+    }
+    return true;
+}
+static_assert(RowsStandAtTheirNumbers());
+
+// The row of a pattern number; null outside the table.
+constexpr const CPatternRow* FindPatternRow(int pattern) {
+    return pattern >= 0 && pattern < kPatternCount ? &kPatternTable[pattern] : nullptr;
+}

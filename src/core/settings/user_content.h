@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class CSettingsStore;
+
+// What the user puts into the patterns, as plain values: the legibility and marquee texts, the four
+// pictures ("Image1".."Image4"), and the slide (1..10) that a slide interlude shows.
+struct CUserContent {
+    QString legibilityText;
+    QString marqueeText;
+    std::array<QString, 4> picturePaths;
+    int slide = 1;
+};
+
+// The texts and picture paths stored in `settings`, read afresh; null reads as empty. The slide is 1.
+CUserContent ReadUserContent(const CSettingsStore* settings);

@@ -1,0 +1,117 @@
+#include "catalogue/pattern_catalogue.h"
+#include "patterns/renderers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+bool SameText(const char* a, const char* b) {
+    return a && b && std::strcmp(a, b) == 0;
+}
+
+// Every category's patterns are one run of numbers, and exactly one slide interlude stands between two
+// runs: none at either end of the table.
+TEST(PatternTableTest, CategoriesAreRunsSeparatedByOneInterlude) {
+    std::set<std::string> seen;
+    for (int p = 0; p < kPatternCount; ++p) {
+        const CPatternRow& row = kPatternTable[p];
+        EXPECT_EQ(row.number, p);
+        if (!row.category) {
+            ASSERT_GT(p, 0);
+            ASSERT_LT(p, kLastPattern);
+            EXPECT_TRUE(kPatternTable[p - 1].category) << p << " follows another interlude";
+            EXPECT_TRUE(kPatternTable[p + 1].category) << p;
+            EXPECT_FALSE(SameText(kPatternTable[p - 1].category, kPatternTable[p + 1].category)) << p;
+            continue;
+        }
+        if (p == 0 || !SameText(kPatternTable[p - 1].category, row.category)) {
+            EXPECT_TRUE(seen.insert(row.category).second) << row.category << " starts again at " << p;
+        }
+    }
+}
+
+// Interludes have no texts and draw a slide; every other row has a category of the browser, a title and
+// a description.
+TEST(PatternTableTest, RowsHaveTheirTextsAndCategoriesExist) {
+    for (const CPatternRow& row : kPatternTable) {
+        if (!row.category) {
+            EXPECT_EQ(row.title, nullptr) << row.number;
+            EXPECT_EQ(row.description, nullptr) << row.number;
+            EXPECT_EQ(row.renderer, RenderSlideInterlude) << row.number;
+            continue;
+        }
+        EXPECT_NE(CPatternCatalogue::FindCategory(row.category), nullptr) << row.number;
+        ASSERT_NE(row.title, nullptr) << row.number;
+        ASSERT_NE(row.description, nullptr) << row.number;
+        EXPECT_GT(std::strlen(row.title), 0u) << row.number;
+        EXPECT_GT(std::strlen(row.description), 0u) << row.number;
+        EXPECT_NE(row.renderer, nullptr) << row.number;
+        EXPECT_NE(row.renderer, RenderSlideInterlude) << row.number;
+    }
+}
+
+// Each renderer gets the parameter it reads, within the range its family knows.
+TEST(PatternTableTest, RenderersGetTheParametersTheyRead) {
+    const std::set<PatternRenderer> stepped{RenderHorizontalColourScale4,
+                                            RenderHorizontalColourScale7,
+                                            RenderVerticalColourScale4,
+                                            RenderVerticalColourScale7,
+                                            RenderGrayScale,
+                                            RenderVerticalGrayScale,
+                                            RenderConcentricBoxes};
+    struct Variants {
+        PatternRenderer renderer;
+        int first;
+        int last;
+    };
+    const Variants variants[] = {{RenderUserPictures, 0, 4},
+                                 {RenderTaegeukgi, 0, 3},
+                                 {RenderColourBalance, 0, 2},
+                                 {RenderConcentricBoxes, 0, 2},
+                                 {RenderLegibilityTiles, 0, 1}};
+    for (const CPatternRow& row : kPatternTable) {
+        const CPatternParameter& parameter = row.parameter;
+        if (stepped.count(row.renderer)) {
+            EXPECT_TRUE(parameter.steps == 16 || parameter.steps == 32 || parameter.steps == 64 ||
+                        parameter.steps == 128 || parameter.steps == 256)
+                << row.number;
+        }
+        for (const Variants& v : variants) {
+            if (row.renderer == v.renderer) {
+                EXPECT_GE(parameter.variant, v.first) << row.number;
+                EXPECT_LE(parameter.variant, v.last) << row.number;
+            }
+        }
+        if (row.renderer == RenderFullScreenColour) {
+            EXPECT_EQ(qAlpha(parameter.colour), 255) << row.number;
+        }
+        if (row.renderer == RenderCheckerBoard) {
+            EXPECT_FALSE(parameter.size.isEmpty()) << row.number;
+        }
+        if (row.renderer == RenderDots) {
+            EXPECT_GT(parameter.size.width(), 0) << row.number;
+        }
+        if (row.renderer == RenderScreenRatio) {
+            ASSERT_NE(parameter.label, nullptr) << row.number;
+            // The frame's name ends the description.
+            EXPECT_TRUE(QString::fromUtf8(row.description).endsWith(QString::fromUtf8(parameter.label)))
+                << row.number;
+        }
+    }
+}
+
+// Numbers outside the table have no row and no renderer.
+TEST(PatternTableTest, NumbersOutsideTheTableHaveNoRow) {
+    for (int p : {-1, kPatternCount, 1000}) {
+        EXPECT_EQ(FindPatternRow(p), nullptr) << p;
+        EXPECT_EQ(FindRenderer(p), nullptr) << p;
+    }
+    EXPECT_EQ(kPatternCount, 127);
+    EXPECT_EQ(FindPatternRow(kMarqueePattern)->renderer, RenderMarqueeStill);
+}
+
+} // namespace
