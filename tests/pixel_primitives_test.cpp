@@ -149,6 +149,20 @@ TEST(FillRowsTest, OtherSurfacesGetTheSamePixelsThroughThePainter) {
             EXPECT_EQ(Rgb(clipped, x, y), y < 2 ? Rgb(plain, x, y) : 0u) << x << "," << y;
 }
 
+// Under a transform the rows go where the painter maps them, wholly, even from off the surface.
+TEST(FillRowsTest, FollowsThePaintersTransform) {
+    const QImage band = NumberedBand(4, 1);
+    const QImage image = Draw(5, 3, [&](CQuillon&, QPainter& p) {
+        p.translate(-2, 1);
+        FillRows(p, band, 2, -1, 1);
+    });
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(Rgb(image, x, 0), x < 4 ? unsigned(x << 8) | 1u : 0u) << x;
+        EXPECT_EQ(Rgb(image, x, 1), x < 4 ? unsigned(x << 8) | 1u : 0u) << x;
+        EXPECT_EQ(Rgb(image, x, 2), 0u) << x;
+    }
+}
+
 TEST(FillRowsTest, OnePixelSurface) {
     const QImage band = NumberedBand(3, 3);
     const QImage image = Draw(1, 1, [&](CQuillon&, QPainter& p) { FillRows(p, band, 0, 0, 5); });

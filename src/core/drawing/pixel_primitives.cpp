@@ -77,13 +77,16 @@ void FillRows(QPainter& dc, const QImage& band, int left, int top, int end) {
     QPaintDevice* device = dc.device();
     if (band.isNull() || device == nullptr || end <= top)
         return;
-    const QRect rows =
-        QRect(left, top, band.width(), end - top) & QRect(0, 0, device->width(), device->height());
+    // Through a transform the painter alone knows which of the rows land on the surface.
+    const bool identity = dc.transform().isIdentity();
+    QRect rows(left, top, band.width(), end - top);
+    if (identity)
+        rows &= QRect(0, 0, device->width(), device->height());
     if (rows.isEmpty())
         return;
     const int from = rows.left() - left; // first band column copied
     auto* image = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    if (image && image->format() == band.format() && image->depth() == 32 && dc.transform().isIdentity() &&
+    if (image && image->format() == band.format() && image->depth() == 32 && identity &&
         (!dc.hasClipping() || (QRegion(rows) - dc.clipRegion()).isEmpty())) {
         // The painter's blend path costs several times as much for the same pixels.
         const size_t bytes = size_t(rows.width()) * 4;
