@@ -319,15 +319,14 @@ TEST(PixelEllipseTest, ChordsTogetherMakeTheWholeEllipse) {
     }
 }
 
-// A shape fill leaves the painter's pen and brush as they were.
-TEST(PixelShapesTest, KeepThePaintersPenAndBrush) {
+// A shape fill leaves the painter without a pen and with the fill's colour as its brush, so that a
+// run of shapes does not set them back and forth.
+TEST(PixelShapesTest, LeaveThePainterWithoutPenAndWithTheirBrush) {
     const QImage image = Shape(4, 4, [&](QPainter& p) {
         p.setPen(QColor(Qt::green));
-        p.setBrush(QColor(Qt::blue));
         FillPixelPolygon(p, QPolygon({QPoint(0, 0), QPoint(4, 0), QPoint(0, 4)}), kInk, QRect(0, 0, 4, 4));
-        FillPixelEllipse(p, 0, 0, 4, 4, EllipseChord::Whole, kInk, QRect(0, 0, 4, 4));
-        EXPECT_EQ(p.pen().color(), QColor(Qt::green));
-        EXPECT_EQ(p.brush().color(), QColor(Qt::blue));
+        EXPECT_EQ(p.pen().style(), Qt::NoPen);
+        EXPECT_EQ(p.brush().color(), QColor::fromRgb(kInk));
     });
     EXPECT_EQ(Rgb(image, 0, 0), kInk);
 }

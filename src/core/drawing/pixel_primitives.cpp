@@ -19,7 +19,8 @@ double Clamp(double v) {
 // The runs of one shape, filled together: one painter call per run would cost more than the drawing.
 class CSpanFill {
 public:
-    explicit CSpanFill(const QRect& clip) : m_clip(clip) {}
+    // `rows` is how many rows the shape may cover; a convex shape has one run on each.
+    CSpanFill(const QRect& clip, int rows) : m_clip(clip) { m_spans.reserve(size_t(std::max(rows, 0))); }
 
     // Adds the pixels of row y whose centres lie in [x0, x1).
     void Add(int y, double x0, double x1) {
@@ -34,13 +35,9 @@ public:
     void Fill(QPainter& dc, QRgb colour) {
         if (m_spans.empty())
             return;
-        const QPen pen = dc.pen();
-        const QBrush brush = dc.brush();
         dc.setPen(Qt::NoPen);
         dc.setBrush(QColor::fromRgb(colour | 0xFF000000u));
         dc.drawRects(m_spans.data(), int(m_spans.size()));
-        dc.setBrush(brush);
-        dc.setPen(pen);
     }
 
 private:
@@ -120,11 +117,12 @@ void FillPixelPolygon(QPainter& dc, const QPolygon& corners, QRgb colour, const 
     if (corners.size() < 3)
         return;
     const QRect bounds = corners.boundingRect();
-    CSpanFill spans(clip);
     // Row y is sampled at y + 0.5, which never meets a whole-pixel corner.
+    const int first = std::max(bounds.top(), clip.top());
     const int last = std::min(bounds.bottom(), clip.bottom() + 1);
+    CSpanFill spans(clip, last - first);
     std::vector<double> crossings;
-    for (int y = std::max(bounds.top(), clip.top()); y < last; ++y) {
+    for (int y = first; y < last; ++y) {
         const double py = y + 0.5;
         crossings.clear();
         for (int i = 0; i < corners.size(); ++i) {
@@ -150,9 +148,10 @@ void FillPixelEllipse(QPainter& dc, int x1, int y1, int x2, int y2, EllipseChord
     const double cy = (t + b) / 2.0;
     const double rx = (r - l) / 2.0;
     const double ry = (b - t) / 2.0;
-    CSpanFill spans(clip);
+    const int first = std::max(t, clip.top());
     const int last = std::min(b, clip.bottom() + 1);
-    for (int y = std::max(t, clip.top()); y < last; ++y) {
+    CSpanFill spans(clip, last - first);
+    for (int y = first; y < last; ++y) {
         const double py = y + 0.5;
         const double v = (py - cy) / ry;
         const double u2 = 1.0 - v * v;

@@ -38,13 +38,15 @@ void FillRows(QPainter& dc, const QImage& band, int left, int top, int end);
 void FillRowsFrom(QImage& image, int source, int first, int end);
 
 // Fills the pixels of `clip` whose centres lie inside the polygon, by the even-odd rule, in one call to
-// the painter. Fewer than three corners fill nothing.
+// the painter, which is left without a pen and with `colour` as its brush. Fewer than three corners fill
+// nothing.
 void FillPixelPolygon(QPainter& dc, const QPolygon& corners, QRgb colour, const QRect& clip);
 
 // The part of an ellipse a fill covers: all of it, or one side of its box's diagonal from top left to
 // bottom right.
 enum class EllipseChord { Whole, UpperRight, LowerLeft };
 // Fills the pixels of `clip` whose centres lie inside the ellipse inscribed in the box with corners
-// (x1, y1) and (x2, y2), given in either order, in one call to the painter. An empty box fills nothing.
+// (x1, y1) and (x2, y2), given in either order, in one call to the painter, which is left as by
+// FillPixelPolygon. An empty box fills nothing.
 void FillPixelEllipse(QPainter& dc, int x1, int y1, int x2, int y2, EllipseChord chord, QRgb colour,
                       const QRect& clip);
