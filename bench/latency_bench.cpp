@@ -13,7 +13,7 @@
 // the 32x32 tile where the two patterns differ most, read from the root window as often as the server
 // answers, and stops the clock when the probe holds exactly the next pattern's pixels. Before the first
 // step the whole screen must equal the render, which also shows that the probes can be trusted.
-#include "display/pattern_catalogue.h"
+#include "catalogue/pattern_catalogue.h"
 #include "xvfb_session.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,7 @@ struct CRenderContext;
 class COffscreenFrame {
 public:
     explicit COffscreenFrame(CRenderContext& context);
-    virtual ~COffscreenFrame();
+    ~COffscreenFrame();
     COffscreenFrame(const COffscreenFrame&) = delete;
     COffscreenFrame& operator=(const COffscreenFrame&) = delete;
 

@@ -1,5 +1,7 @@
 #include "drawing/quillon.h"
 
+#include "drawing/pixel_primitives.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
@@ -16,22 +18,6 @@ namespace {
 // Pictures larger than this are refused rather than decoded.
 constexpr qint64 kMaxPicturePixels = 100'000'000;
 constexpr int kMaxCachedPictures = 8;
-
-// First pixel and one past the last whose centres lie in [a, b).
-struct Span {
-    int first;
-    int end;
-};
-
-Span PixelSpan(double a, double b) {
-    if (!(b > a)) // also rejects NaN
-        return {0, 0};
-    // Clamp before converting: a huge double would otherwise overflow int.
-    const double limit = 1 << 30;
-    const double first = std::ceil(std::clamp(a - 0.5, -limit, limit));
-    const double end = std::ceil(std::clamp(b - 0.5, -limit, limit));
-    return {static_cast<int>(first), static_cast<int>(end)};
-}
 
 QPainter::RenderHints SaveAliased(QPainter& dc) {
     const auto hints = dc.renderHints();
@@ -69,10 +55,6 @@ QPen MakePen(double width, DashStyle dash, ARGB colour) {
     return pen;
 }
 
-int Floor(double v) {
-    return static_cast<int>(std::floor(std::clamp(v, -double(1 << 30), double(1 << 30))));
-}
-
 Qt::Alignment ToAlignment(StringAlignment horizontal, StringAlignment vertical) {
     Qt::Alignment a;
     a |= horizontal == StringAlignmentCenter ? Qt::AlignHCenter
@@ -94,17 +76,10 @@ QRect VisiblePart(const QPainter& dc, const QRect& area) {
 // across the other axis, in few large fills rather than one per pixel line.
 void FillAlong(QPainter& dc, const QRect& area, const std::vector<QRgb>& line, bool horizontal) {
     if (horizontal) {
-        // A block of a few identical rows, copied down the area: plain image copies, which neither
-        // fill one narrow band at a time nor hand the work to other threads as a texture fill would.
-        constexpr int kBlockRows = 16;
-        QImage block(area.width(), std::min(area.height(), kBlockRows), QImage::Format_RGB32);
-        if (block.isNull())
-            return;
-        for (int row = 0; row < block.height(); ++row)
-            std::copy(line.begin(), line.end(), reinterpret_cast<QRgb*>(block.scanLine(row)));
-        for (int y = area.top(); y <= area.bottom(); y += block.height())
-            dc.drawImage(QPoint(area.left(), y), block,
-                         QRect(0, 0, block.width(), std::min(block.height(), area.bottom() + 1 - y)));
+        // One row copied down the area: plain image copies, which neither fill one narrow band at a time
+        // nor hand the work to other threads as a texture fill would.
+        const QImage row(reinterpret_cast<const uchar*>(line.data()), area.width(), 1, QImage::Format_RGB32);
+        FillRows(dc, row, area.left(), area.top(), area.bottom() + 1);
         return;
     }
     // Rows of one colour in a row go in one solid fill.
@@ -121,8 +96,8 @@ void FillAlong(QPainter& dc, const QRect& area, const std::vector<QRgb>& line, b
 } // namespace
 
 QRect CQuillon::PixelRect(double x, double y, double w, double h) {
-    const Span sx = PixelSpan(x, x + w);
-    const Span sy = PixelSpan(y, y + h);
+    const CPixelSpan sx = PixelSpan(x, x + w);
+    const CPixelSpan sy = PixelSpan(y, y + h);
     if (sx.end <= sx.first || sy.end <= sy.first)
         return {};
     return QRect(QPoint(sx.first, sy.first), QPoint(sx.end - 1, sy.end - 1));
@@ -179,7 +154,7 @@ void CQuillon::GradationBar(QPainter& dc, double x, double y, double w, double h
     if (steps <= 0)
         return;
     const bool horizontal = orientation == 1;
-    const Span across = horizontal ? PixelSpan(y, y + h) : PixelSpan(x, x + w);
+    const CPixelSpan across = horizontal ? PixelSpan(y, y + h) : PixelSpan(x, x + w);
     if (across.end <= across.first)
         return;
     const double start = horizontal ? x : y;
@@ -189,13 +164,13 @@ void CQuillon::GradationBar(QPainter& dc, double x, double y, double w, double h
     const auto bandSpan = [&](int i) {
         return PixelSpan(start + i * length / steps, start + (i + 1) * length / steps);
     };
-    Span whole{0, 0};
+    CPixelSpan whole{0, 0};
     for (int i = 0; i < steps; ++i) {
-        const Span along = bandSpan(i);
+        const CPixelSpan along = bandSpan(i);
         if (along.end <= along.first)
             continue;
         whole = whole.end > whole.first
-                    ? Span{std::min(whole.first, along.first), std::max(whole.end, along.end)}
+                    ? CPixelSpan{std::min(whole.first, along.first), std::max(whole.end, along.end)}
                     : along;
     }
     if (whole.end <= whole.first)
@@ -211,7 +186,7 @@ void CQuillon::GradationBar(QPainter& dc, double x, double y, double w, double h
     const int end = first + (horizontal ? visible.width() : visible.height());
     std::vector<QRgb> line(static_cast<std::size_t>(end - first));
     for (int i = 0; i < steps; ++i) {
-        const Span along = bandSpan(i);
+        const CPixelSpan along = bandSpan(i);
         const int from = std::max(along.first, first), to = std::min(along.end, end);
         if (to > from)
             std::fill(line.begin() + (from - first), line.begin() + (to - first), RampColour(ramp, i, steps));
@@ -275,7 +250,7 @@ void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, 
 
 void CQuillon::DrawLine(QPainter& dc, double x1, double y1, double x2, double y2, double width,
                         DashStyle dash, ARGB colour) {
-    const QPoint from(Floor(x1), Floor(y1)), to(Floor(x2), Floor(y2));
+    const QPoint from(FloorToPixel(x1), FloorToPixel(y1)), to(FloorToPixel(x2), FloorToPixel(y2));
     if (width <= 1.0 && dash == DashStyleSolid && (from.x() == to.x() || from.y() == to.y())) {
         // A thin straight line covers the pixels from end to end: one fill, without the line rasterizer.
         const QRect covered(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
@@ -305,8 +280,8 @@ void CQuillon::DrawRectangle(QPainter& dc, double x, double y, double w, double 
         dc.drawRect(QRectF(x, y, w, h));
     } else {
         // Covers columns floor(x) and floor(x + w), rows floor(y) and floor(y + h).
-        const int left = Floor(x), top = Floor(y);
-        dc.drawRect(QRect(left, top, Floor(x + w) - left, Floor(y + h) - top));
+        const int left = FloorToPixel(x), top = FloorToPixel(y);
+        dc.drawRect(QRect(left, top, FloorToPixel(x + w) - left, FloorToPixel(y + h) - top));
     }
     dc.setBrush(oldBrush);
     dc.setPen(old);
@@ -352,7 +327,8 @@ void CQuillon::DrawImage(QPainter& dc, const QString& path, double x, double y, 
         if (size.width() > w || size.height() > h)
             size.scale(w, h, Qt::KeepAspectRatio);
         const QSize whole(qMax(1, qRound(size.width())), qMax(1, qRound(size.height())));
-        target = QRect(QPoint(Floor(x - whole.width() / 2.0), Floor(y - whole.height() / 2.0)), whole);
+        target = QRect(QPoint(FloorToPixel(x - whole.width() / 2.0), FloorToPixel(y - whole.height() / 2.0)),
+                       whole);
     }
     if (target.isEmpty())
         return;

@@ -62,7 +62,7 @@ public:
     CQuillon() = default;
     CQuillon(const CQuillon&) = delete;
     CQuillon& operator=(const CQuillon&) = delete;
-    virtual ~CQuillon() = default;
+    ~CQuillon() = default;
 
     void FillRectangle(QPainter& dc, double x, double y, double w, double h, ARGB colour);
     void GradationBar(QPainter& dc, double x, double y, double w, double h, int steps, GRADIATIONCOLOR ramp,

@@ -6,6 +6,7 @@
 // inside them, so every rim is the same on every run.
 #include "patterns/renderers.h"
 
+#include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
 
 #include <QPainter>
@@ -82,24 +83,13 @@ QColor Opaque(QRgb rgb) {
     return QColor::fromRgb(rgb | 0xFF000000u);
 }
 
-// Drops the fraction toward zero; clamped so that any double fits an int.
-int Trunc(double v) {
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::trunc(std::clamp(v, -1e9, 1e9)));
-}
-
 // A rectangle given by its corners covers l <= x < r and t <= y < b.
 void FillCorners(QPainter& dc, int l, int t, int r, int b, QRgb colour) {
     if (r > l && b > t)
         dc.fillRect(QRect(l, t, r - l, b - t), Opaque(colour));
 }
 
-enum class EllipsePart { Whole, UpperRight, LowerLeft };
-
 // Draws the rows [first, end) of a client area `width` pixels wide; everything outside them is left alone.
-// A shape's runs are gathered and handed to the painter in one call: one call per run would cost more
-// than the drawing.
 class CRowPainter {
 public:
     CRowPainter(QPainter& painter, int width) : m_painter(painter), m_width(width) {}
@@ -119,95 +109,28 @@ public:
 
     // Rows [t, b) from a band of identical rows.
     void Stamp(const QImage& band, int t, int b) {
-        StampRowBand(m_painter, band, std::max(t, m_first), std::min(b, m_end));
+        FillRows(m_painter, band, 0, std::max(t, m_first), std::min(b, m_end));
     }
 
-    // Adds the pixels of row y whose centres lie in [x0, x1) to the shape being gathered.
-    void AddSpan(int y, double x0, double x1) {
-        x0 = std::max(x0, 0.0);
-        x1 = std::min(x1, double(m_width));
-        if (!(x1 > x0) || y < m_first || y >= m_end)
-            return;
-        const int first = static_cast<int>(std::ceil(x0 - 0.5));
-        const int end = static_cast<int>(std::ceil(x1 - 0.5));
-        if (end > first)
-            m_spans.emplace_back(first, y, end - first, 1);
+    // The ellipse inscribed in the box with corners (x1, y1) and (x2, y2), in either order, or one of the
+    // two chords cut by the box's diagonal from top left to bottom right.
+    void FillEllipse(int x1, int y1, int x2, int y2, EllipseChord chord, QRgb colour) {
+        FillPixelEllipse(m_painter, x1, y1, x2, y2, chord, colour, Rows());
     }
 
-    // Fills the gathered runs.
-    void FillSpans(QRgb colour) {
-        if (m_spans.empty())
-            return;
-        m_painter.setPen(Qt::NoPen);
-        m_painter.setBrush(Opaque(colour));
-        m_painter.drawRects(m_spans.data(), int(m_spans.size()));
-        m_spans.clear();
+    // A polygon with whole-pixel corners, even-odd rule.
+    void FillPolygon(const QPolygon& corners, QRgb colour) {
+        FillPixelPolygon(m_painter, corners, colour, Rows());
     }
 
 private:
+    QRect Rows() const { return QRect(0, m_first, m_width, m_end - m_first); }
+
     QPainter& m_painter;
     int m_width;
     int m_first = 0;
     int m_end = 0;
-    std::vector<QRect> m_spans;
 };
-
-// The ellipse inscribed in the box with corners (l, t) and (r, b), in either order; UpperRight and
-// LowerLeft are the two chords cut by the box's diagonal from top left to bottom right.
-void FillEllipse(CRowPainter& rows, int l, int t, int r, int b, EllipsePart part, QRgb colour) {
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
-    if (r <= l || b <= t)
-        return;
-    const double cx = (l + r) / 2.0;
-    const double cy = (t + b) / 2.0;
-    const double rx = (r - l) / 2.0;
-    const double ry = (b - t) / 2.0;
-    const int last = std::min(b, rows.End());
-    for (int y = std::max(t, rows.First()); y < last; ++y) {
-        const double py = y + 0.5;
-        const double v = (py - cy) / ry;
-        const double u2 = 1.0 - v * v;
-        if (u2 <= 0)
-            continue;
-        const double half = rx * std::sqrt(u2);
-        double x0 = cx - half;
-        double x1 = cx + half;
-        const double diagonal = l + (r - l) * (py - t) / (b - t);
-        if (part == EllipsePart::UpperRight)
-            x0 = std::max(x0, diagonal);
-        else if (part == EllipsePart::LowerLeft)
-            x1 = std::min(x1, diagonal);
-        rows.AddSpan(y, x0, x1);
-    }
-    rows.FillSpans(colour);
-}
-
-// Fills a polygon with whole-pixel corners, even-odd rule.
-void FillPolygon(CRowPainter& rows, const QPolygon& corners, QRgb colour) {
-    if (corners.size() < 3)
-        return;
-    const QRect bounds = corners.boundingRect();
-    // Row y is sampled at y + 0.5, which never meets a whole-pixel corner.
-    const int last = std::min(bounds.bottom(), rows.End());
-    std::vector<double> crossings;
-    for (int y = std::max(bounds.top(), rows.First()); y < last; ++y) {
-        const double py = y + 0.5;
-        crossings.clear();
-        for (int i = 0; i < corners.size(); ++i) {
-            const QPoint a = corners[i];
-            const QPoint b = corners[(i + 1) % corners.size()];
-            if ((a.y() < py) != (b.y() < py))
-                crossings.push_back(a.x() + (py - a.y()) * (b.x() - a.x()) / double(b.y() - a.y()));
-        }
-        std::sort(crossings.begin(), crossings.end());
-        for (size_t i = 0; i + 1 < crossings.size(); i += 2)
-            rows.AddSpan(y, crossings[i], crossings[i + 1]);
-    }
-    rows.FillSpans(colour);
-}
 
 // One bar, or the two halves of a split bar, from its start point (x, y): c pixels long along
 // (-cos a, sin a), c / 6 thick.
@@ -220,16 +143,19 @@ void AppendBar(std::vector<CFlagBar>& bars, int x, int y, QRgb colour, int c, in
     const double ty = s * std::sin((90 - angle) * kDegree);
     const int h = split ? c / 2 - c / 24 : c;
     const auto piece = [&](int px, int py) {
-        const int x1 = Trunc(px - h * cosA);
-        const int y1 = Trunc(py + h * sinA);
-        return QPolygon({QPoint(px, py), QPoint(x1, y1), QPoint(Trunc(x1 + tx), Trunc(y1 + ty)),
-                         QPoint(Trunc(px + tx), Trunc(py + ty))});
+        const int x1 = TruncateToPixel(px - h * cosA);
+        const int y1 = TruncateToPixel(py + h * sinA);
+        return QPolygon({QPoint(px, py), QPoint(x1, y1),
+                         QPoint(TruncateToPixel(x1 + tx), TruncateToPixel(y1 + ty)),
+                         QPoint(TruncateToPixel(px + tx), TruncateToPixel(py + ty))});
     };
     const QPolygon first = piece(x, y);
     bars.push_back({first, colour});
     if (split) {
         const int g = 2 * c / 24;
-        bars.push_back({piece(Trunc(first[1].x() - g * cosA), Trunc(first[1].y() + g * sinA)), colour});
+        bars.push_back(
+            {piece(TruncateToPixel(first[1].x() - g * cosA), TruncateToPixel(first[1].y() + g * sinA)),
+             colour});
     }
 }
 
@@ -239,15 +165,15 @@ void DrawFlagRows(CRowPainter& rows, int colouring, const CFlagGeometry& flag, i
                   const std::vector<CFlagBar>& bars, const QImage& halves) {
     const int W = rows.Width();
     // The field spans the full width, so the black background is needed only above and below it.
-    const int fieldTop = std::max(Trunc(flag.top), rows.First());
-    const int fieldBottom = std::min(Trunc(flag.top + flag.height), rows.End());
+    const int fieldTop = std::max(TruncateToPixel(flag.top), rows.First());
+    const int fieldBottom = std::min(TruncateToPixel(flag.top + flag.height), rows.End());
     if (fieldBottom > fieldTop) {
         rows.Fill(0, rows.First(), W, fieldTop, kBlack);
         rows.Fill(0, fieldBottom, W, rows.End(), kBlack);
         if (colouring == kHalvesColouring)
             rows.Stamp(halves, fieldTop, fieldBottom);
         else
-            rows.Fill(0, fieldTop, Trunc(flag.width), fieldBottom, kFieldColours[colouring]);
+            rows.Fill(0, fieldTop, TruncateToPixel(flag.width), fieldBottom, kFieldColours[colouring]);
     } else {
         rows.Fill(0, rows.First(), W, rows.End(), kBlack);
     }
@@ -257,22 +183,24 @@ void DrawFlagRows(CRowPainter& rows, int colouring, const CFlagGeometry& flag, i
     const int cx = W / 2;
     const int cy = H / 2;
     const double R = flag.radius;
-    const int l = Trunc(cx - R);
-    const int t = Trunc(cy - R);
-    const int r = Trunc(cx + R);
-    const int b = Trunc(cy + R);
-    FillEllipse(rows, l, t, r, b, EllipsePart::UpperRight, kRed);
-    FillEllipse(rows, r, b, l, t, EllipsePart::LowerLeft, kBlue);
+    const int l = TruncateToPixel(cx - R);
+    const int t = TruncateToPixel(cy - R);
+    const int r = TruncateToPixel(cx + R);
+    const int b = TruncateToPixel(cy + R);
+    rows.FillEllipse(l, t, r, b, EllipseChord::UpperRight, kRed);
+    rows.FillEllipse(r, b, l, t, EllipseChord::LowerLeft, kBlue);
     const double rho = R * 0.5;
     const double ox = rho * std::cos(0.75);
     const double oy = rho * std::sin(0.75);
-    FillEllipse(rows, Trunc(cx + ox + rho), Trunc(cy + oy + rho), Trunc(cx + ox - rho), Trunc(cy + oy - rho),
-                EllipsePart::Whole, kBlue);
-    FillEllipse(rows, Trunc(cx - ox - rho + 1), Trunc(cy - oy - rho + 1), Trunc(cx - ox + rho + 1),
-                Trunc(cy - oy + rho + 1), EllipsePart::Whole, kRed);
+    rows.FillEllipse(TruncateToPixel(cx + ox + rho), TruncateToPixel(cy + oy + rho),
+                     TruncateToPixel(cx + ox - rho), TruncateToPixel(cy + oy - rho), EllipseChord::Whole,
+                     kBlue);
+    rows.FillEllipse(TruncateToPixel(cx - ox - rho + 1), TruncateToPixel(cy - oy - rho + 1),
+                     TruncateToPixel(cx - ox + rho + 1), TruncateToPixel(cy - oy + rho + 1),
+                     EllipseChord::Whole, kRed);
 
     for (const CFlagBar& bar : bars)
-        FillPolygon(rows, bar.corners, bar.colour);
+        rows.FillPolygon(bar.corners, bar.colour);
 }
 
 void DrawFlag(CRenderContext& context, int colouring, const CFlagGeometry& flag) {
@@ -288,9 +216,9 @@ void DrawFlag(CRenderContext& context, int colouring, const CFlagGeometry& flag)
         if (halves.isNull())
             return;
         QPainter field(&halves);
-        const int middle = Trunc(flag.width / 2);
+        const int middle = TruncateToPixel(flag.width / 2);
         FillCorners(field, 0, 0, middle, strip, kBlack);
-        FillCorners(field, middle, 0, Trunc(flag.width), strip, kWhite);
+        FillCorners(field, middle, 0, TruncateToPixel(flag.width), strip, kWhite);
     }
     context.painter.save();
     CRowPainter rows(context.painter, W);
@@ -328,33 +256,37 @@ void DrawGrayBars(CRenderContext& context) {
         if (image == &barRows) {
             for (int i = 0; i < kGrayBars; ++i) {
                 const int level = kGrayBarStep * (i + 1);
-                FillCorners(band, Trunc(d + i * bw), 0, Trunc(d + (i + 1) * bw), bandRows,
+                FillCorners(band, TruncateToPixel(d + i * bw), 0, TruncateToPixel(d + (i + 1) * bw), bandRows,
                             qRgb(level, level, level));
             }
         }
     }
     FillCorners(dc, 0, 0, W, m, kBorderGray);
     if (H - d > d) {
-        StampRowBand(dc, panelRows, m, d);
-        StampRowBand(dc, barRows, d, H - d);
-        StampRowBand(dc, panelRows, H - d, H);
+        FillRows(dc, panelRows, 0, m, d);
+        FillRows(dc, barRows, 0, d, H - d);
+        FillRows(dc, panelRows, 0, H - d, H);
     } else {
-        StampRowBand(dc, panelRows, m, H);
+        FillRows(dc, panelRows, 0, m, H);
     }
 
     for (int i = 0; i < kGrayBars; ++i) {
         const QRgb square = i < kGrayBars / 2 ? kBlack : kWhite;
-        const int left = Trunc(d + i * bw + q);
-        const int right = Trunc(d + (i + 1) * bw - q);
-        FillCorners(dc, left, Trunc(yc - q), right, Trunc(yc + q), square);
+        const int left = TruncateToPixel(d + i * bw + q);
+        const int right = TruncateToPixel(d + (i + 1) * bw - q);
+        FillCorners(dc, left, TruncateToPixel(yc - q), right, TruncateToPixel(yc + q), square);
         if (i == 0 || i == kGrayBars - 1) {
-            FillCorners(dc, left, Trunc(yc - q - 6 * q), right, Trunc(yc + q - 6 * q), square);
-            FillCorners(dc, left, Trunc(yc - q + 6 * q), right, Trunc(yc + q + 6 * q), square);
+            FillCorners(dc, left, TruncateToPixel(yc - q - 6 * q), right, TruncateToPixel(yc + q - 6 * q),
+                        square);
+            FillCorners(dc, left, TruncateToPixel(yc - q + 6 * q), right, TruncateToPixel(yc + q + 6 * q),
+                        square);
         }
     }
     const int cx = W / 2;
-    FillCorners(dc, Trunc(cx - q), Trunc(d - q), Trunc(cx + q), Trunc(d + q), kWhite);
-    FillCorners(dc, Trunc(cx - q), Trunc(H - d - q), Trunc(cx + q), Trunc(H - d + q), kBlack);
+    FillCorners(dc, TruncateToPixel(cx - q), TruncateToPixel(d - q), TruncateToPixel(cx + q),
+                TruncateToPixel(d + q), kWhite);
+    FillCorners(dc, TruncateToPixel(cx - q), TruncateToPixel(H - d - q), TruncateToPixel(cx + q),
+                TruncateToPixel(H - d + q), kBlack);
 }
 
 } // namespace
@@ -372,22 +304,22 @@ std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int colouring) 
     if (colouring < 0 || colouring > kHalvesColouring)
         return bars;
     const double R = flag.radius;
-    const int c = Trunc(R);
+    const int c = TruncateToPixel(R);
     const double k = 1 / std::sqrt(13.0);
     const double G = R / 6 + R / 12;
-    const int sx = Trunc(G * std::cos(kTwoThirds));
-    const int sy = Trunc(G * std::sin(kTwoThirds));
+    const int sx = TruncateToPixel(G * std::cos(kTwoThirds));
+    const int sy = TruncateToPixel(G * std::sin(kTwoThirds));
     const double ux = flag.width / 2;
     const int uy = H / 2;
     for (size_t group = 0; group < kCornerGroups.size(); ++group) {
         const CornerGroup& g = kCornerGroups[group];
         const double D = g.distance(R);
-        const int X0 = Trunc(ux + g.xSide * Trunc(3 * k * D));
-        const int Y0 = Trunc(uy + g.ySide * Trunc(2 * k * D));
-        const int X1 =
-            g.sigmaOffset ? Trunc(X0 + R * std::cos(kSigma) / 2) : Trunc(X0 - R * std::cos(kTwoThirds) / 2);
-        const int Y1 =
-            g.sigmaOffset ? Trunc(Y0 - R * std::sin(kSigma) / 2) : Trunc(Y0 - R * std::sin(kTwoThirds) / 2);
+        const int X0 = TruncateToPixel(ux + g.xSide * TruncateToPixel(3 * k * D));
+        const int Y0 = TruncateToPixel(uy + g.ySide * TruncateToPixel(2 * k * D));
+        const int X1 = g.sigmaOffset ? TruncateToPixel(X0 + R * std::cos(kSigma) / 2)
+                                     : TruncateToPixel(X0 - R * std::cos(kTwoThirds) / 2);
+        const int Y1 = g.sigmaOffset ? TruncateToPixel(Y0 - R * std::sin(kSigma) / 2)
+                                     : TruncateToPixel(Y0 - R * std::sin(kTwoThirds) / 2);
         for (int j = 0; j < 3; ++j) {
             const QRgb colour = colouring == 0 ? QRgb(flag.barColour) : kBarColours[colouring - 1][group][j];
             AppendBar(bars, X1 + j * sx, Y1 + g.yStep * j * sy, colour, c, g.angle, g.split[j]);

@@ -44,8 +44,8 @@ void RenderCheckerBoard(CRenderContext& context) {
         }
     }
     for (int r = 0; r < cells.height(); ++r)
-        StampRowBand(context.painter, bands[r % 2], CellEdge(r, cells.height(), H),
-                     CellEdge(r + 1, cells.height(), H));
+        FillRows(context.painter, bands[r % 2], 0, CellEdge(r, cells.height(), H),
+                 CellEdge(r + 1, cells.height(), H));
 }
 
 void RenderDots(CRenderContext& context) {
@@ -70,5 +70,5 @@ void RenderDots(CRenderContext& context) {
             std::memcpy(line, band.constScanLine(y - period), size_t(W) * sizeof(QRgb));
         }
     }
-    StampRowBand(context.painter, band, 0, H);
+    FillRows(context.painter, band, 0, 0, H);
 }

@@ -2,6 +2,7 @@
 // to the innermost, black outside, white outside, or both side by side.
 #include "patterns/renderers.h"
 
+#include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
 
 #include <QPainter>
@@ -137,8 +138,6 @@ bool FillBands(CRenderContext& context, const std::vector<BoxNest>& nests) {
 
     fillColumns(0, 0);
     size_t level = 0;
-    context.painter.save();
-    context.painter.setBrushOrigin(0, 0);
     for (int y = 0; y < H;) {
         const size_t band = down[size_t(y)];
         for (; level < band; ++level)
@@ -148,12 +147,9 @@ bool FillBands(CRenderContext& context, const std::vector<BoxNest>& nests) {
         int end = y + 1;
         while (end < H && down[size_t(end)] == band)
             ++end;
-        // A fresh image over the same pixels, so nothing keyed to an earlier row's picture is reused.
-        const QImage tile(row.constBits(), W, 1, row.bytesPerLine(), QImage::Format_RGB32);
-        context.painter.fillRect(QRect(0, y, W, end - y), QBrush(tile));
+        FillRows(context.painter, row, 0, y, end);
         y = end;
     }
-    context.painter.restore();
     return true;
 }
 

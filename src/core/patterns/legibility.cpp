@@ -393,8 +393,7 @@ void RenderLegibilityTiles(CRenderContext& context) {
         for (int x = 0; x <= W; x += tiles.advance)
             rowPainter.drawText(QPoint(x, metrics.ascent()), tiles.text);
     }
-    for (int y = 0; y <= H; y += tiles.lineHeight)
-        dc.drawImage(QPoint(0, y), row);
+    FillRows(dc, row, 0, 0, H);
 }
 
 void RenderLegibilityLadder(CRenderContext& context) {

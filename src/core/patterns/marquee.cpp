@@ -1,6 +1,7 @@
 // Marquee (pattern 126): the user's text scrolling across a black screen.
 #include "patterns/marquee.h"
 
+#include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
 #include "patterns/renderers.h"
 
@@ -14,17 +15,12 @@
 namespace {
 
 constexpr int kGlyphsPerPiece = 32;
-constexpr double kMaxExtent = 1 << 30;
 
 // The union of two rectangles, ignoring empty ones.
 QRect Union(const QRect& a, const QRect& b) {
     if (a.isEmpty())
         return b.isEmpty() ? QRect() : b;
     return b.isEmpty() ? a : a.united(b);
-}
-
-int Truncate(double v) {
-    return int(std::clamp(v, 0.0, kMaxExtent));
 }
 
 } // namespace
@@ -50,8 +46,8 @@ void CMarquee::PrepareMarquee(QPainter& dc, const QRect& area, const QString& te
         widest = std::max(widest, widths.back());
     }
     const bool empty = m_text.isEmpty();
-    m_textWidth = empty ? 0 : Truncate(widest);
-    m_textHeight = empty ? 0 : Truncate(lines.size() * metrics.lineSpacing());
+    m_textWidth = empty ? 0 : TruncateToPixel(widest);
+    m_textHeight = empty ? 0 : TruncateToPixel(lines.size() * metrics.lineSpacing());
 
     // Only lines inside the area's height can ever show: the text moves sideways only.
     const int top = TextRect(0).top();

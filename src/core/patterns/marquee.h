@@ -57,7 +57,6 @@ public:
     // The text rectangle at position `x`.
     QRect TextRect(int x) const;
     QRect Area() const { return m_area; }
-    QRect LastRect() const { return m_last; }
     // The text as shown, cut to kMaxTextUnits.
     const QString& Text() const { return m_text; }
 

@@ -2,6 +2,7 @@
 // gray patches and two bars, for a first look at overall picture quality.
 #include "patterns/renderers.h"
 
+#include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
 
 #include <array>
@@ -127,13 +128,11 @@ private:
     // the pixels between the grid lines around it, which land on floor(coordinate); with fractional
     // cells an offset of one pixel from the cell edges would hide a line or leave a black gap.
     void DrawBar(int row, QRgb outer, QRgb inner) {
-        const int left = Floor(m_U) + 1, right = Floor(15 * m_U);
-        const int top = Floor(row * m_V) + 1, bottom = Floor((row + 1) * m_V);
+        const int left = FloorToPixel(m_U) + 1, right = FloorToPixel(15 * m_U);
+        const int top = FloorToPixel(row * m_V) + 1, bottom = FloorToPixel((row + 1) * m_V);
         Fill(left, top, right - left, bottom - top, outer);
         Fill(3 * m_U + 10, (row + 0.25) * m_V, 10 * m_U - 20, m_V / 2, inner);
     }
-
-    static int Floor(double v) { return static_cast<int>(std::floor(v)); }
 
     CRenderContext& m_c;
     const double m_W;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
 #include "patterns/pattern_renderers.h"
 #include "patterns/render_context.h"
@@ -46,15 +47,6 @@ struct ColorPatch {
 std::vector<ColorPatch> ColourPatches(int set);
 // The label colour on a patch: gray on colours that read as light by the patches' blue-weighted test.
 QRgb PatchLabelColour(QRgb colour);
-
-// Rows a band holds. A 4K band of 8 rows stays under the allocator's 128 KB limit for mapping memory
-// afresh, so bands come from the heap instead of costing new zeroed pages on every paint.
-constexpr int kRowBandRows = 8;
-// A band of `rows` rows of `width` pixels to draw one repeating stretch of rows into; null when empty.
-QImage MakeRowBand(int width, int rows);
-// Copies the band's rows down rows [top, bottom) of the target from its left edge, band after band, the
-// last one cut short; rows outside the target are skipped.
-void StampRowBand(QPainter& target, const QImage& band, int top, int bottom);
 
 // The flag's rectangle and circle radius, recomputed on every paint, and the colour of the first
 // colouring's corner bars.

@@ -1,6 +1,8 @@
 // Slide interludes: the pattern numbers between the groups each show the next of ten built-in slides.
 #include "patterns/renderers.h"
 
+#include "drawing/pixel_primitives.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -29,15 +31,11 @@ void StretchCopy(const QImage& source, QImage& target) {
         firstColumn[size_t((qint64(2 * x + 1) * sw) / (2 * qint64(dw)))] = x;
     for (int sx = sw - 1; sx >= 0; --sx)
         firstColumn[size_t(sx)] = std::min(firstColumn[size_t(sx)], firstColumn[size_t(sx) + 1]);
-    const QRgb* previous = nullptr;
-    for (int y = 0; y < dh; ++y) {
-        const int sy = int((qint64(2 * y + 1) * sh) / (2 * qint64(dh)));
+    const auto sourceRow = [&](int y) { return int((qint64(2 * y + 1) * sh) / (2 * qint64(dh))); };
+    for (int y = 0; y < dh;) {
+        const int sy = sourceRow(y);
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
         auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-        if (previous && (previous == from || std::memcmp(previous, from, size_t(sw) * sizeof(QRgb)) == 0)) {
-            std::memcpy(row, target.constScanLine(y - 1), size_t(dw) * sizeof(QRgb));
-            continue;
-        }
         for (int run = 0; run < sw;) {
             int end = run + 1;
             while (end < sw && from[end] == from[run])
@@ -45,7 +43,16 @@ void StretchCopy(const QImage& source, QImage& target) {
             std::fill(row + firstColumn[size_t(run)], row + firstColumn[size_t(end)], from[run]);
             run = end;
         }
-        previous = from;
+        // The rows below that show the same source pixels are copies of this one.
+        int next = y + 1;
+        for (int same = sy; next < dh; ++next) {
+            const int sn = sourceRow(next);
+            if (sn != same && std::memcmp(source.constScanLine(sn), from, size_t(sw) * sizeof(QRgb)) != 0)
+                break;
+            same = sn;
+        }
+        FillRowsFrom(target, y, y + 1, next);
+        y = next;
     }
 }
 

@@ -3,6 +3,7 @@
 // row, which keeps a pattern near the speed of a single fill.
 #include "patterns/renderers.h"
 
+#include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
 
 #include <QPainter>
@@ -13,27 +14,20 @@
 
 namespace {
 
-// Rows copied at a time: a block of a full-width 4K surface this high stays in the processor's cache.
-constexpr int kBlockRows = 16;
-
 // Paints rows [top, end) of the client, which the fills cover completely and alike on every row, as
-// one composed row copied down in blocks.
+// one composed row copied down.
 void CopyRowDown(CRenderContext& context, const std::vector<CSolidFill>& fills, int top, int end) {
     const QRect& client = context.client;
-    QImage block(client.width(), std::min(end - top, kBlockRows), QImage::Format_RGB32);
-    if (block.isNull())
+    QImage row(client.width(), 1, QImage::Format_RGB32);
+    if (row.isNull())
         return;
-    for (int row = 0; row < block.height(); ++row) {
-        auto* pixels = reinterpret_cast<QRgb*>(block.scanLine(row));
-        for (const CSolidFill& fill : fills) {
-            if (fill.rect.top() <= top && fill.rect.bottom() >= top)
-                std::fill(pixels + (fill.rect.left() - client.left()),
-                          pixels + (fill.rect.right() + 1 - client.left()), fill.colour | 0xFF000000u);
-        }
+    auto* pixels = reinterpret_cast<QRgb*>(row.scanLine(0));
+    for (const CSolidFill& fill : fills) {
+        if (fill.rect.top() <= top && fill.rect.bottom() >= top)
+            std::fill(pixels + (fill.rect.left() - client.left()),
+                      pixels + (fill.rect.right() + 1 - client.left()), fill.colour | 0xFF000000u);
     }
-    for (int y = top; y < end; y += block.height())
-        context.painter.drawImage(QPoint(client.left(), y), block,
-                                  QRect(0, 0, block.width(), std::min(block.height(), end - y)));
+    FillRows(context.painter, row, client.left(), top, end);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ public:
     CMultimediaTimer() = default;
     CMultimediaTimer(const CMultimediaTimer&) = delete;
     CMultimediaTimer& operator=(const CMultimediaTimer&) = delete;
-    virtual ~CMultimediaTimer() { Stop(); }
+    ~CMultimediaTimer() { Stop(); }
 
     bool IsRunning() const {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -10,9 +10,8 @@
 
 namespace {
 
-// The entry record kept with each row.
-constexpr int kEnabledRole = Qt::UserRole;
-constexpr int kThumbnailRole = Qt::UserRole + 1;
+// The thumbnail kept with each row.
+constexpr int kThumbnailRole = Qt::UserRole;
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs;
 
 QColor Opaque(QRgb rgb) {
@@ -148,7 +147,6 @@ int CPatternListBox::MeasureEntry(const QString& text) const {
 
 int CPatternListBox::AddEntry(const QString& text, int thumbnailIndex) {
     auto* item = new QListWidgetItem(text);
-    item->setData(kEnabledRole, 1);
     item->setData(kThumbnailRole, thumbnailIndex);
     item->setData(Qt::SizeHintRole, QSize(1, MeasureEntry(text)));
     addItem(item);
@@ -200,7 +198,7 @@ QImage CPatternListBox::DrawEntry(int index, QSize size, bool selected, bool foc
     if (image.isNull())
         return image;
     image.setDevicePixelRatio(ratio);
-    const bool disabled = !isEnabled() || it->data(kEnabledRole).toInt() == 0;
+    const bool disabled = !isEnabled();
     const QRect whole(QPoint(0, 0), size);
     {
         QPainter painter(&image);

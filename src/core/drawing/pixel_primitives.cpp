@@ -1,0 +1,171 @@
+#include "drawing/pixel_primitives.h"
+
+#include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr double kLimit = 1 << 30;
+
+double Clamp(double v) {
+    return std::isnan(v) ? 0.0 : std::clamp(v, -kLimit, kLimit);
+}
+
+// The runs of one shape, filled together: one painter call per run would cost more than the drawing.
+class CSpanFill {
+public:
+    // `rows` is how many rows the shape may cover; a convex shape has one run on each.
+    CSpanFill(const QRect& clip, int rows) : m_clip(clip) { m_spans.reserve(size_t(std::max(rows, 0))); }
+
+    // Adds the pixels of row y whose centres lie in [x0, x1).
+    void Add(int y, double x0, double x1) {
+        if (y < m_clip.top() || y > m_clip.bottom())
+            return;
+        const CPixelSpan span =
+            PixelSpan(std::max(x0, double(m_clip.left())), std::min(x1, double(m_clip.right()) + 1));
+        if (span.end > span.first)
+            m_spans.emplace_back(span.first, y, span.end - span.first, 1);
+    }
+
+    void Fill(QPainter& dc, QRgb colour) {
+        if (m_spans.empty())
+            return;
+        dc.setPen(Qt::NoPen);
+        dc.setBrush(QColor::fromRgb(colour | 0xFF000000u));
+        dc.drawRects(m_spans.data(), int(m_spans.size()));
+    }
+
+private:
+    QRect m_clip;
+    std::vector<QRect> m_spans;
+};
+
+} // namespace
+
+int FloorToPixel(double v) {
+    return static_cast<int>(std::floor(Clamp(v)));
+}
+
+int TruncateToPixel(double v) {
+    return static_cast<int>(std::trunc(Clamp(v)));
+}
+
+CPixelSpan PixelSpan(double a, double b) {
+    if (!(b > a)) // also rejects NaN
+        return {0, 0};
+    // Clamp before converting: a huge double would otherwise overflow int.
+    const double first = std::ceil(std::clamp(a - 0.5, -kLimit, kLimit));
+    const double end = std::ceil(std::clamp(b - 0.5, -kLimit, kLimit));
+    return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+QImage MakeRowBand(int width, int rows) {
+    if (width <= 0 || rows <= 0)
+        return {};
+    return QImage(width, rows, QImage::Format_RGB32);
+}
+
+void FillRows(QPainter& dc, const QImage& band, int left, int top, int end) {
+    QPaintDevice* device = dc.device();
+    if (band.isNull() || device == nullptr || end <= top)
+        return;
+    // Through a transform the painter alone knows which of the rows land on the surface.
+    const bool identity = dc.transform().isIdentity();
+    QRect rows(left, top, band.width(), end - top);
+    if (identity)
+        rows &= QRect(0, 0, device->width(), device->height());
+    if (rows.isEmpty())
+        return;
+    const int from = rows.left() - left; // first band column copied
+    auto* image = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    if (image && image->format() == band.format() && image->depth() == 32 && identity &&
+        (!dc.hasClipping() || (QRegion(rows) - dc.clipRegion()).isEmpty())) {
+        // The painter's blend path costs several times as much for the same pixels.
+        const size_t bytes = size_t(rows.width()) * 4;
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            const uchar* source = band.constScanLine((y - rows.top()) % band.height()) + size_t(from) * 4;
+            std::memcpy(image->scanLine(y) + size_t(rows.left()) * 4, source, bytes);
+        }
+        return;
+    }
+    dc.save();
+    dc.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int y = rows.top(); y <= rows.bottom(); y += band.height())
+        dc.drawImage(QPoint(rows.left(), y), band,
+                     QRect(from, 0, rows.width(), std::min(band.height(), rows.bottom() + 1 - y)));
+    dc.restore();
+}
+
+void FillRowsFrom(QImage& image, int source, int first, int end) {
+    if (source < 0 || source >= image.height())
+        return;
+    first = std::max(first, 0);
+    end = std::min(end, image.height());
+    const size_t bytes = size_t(image.bytesPerLine());
+    for (int y = first; y < end; ++y) {
+        if (y != source)
+            std::memcpy(image.scanLine(y), image.constScanLine(source), bytes);
+    }
+}
+
+void FillPixelPolygon(QPainter& dc, const QPolygon& corners, QRgb colour, const QRect& clip) {
+    if (corners.size() < 3)
+        return;
+    const QRect bounds = corners.boundingRect();
+    // Row y is sampled at y + 0.5, which never meets a whole-pixel corner.
+    const int first = std::max(bounds.top(), clip.top());
+    const int last = std::min(bounds.bottom(), clip.bottom() + 1);
+    CSpanFill spans(clip, last - first);
+    std::vector<double> crossings;
+    for (int y = first; y < last; ++y) {
+        const double py = y + 0.5;
+        crossings.clear();
+        for (int i = 0; i < corners.size(); ++i) {
+            const QPoint a = corners[i];
+            const QPoint b = corners[(i + 1) % corners.size()];
+            if ((a.y() < py) != (b.y() < py))
+                crossings.push_back(a.x() + (py - a.y()) * (b.x() - a.x()) / double(b.y() - a.y()));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+            spans.Add(y, crossings[i], crossings[i + 1]);
+    }
+    spans.Fill(dc, colour);
+}
+
+void FillPixelEllipse(QPainter& dc, int x1, int y1, int x2, int y2, EllipseChord chord, QRgb colour,
+                      const QRect& clip) {
+    const int l = std::min(x1, x2), r = std::max(x1, x2);
+    const int t = std::min(y1, y2), b = std::max(y1, y2);
+    if (r <= l || b <= t)
+        return;
+    const double cx = (l + r) / 2.0;
+    const double cy = (t + b) / 2.0;
+    const double rx = (r - l) / 2.0;
+    const double ry = (b - t) / 2.0;
+    const int first = std::max(t, clip.top());
+    const int last = std::min(b, clip.bottom() + 1);
+    CSpanFill spans(clip, last - first);
+    for (int y = first; y < last; ++y) {
+        const double py = y + 0.5;
+        const double v = (py - cy) / ry;
+        const double u2 = 1.0 - v * v;
+        if (u2 <= 0)
+            continue;
+        const double half = rx * std::sqrt(u2);
+        double from = cx - half;
+        double to = cx + half;
+        const double diagonal = l + (r - l) * (py - t) / (b - t);
+        if (chord == EllipseChord::UpperRight)
+            from = std::max(from, diagonal);
+        else if (chord == EllipseChord::LowerLeft)
+            to = std::min(to, diagonal);
+        spans.Add(y, from, to);
+    }
+    spans.Fill(dc, colour);
+}
