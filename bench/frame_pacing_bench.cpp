@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr double kRates[] = {60, 144, 240};

@@ -38,6 +38,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+using namespace vistrel;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

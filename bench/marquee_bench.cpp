@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 
+using namespace vistrel;
+
 namespace {
 
 const QSize kSizes[] = {QSize(1280, 720), QSize(3840, 2160)};

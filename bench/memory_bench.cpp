@@ -23,6 +23,8 @@
 #include <spawn.h>
 #include <vector>
 
+using namespace vistrel;
+
 extern char** environ;
 
 namespace {

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+using namespace vistrel;
+
 namespace {
 
 const QSize kFrame(3840, 2160);

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr double kGoalPixelsPerSecond = 1000.0;

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace vistrel;
+
 namespace {
 
 const char* const kChild = "--child";

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vistrel;
+
 namespace {
 
 // Restores the application's name and font after a test that sets them up as the program does.

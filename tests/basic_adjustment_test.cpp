@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr unsigned kWhite = 0xFFFFFF;

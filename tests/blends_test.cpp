@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr std::array<unsigned, 7> kHues{0xFF00FF, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF, 0xFF00FF};

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr int kTimeout = CXvfbSession::kTimeoutMs;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vistrel;
+
 // Catches the web pages the browser asks to open, instead of a real web browser.
 class CUrlCatcher : public QObject {
     Q_OBJECT

@@ -4,6 +4,8 @@
 
 #include <set>
 
+using namespace vistrel;
+
 namespace {
 
 TEST(CatalogueTest, SeventeenCategoriesInTreeOrderWithTheirSizes) {

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr unsigned kWhite = 0xFFFFFF;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace vistrel;
+
 namespace {
 
 int StepsOf(int pattern) {

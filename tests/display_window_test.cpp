@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vistrel;
+
 namespace {
 
 // Opens a display window of the given size and lets it paint once.

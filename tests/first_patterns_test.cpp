@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vistrel;
+
 namespace {
 
 TEST(FullScreenColourTest, EveryNumberFillsTheWholeAreaWithItsColour) {

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+using namespace vistrel;
+
 namespace {
 
 // Far beyond what a render takes, even under the sanitizers on a loaded machine.

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace vistrel;
+
 namespace {
 
 QImage RenderText(int pattern, const QString& text, int w, int h) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vistrel;
+
 namespace {
 
 class MarqueeSyncTest : public ::testing::Test {

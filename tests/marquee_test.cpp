@@ -9,6 +9,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace vistrel;
+
 namespace {
 
 // The box around every pixel of `image` that is not black; empty when there is none.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vistrel;
+
 namespace {
 
 // Records the rectangles the window is asked to paint.

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace vistrel;
+
 namespace {
 
 using SetConfiguration = void (*)(const QJsonObject&, QPlatformNativeInterface*);

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+using namespace vistrel;
+
 namespace {
 
 using namespace std::chrono_literals;

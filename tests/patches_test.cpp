@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace vistrel;
+
 namespace {
 
 // The patch set a colour balance pattern shows.

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+using namespace vistrel;
+
 namespace {
 
 // One start of the program with its own settings and lock folder; the messages it shows are kept.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr QRgb kBlue = 0x2069AD;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 
+namespace vistrel {
+
 // Renders a pattern as the display window would, on a surface filled with `background` first, so
 // that pixels a renderer leaves untouched show up. `client` defaults to the whole surface.
 inline QImage RenderOn(int pattern, int w, int h, QRgb background,
@@ -56,3 +58,5 @@ inline QRect CentreRect(double x, double y, double w, double h) {
 inline bool PaintsEveryPixel(int pattern, int w, int h) {
     return RenderOn(pattern, w, h, 0xFF123456) == RenderOn(pattern, w, h, 0xFFEDCBA9);
 }
+
+} // namespace vistrel

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+using namespace vistrel;
+
 namespace {
 
 bool SameText(const char* a, const char* b) {

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace vistrel;
+
 namespace {
 
 class PhotosensitivityNoticeTest : public ::testing::Test {

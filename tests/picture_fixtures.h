@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace vistrel {
+
 namespace picture_fixtures {
 
 inline void Put16(QByteArray& out, int v) {
@@ -126,3 +128,5 @@ inline QByteArray BrokenGif() {
 }
 
 } // namespace picture_fixtures
+
+} // namespace vistrel

@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr QRgb kInk = 0x123456;

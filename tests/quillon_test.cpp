@@ -4,6 +4,8 @@
 
 #include <set>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;

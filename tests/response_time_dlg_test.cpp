@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr QRgb kGreen = 0xFF008000;

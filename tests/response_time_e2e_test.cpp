@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr QRgb kGreen = 0x008000;

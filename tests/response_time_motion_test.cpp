@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr QRgb kGreen = 0xFF008000;

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr QRgb kBlue = 0xFF0000FF;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr QRgb kSentinel = 0xFF123456;

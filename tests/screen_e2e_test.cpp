@@ -16,6 +16,8 @@
 
 #include <functional>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr int kTimeout = 60000;

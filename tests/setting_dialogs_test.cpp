@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+using namespace vistrel;
+
 namespace {
 
 // Starts `open`, which runs a modal dialog, and hands the dialog to `act` once it shows. A dialog

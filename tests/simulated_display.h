@@ -5,6 +5,8 @@
 #include <random>
 #include <set>
 
+namespace vistrel {
+
 // A display refreshing at `rate` Hz whose presentation times reach the program up to `jitterMs` early or
 // late (uniformly), with chosen frames skipped. Gives the time of each frame that is presented.
 class CSimulatedDisplay {
@@ -33,3 +35,5 @@ private:
     std::set<std::int64_t> m_skipped;
     std::int64_t m_frame = 0;
 };
+
+} // namespace vistrel

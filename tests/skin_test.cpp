@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vistrel;
+
 namespace {
 
 constexpr QRgb kKey = 0xFFFF00FF;

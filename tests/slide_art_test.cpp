@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vistrel;
+
 namespace {
 
 QRect Needed(const CSlideText& text) {

@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+namespace vistrel {
+
 // A settings store in a temporary folder, never the user's.
 class CTempSettings {
 public:
@@ -112,3 +114,5 @@ inline int CountOther(const QImage& image, const QRect& rect, QRgb colour) {
             n += (image.pixel(x, y) & 0xFFFFFFu) != (colour & 0xFFFFFFu);
     return n;
 }
+
+} // namespace vistrel

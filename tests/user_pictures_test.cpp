@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+using namespace vistrel;
+
 namespace {
 
 using picture_fixtures::MakePicture;

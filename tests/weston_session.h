@@ -14,6 +14,8 @@
 
 #include <atomic>
 
+namespace vistrel {
+
 // A private Wayland compositor for end-to-end tests: weston's headless backend with the pixman
 // renderer, one output of `size` at `scale`, screenshots through weston-screenshooter (which weston
 // allows when started with --debug). Its socket lives in a runtime folder of its own.
@@ -94,3 +96,5 @@ private:
     QProcess m_server;
     QString m_missing;
 };
+
+} // namespace vistrel

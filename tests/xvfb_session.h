@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+namespace vistrel {
+
 // Polls `done` every 50 ms until it holds or `timeoutMs` has passed.
 inline bool PollUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
     QElapsedTimer clock;
@@ -160,3 +162,5 @@ private:
     QString m_display;
     QString m_missing;
 };
+
+} // namespace vistrel

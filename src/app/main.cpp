@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+using namespace vistrel;
+
 int main(int argc, char* argv[]) {
     const CCommandLine command = ParseArguments(argc, argv);
     QTextStream out(stdout);

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #endif
 
+namespace vistrel {
+
 namespace {
 
 // A lock file is a few short lines; anything larger was not written as one.
@@ -160,3 +162,5 @@ int CPatternApp::Run() {
     ExitInstance();
     return status;
 }
+
+} // namespace vistrel

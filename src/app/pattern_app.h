@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+class QLockFile;
+
+namespace vistrel {
 
 class CPatternBrowserDlg;
 class CSettingsStore;
-class QLockFile;
 
 // Starts the program: lets one copy run at a time, gives every empty setting its default and runs the
 // browser window until it closes. Needs a QApplication.
@@ -65,3 +67,5 @@ private:
     std::function<void(const QString&)> m_showError;
     static CPatternApp* s_current;
 };
+
+} // namespace vistrel

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QSize>
 
+namespace vistrel {
+
 namespace AssetArt {
 
 // Colours of the browser's look.
@@ -35,3 +37,5 @@ QImage DrawResponseTimeThumbnail(QSize size);
 QImage DrawDefaultPicture(int n, QSize size);
 
 } // namespace AssetArt
+
+} // namespace vistrel

@@ -19,6 +19,8 @@
 
 #include <vector>
 
+namespace vistrel {
+
 namespace {
 
 constexpr QRgb kThumbnailMask = 0x0164C8;
@@ -127,6 +129,10 @@ bool SaveThemeIcons(const QDir& out, QTextStream& err) {
 }
 
 } // namespace
+
+} // namespace vistrel
+
+using namespace vistrel;
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);

@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 
+namespace vistrel {
+
 namespace AssetArt {
 
 namespace {
@@ -370,3 +372,5 @@ QImage DrawResponseTimeThumbnail(QSize size) {
 }
 
 } // namespace AssetArt
+
+} // namespace vistrel

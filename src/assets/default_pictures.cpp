@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+namespace vistrel {
+
 namespace AssetArt {
 
 namespace {
@@ -363,3 +365,5 @@ QImage DrawDefaultPicture(int n, QSize size) {
 }
 
 } // namespace AssetArt
+
+} // namespace vistrel

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using namespace vistrel;
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     auto* dialog = new CResponseTimeDlg;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace vistrel {
+
 namespace {
 
 constexpr QSize kCell(100, 75);
@@ -137,3 +139,5 @@ QString CInformationPage::GuidesSentence() {
         .arg(QString::fromLatin1(CSettingsStore::kMakerAddress).toLower(),
              QString::fromLatin1(CSettingsStore::kSisterAddress).toLower());
 }
+
+} // namespace vistrel

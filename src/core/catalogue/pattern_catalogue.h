@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace vistrel {
+
 // What choosing a catalogue entry does.
 enum class EntryAction { ShowPattern, OpenResponseTime, StartSlideShow };
 
@@ -61,3 +63,5 @@ public:
     // The category and title of a pattern number, for listings; empty for slide interludes.
     static const PatternCategory* CategoryOfPattern(int pattern, const CatalogueEntry** entry = nullptr);
 };
+
+} // namespace vistrel

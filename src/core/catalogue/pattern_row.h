@@ -3,6 +3,8 @@
 #include <QRgb>
 #include <QSize>
 
+namespace vistrel {
+
 struct CRenderContext;
 
 using PatternRenderer = void (*)(CRenderContext&);
@@ -59,3 +61,5 @@ struct CPatternRow {
     PatternRenderer renderer;
     CPatternParameter parameter;
 };
+
+} // namespace vistrel

@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+namespace vistrel {
+
 // The browser's category labels that pattern rows name.
 namespace CategoryLabel {
 constexpr const char* kMasterPattern = "Master Pattern";
@@ -189,3 +191,5 @@ static_assert(RowsStandAtTheirNumbers());
 constexpr const CPatternRow* FindPatternRow(int pattern) {
     return pattern >= 0 && pattern < kPatternCount ? &kPatternTable[pattern] : nullptr;
 }
+
+} // namespace vistrel

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+namespace vistrel {
+
 namespace {
 
 constexpr int kMaxSide = 16384;
@@ -289,3 +291,5 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
     }
     return 0;
 }
+
+} // namespace vistrel

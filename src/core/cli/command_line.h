@@ -6,6 +6,8 @@
 
 class QTextStream;
 
+namespace vistrel {
+
 // What the command line asks for.
 struct CCommandLine {
     enum class Mode { Browser, List, ListScreens, Render, Pattern, SlideShow, ResponseTime, Help, Version };
@@ -30,3 +32,5 @@ QString VersionText();
 void PrintPatternList(QTextStream& out);
 // Renders one pattern or all of them to PNG without a window; returns the exit status.
 int RunRenderCommand(const CCommandLine& command, QTextStream& err);
+
+} // namespace vistrel

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 
+namespace vistrel {
+
 namespace {
 
 constexpr double kTextPixels = 16; // at scale 1
@@ -113,3 +115,5 @@ void CDisplayOverlay::DrawHelp(QPainter& painter, const QRect& area, const QStri
                QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
     });
 }
+
+} // namespace vistrel

@@ -4,11 +4,13 @@
 #include <QStringList>
 
 #include <iterator>
-
-class CFrameClock;
 class QPainter;
 class QRect;
 class QScreen;
+
+namespace vistrel {
+
+class CFrameClock;
 
 // The keys of the full-screen pattern window, and the two panels it can show over a pattern: the info
 // panel (what is shown where) and the help panel (every key). The panels are drawn over the window
@@ -40,3 +42,5 @@ public:
     static QRect DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
     static void DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
 };
+
+} // namespace vistrel

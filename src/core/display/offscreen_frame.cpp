@@ -2,6 +2,8 @@
 
 #include "patterns/render_context.h"
 
+namespace vistrel {
+
 COffscreenFrame::COffscreenFrame(CRenderContext& context) : m_graphics(context.painter) {
     // Whatever the renderer changes on the painter ends with the frame, and nothing lands outside it.
     if (!m_graphics.isActive())
@@ -14,3 +16,5 @@ COffscreenFrame::~COffscreenFrame() {
     if (m_graphics.isActive())
         m_graphics.restore();
 }
+
+} // namespace vistrel

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace vistrel {
+
 struct CRenderContext;
 
 // The off-screen frame a renderer draws a whole picture into, shown in one piece when painting ends.
@@ -21,3 +23,5 @@ public:
 private:
     QPainter& m_graphics;
 };
+
+} // namespace vistrel

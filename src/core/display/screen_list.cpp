@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace vistrel {
+
 namespace {
 
 QString ShortNumber(double value) {
@@ -97,3 +99,5 @@ QScreen* CScreenList::ScreenStoodOn(const QRect& frameGeometry, QScreen* reporte
     QScreen* holding = QGuiApplication::screenAt(frameGeometry.center());
     return holding ? holding : reported;
 }
+
+} // namespace vistrel

@@ -7,6 +7,8 @@
 
 class QScreen;
 
+namespace vistrel {
+
 // The screens as the platform reports them: their size in device pixels, how they are named and listed,
 // and how the user chooses one.
 class CScreenList {
@@ -33,3 +35,5 @@ public:
     // own position).
     static QScreen* ScreenStoodOn(const QRect& frameGeometry, QScreen* reported);
 };
+
+} // namespace vistrel

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace vistrel {
+
 namespace {
 
 constexpr double kLimit = 1 << 30;
@@ -169,3 +171,5 @@ void FillPixelEllipse(QPainter& dc, int x1, int y1, int x2, int y2, EllipseChord
     }
     spans.Fill(dc, colour);
 }
+
+} // namespace vistrel

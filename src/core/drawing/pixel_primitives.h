@@ -7,6 +7,8 @@
 
 class QPainter;
 
+namespace vistrel {
+
 // The pixel operations every pattern builds on: rounding coordinates to pixels, copying a composed row
 // down the surface, and shapes that cover exactly the pixels whose centres lie inside them.
 
@@ -50,3 +52,5 @@ enum class EllipseChord { Whole, UpperRight, LowerLeft };
 // FillPixelPolygon. An empty box fills nothing.
 void FillPixelEllipse(QPainter& dc, int x1, int y1, int x2, int y2, EllipseChord chord, QRgb colour,
                       const QRect& clip);
+
+} // namespace vistrel

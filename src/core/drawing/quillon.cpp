@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vistrel {
+
 namespace {
 
 // Pictures larger than this are refused rather than decoded.
@@ -374,3 +376,5 @@ void CQuillon::FillHatchRectangle(QPainter& dc, double x, double y, double w, do
     dc.fillRect(r, QBrush(tile));
     dc.restore();
 }
+
+} // namespace vistrel

@@ -9,6 +9,8 @@
 class QFont;
 class QPainter;
 
+namespace vistrel {
+
 // Colour ramps of GradationBar. Rising runs from black at the start of the axis to full at its end.
 enum GRADIATIONCOLOR {
     GRAY_RISING = 0,
@@ -101,3 +103,5 @@ private:
     };
     QHash<QString, CachedPicture> m_pictures;
 };
+
+} // namespace vistrel

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace vistrel {
+
 // Dialog units of the browser's 8-point font (base units 6 x 13) to pixels.
 constexpr QRect BrowserDialogUnits(int x, int y, int w, int h) {
     return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8);
@@ -25,3 +27,5 @@ struct CBrowserLayout {
     static constexpr QPoint kSisterLink{544, 420};
     static constexpr QSize kSisterLinkSize{64, 65};
 };
+
+} // namespace vistrel

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace vistrel {
+
 int CResponseTimeMotion::PeriodForVelocity(int velocity) {
     return velocity >= 1 && velocity <= 10 ? 11 - velocity : 0;
 }
@@ -84,3 +86,5 @@ void CResponseTimeMotion::FillField(QImage& surface, QRgb background) const {
     QPainter painter(&surface);
     painter.fillRect(field, QColor(background));
 }
+
+} // namespace vistrel

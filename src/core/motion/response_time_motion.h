@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QRgb>
 
+namespace vistrel {
+
 // The moving square of the response-time test: where it is, how it moves (one pixel per tick on each
 // moving axis, turning at the field's edges) and how one tick redraws it on an off-screen picture of
 // the client area. Knows nothing of windows or timers, so a test can step it tick by tick.
@@ -61,3 +63,5 @@ private:
     int m_previousBoxSize = 0;
     long long m_ticks = 0;
 };
+
+} // namespace vistrel

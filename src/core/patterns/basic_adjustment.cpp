@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vistrel {
+
 namespace {
 
 // Degrees to radians as the bar geometry was tuned with (not the closest double to pi / 180).
@@ -341,3 +343,5 @@ void RenderGrayBars(CRenderContext& context) {
     if (!context.client.isEmpty())
         DrawGrayBars(context); // its first fill covers the whole client area
 }
+
+} // namespace vistrel

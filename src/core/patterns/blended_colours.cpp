@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+namespace vistrel {
+
 namespace {
 
 struct Blend {
@@ -76,3 +78,5 @@ void RenderBlendedColoursVertical(CRenderContext& context) {
         bars[i] = {double(i) * band + 15, 30, band - 30, H - 60};
     DrawBlends(context, "Blended Colors Vertical", 30, bars, LinearGradientModeVertical);
 }
+
+} // namespace vistrel

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstring>
 
+namespace vistrel {
+
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -72,3 +74,5 @@ void RenderDots(CRenderContext& context) {
     }
     FillRows(context.painter, band, 0, 0, H);
 }
+
+} // namespace vistrel

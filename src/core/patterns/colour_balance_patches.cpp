@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+namespace vistrel {
+
 namespace {
 
 constexpr ARGB kBackground = 0xFF000000;
@@ -149,3 +151,5 @@ void RenderColourBalance(CRenderContext& context) {
     if (set >= 0 && set < int(std::size(kGrids)))
         DrawPatchGrid(context, kGrids[set]);
 }
+
+} // namespace vistrel

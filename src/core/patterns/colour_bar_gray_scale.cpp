@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace vistrel {
+
 namespace {
 
 constexpr std::array<QRgb, 8> kBars{0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00,
@@ -22,3 +24,5 @@ void RenderColourBarGrayScale(CRenderContext& context) {
         context.quillon.FillRectangle(context.painter, i * W / 8, 0, barWidth, upper, kBars[i]);
     context.quillon.GradationBar(context.painter, 0, upper, W, H / 3, 16, GRAY_RISING, 1);
 }
+
+} // namespace vistrel

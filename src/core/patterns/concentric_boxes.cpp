@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+namespace vistrel {
+
 namespace {
 
 enum class Arrangement { BlackOutside = kBlackOutside, WhiteOutside = kWhiteOutside, Dual = kDualBoxes };
@@ -191,3 +193,5 @@ void RenderConcentricBoxes(CRenderContext& context) {
     for (const BoxNest& nest : nests)
         FillRings(context, nest);
 }
+
+} // namespace vistrel

@@ -3,8 +3,12 @@
 
 #include "display/offscreen_frame.h"
 
+namespace vistrel {
+
 void RenderFullScreenColour(CRenderContext& context) {
     COffscreenFrame frame(context);
     if (frame.Graphics().isActive())
         frame.Graphics().fillRect(context.client, QColor::fromRgba(context.row.parameter.colour));
 }
+
+} // namespace vistrel

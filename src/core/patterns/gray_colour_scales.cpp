@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace vistrel {
+
 namespace {
 
 constexpr int kHorizontal = 1; // GradationBar runs its ramp along x
@@ -110,3 +112,5 @@ void RenderGrayBalance(CRenderContext& context) {
     }
     q.FillRectangle(dc, W / 4, H / 4, W / 2, H / 2, kBalancePanel);
 }
+
+} // namespace vistrel

@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+namespace vistrel {
+
 namespace {
 
 struct TileColours {
@@ -417,3 +419,5 @@ void RenderLegibilityLadder(CRenderContext& context) {
     if (second.valid())
         second.wait();
 }
+
+} // namespace vistrel

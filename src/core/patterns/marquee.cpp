@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vistrel {
+
 namespace {
 
 constexpr int kGlyphsPerPiece = 32;
@@ -182,3 +184,5 @@ void RenderMarqueeStill(CRenderContext& context) {
     marquee.SetX(context.client.left() + (context.W() - marquee.TextWidth()) / 2);
     marquee.DrawMarqueeFrame(context.painter);
 }
+
+} // namespace vistrel

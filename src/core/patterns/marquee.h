@@ -10,9 +10,11 @@
 #include <atomic>
 #include <map>
 #include <vector>
+class QPainter;
+
+namespace vistrel {
 
 class CQuillon;
-class QPainter;
 
 // The marquee (pattern 126): the user's text in large white letters scrolling from right to left
 // across a black screen, one pixel per tick. The display window prepares it on its first paint of 126,
@@ -86,3 +88,5 @@ private:
     QRect m_tileRows; // the text rectangle's rows inside the area, at x = 0
     std::map<int, QImage> m_tiles;
 };
+
+} // namespace vistrel

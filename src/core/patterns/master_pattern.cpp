@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 
+namespace vistrel {
+
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -148,3 +150,5 @@ void RenderMasterPattern(CRenderContext& context) {
         return; // the outline and grid lines would otherwise land outside the client area
     CMasterPattern(context).Draw();
 }
+
+} // namespace vistrel

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace vistrel {
+
 PatternRenderer FindRenderer(int pattern) {
     const CPatternRow* row = FindPatternRow(pattern);
     return row ? row->renderer : nullptr;
@@ -36,3 +38,5 @@ void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* setti
     CQuillon quillon;
     RenderPattern(surface, pattern, quillon, ReadUserContent(settings));
 }
+
+} // namespace vistrel

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vistrel {
+
 struct CRenderContext;
 
 // One entry point per renderer family; the pattern table names the one of each pattern number.
@@ -27,3 +29,5 @@ void RenderLegibilityTiles(CRenderContext& context);
 void RenderLegibilityLadder(CRenderContext& context);
 void RenderMarqueeStill(CRenderContext& context);
 void RenderSlideInterlude(CRenderContext& context);
+
+} // namespace vistrel

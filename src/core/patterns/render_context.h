@@ -7,6 +7,9 @@
 #include <QRect>
 
 class QPainter;
+
+namespace vistrel {
+
 class CQuillon;
 class CSettingsStore;
 
@@ -36,3 +39,5 @@ int NextSlide(int counter);
 QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings);
 // Renders a pattern over what `surface` holds, as a fresh display window's paint would.
 void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* settings);
+
+} // namespace vistrel

@@ -18,6 +18,8 @@
 class QFontMetrics;
 class QPaintDevice;
 
+namespace vistrel {
+
 // One solid rectangle of a list of fills: device pixels, an opaque colour.
 struct CSolidFill {
     QRect rect;
@@ -88,3 +90,5 @@ struct CTileLayout {
 // Measures `text` for tiling a row `width` pixels wide. Line breaks become spaces; a text longer than
 // a row can show is cut to what is visible and measures wider than the row.
 CTileLayout MeasureTiles(const QString& text, const QFontMetrics& metrics, int width);
+
+} // namespace vistrel

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPen>
 
+namespace vistrel {
+
 QRect FitAspectRect(const QRect& bounds, const QSize& ratio) {
     // Exact integer arithmetic: equal ratios never lose a pixel to rounding, and nothing divides by zero.
     const qint64 rw = ratio.width(), rh = ratio.height();
@@ -70,3 +72,5 @@ void RenderScreenRatio(CRenderContext& context) {
         g.drawText(QRect(0, 0, W, H), Qt::AlignCenter | Qt::TextWordWrap, label);
     }
 }
+
+} // namespace vistrel

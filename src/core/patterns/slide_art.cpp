@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace vistrel {
+
 namespace {
 
 const QColor kAccent(0x20, 0x69, 0xAD);
@@ -250,3 +252,5 @@ QImage CSlideArt::Draw(int counter, const CSettingsStore& settings) {
     }
     return image;
 }
+
+} // namespace vistrel

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace vistrel {
+
 class CSettingsStore;
 
 // One text of a slide, drawn with QPainter::drawText(box, flags, text).
@@ -42,3 +44,5 @@ public:
     // Slide 1..10, its miniatures drawn by the real renderers with `settings`.
     static QImage Draw(int counter, const CSettingsStore& settings);
 };
+
+} // namespace vistrel

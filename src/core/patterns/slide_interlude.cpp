@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+namespace vistrel {
+
 namespace {
 
 // Resource number of the slide that counter value 1..10 selects.
@@ -82,3 +84,5 @@ void RenderSlideInterlude(CRenderContext& context) {
 int NextSlide(int counter) {
     return counter >= int(kSlideBitmaps.size()) ? 1 : counter + 1;
 }
+
+} // namespace vistrel

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <set>
 
+namespace vistrel {
+
 namespace {
 
 // Paints rows [top, end) of the client, which the fills cover completely and alike on every row, as
@@ -76,3 +78,5 @@ void FillSolids(CRenderContext& context, const std::vector<CSolidFill>& fills) {
         }
     }
 }
+
+} // namespace vistrel

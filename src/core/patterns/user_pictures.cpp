@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace vistrel {
+
 namespace {
 
 struct PicturePlace {
@@ -58,3 +60,5 @@ void RenderUserPictures(CRenderContext& context) {
     for (int i = 0; i < 16; ++i)
         quillon.FillRectangle(dc, i * U, 11 * V, U, V, kBottomPatches[i]);
 }
+
+} // namespace vistrel

@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 
+namespace vistrel {
+
 namespace {
 
 constexpr qint64 kChunk = 1 << 20;
@@ -37,3 +39,5 @@ bool CFileWriter::Replace(const QString& path, const QByteArray& data, QString* 
     }
     return true;
 }
+
+} // namespace vistrel

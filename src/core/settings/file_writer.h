@@ -7,6 +7,8 @@
 
 class QIODevice;
 
+namespace vistrel {
+
 // Replaces a file's whole content in one step. The bytes go to a temporary file beside it, and only
 // when every byte and the flush to disk succeeded does that file take the old one's place; on any
 // failure the old file stays as it was and no temporary file is left. A symbolic link is followed:
@@ -21,3 +23,5 @@ public:
     static bool Replace(const QString& path, const QByteArray& data, QString* error,
                         const WriteFunction& write = {});
 };
+
+} // namespace vistrel

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 
+namespace vistrel {
+
 namespace {
 
 enum : unsigned char { kSpace = 1, kSpecial = 2 };
@@ -511,3 +513,5 @@ QString CIniFile::UnescapeValue(QByteArrayView value) {
         result = QString::fromUtf8(QStringView(result).sliced(11).chopped(1).toLatin1());
     return result;
 }
+
+} // namespace vistrel

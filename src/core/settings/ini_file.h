@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace vistrel {
+
 // The settings file's text: [Section] lines and key=value lines, with the escapes and quoting that
 // Qt's QSettings uses, so that a file written by either reads in both. A value reads as the text it
 // holds: commas never split it, and a value whose bytes are not UTF-8 reads as Latin-1. Changes keep
@@ -59,3 +61,5 @@ private:
 
     QByteArray m_data;
 };
+
+} // namespace vistrel

@@ -2,6 +2,8 @@
 
 #include "settings/settings_store.h"
 
+namespace vistrel {
+
 namespace {
 
 bool ReadFlag(const CSettingsStore* settings, const char* entry) {
@@ -29,3 +31,5 @@ bool CMotionSettings::IsNoticeDismissed(const CSettingsStore* settings) {
 bool CMotionSettings::DismissNotice(CSettingsStore* settings) {
     return WriteFlag(settings, kNoticeDismissed, true);
 }
+
+} // namespace vistrel

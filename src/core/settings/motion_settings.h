@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vistrel {
+
 class CSettingsStore;
 
 // The moving tests' choices in the settings store, section "Motion": whether the marquee follows the
@@ -17,3 +19,5 @@ public:
     static bool IsNoticeDismissed(const CSettingsStore* settings);
     static bool DismissNotice(CSettingsStore* settings);
 };
+
+} // namespace vistrel

@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+namespace vistrel {
+
 namespace {
 
 // Larger files are not settings of ours; reading them would only cost memory.
@@ -287,3 +289,5 @@ bool CSettingsStore::WriteDefaults() {
     }
     return Commit(changes);
 }
+
+} // namespace vistrel

@@ -13,6 +13,8 @@
 
 class QSettings;
 
+namespace vistrel {
+
 // The entries of section "Path": the user's pictures and texts.
 struct CPathEntry {
     static constexpr const char* kSection = "Path";
@@ -107,3 +109,5 @@ private:
     mutable QString m_readError;
     QHash<QString, QString> m_memoryOnly; // values of a store that cannot be read
 };
+
+} // namespace vistrel

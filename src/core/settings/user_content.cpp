@@ -2,6 +2,8 @@
 
 #include "settings/settings_store.h"
 
+namespace vistrel {
+
 CUserContent ReadUserContent(const CSettingsStore* settings) {
     CUserContent content;
     if (!settings)
@@ -12,3 +14,5 @@ CUserContent ReadUserContent(const CSettingsStore* settings) {
         content.picturePaths[i] = settings->ReadString(CPathEntry::kSection, CPathEntry::Picture(int(i) + 1));
     return content;
 }
+
+} // namespace vistrel

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace vistrel {
+
 class CSettingsStore;
 
 // What the user puts into the patterns, as plain values: the legibility and marquee texts, the four
@@ -17,3 +19,5 @@ struct CUserContent {
 
 // The texts and picture paths stored in `settings`, read afresh; null reads as empty. The slide is 1.
 CUserContent ReadUserContent(const CSettingsStore* settings);
+
+} // namespace vistrel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vistrel {
+
 namespace {
 
 // Intervals the first guess at the period is the median of, before there are enough for a line.
@@ -167,3 +169,5 @@ bool CFrameClock::IsSynced() const {
     const double rate = RefreshRate();
     return rate >= kMinRate && rate <= kMaxRate && m_jitter <= kSteadyJitter * m_period;
 }
+
+} // namespace vistrel

@@ -4,6 +4,8 @@
 #include <deque>
 #include <vector>
 
+namespace vistrel {
+
 // Follows the display's frames from the times at which frames were presented: measures the refresh
 // rate, numbers the display frames (a skipped frame still takes its number, so motion that is a
 // function of the frame number stays in place across a drop), counts the frames that came late and
@@ -85,3 +87,5 @@ private:
     double m_jitter = 0;
     mutable std::vector<double> m_scratch;
 };
+
+} // namespace vistrel

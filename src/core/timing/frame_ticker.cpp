@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace vistrel {
+
 namespace {
 
 constexpr double kNominalRate = 60;
@@ -104,3 +106,5 @@ void CFrameTicker::RequestNext() {
         m_window->requestUpdate();
     }
 }
+
+} // namespace vistrel

@@ -9,6 +9,8 @@
 
 class QWindow;
 
+namespace vistrel {
+
 // Announces each frame of a window with its time. Where the platform ties a window's updates to the
 // display's frames (Wayland's frame callbacks, macOS's display link), every frame the display shows
 // brings one announcement; elsewhere a precise timer at the screen's nominal rate stands in for the
@@ -62,3 +64,5 @@ private:
     bool m_announced = false;
     std::int64_t m_lastAnnounced = 0;
 };
+
+} // namespace vistrel

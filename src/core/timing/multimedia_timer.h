@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+namespace vistrel {
+
 // A periodic timer that calls its owner's tick on a thread of its own. Deadlines are absolute, so
 // the period holds on average even when one tick runs late. Stop returns only when no tick runs or
 // will run; a Stop from inside the tick does not wait for itself.
@@ -125,3 +127,5 @@ private:
     Owner* m_owner = nullptr;
     Tick m_tick = nullptr;
 };
+
+} // namespace vistrel

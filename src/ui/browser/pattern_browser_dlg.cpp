@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+namespace vistrel {
+
 namespace {
 
 constexpr const char* kTitle = "Vistrel V3.2.3";
@@ -322,3 +324,5 @@ void CPatternBrowserDlg::done(int result) {
     CloseChildWindows();
     CSkinDlg::done(result);
 }
+
+} // namespace vistrel

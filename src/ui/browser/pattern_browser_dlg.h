@@ -8,13 +8,15 @@
 #include <QPointer>
 
 #include <memory>
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vistrel {
 
 class CPatternListBox;
 class CSettingsStore;
 class CSkinButton;
 class CThumbnailList;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // The main window: the category tree on the left, the pattern list on the right, and five bitmap
 // buttons. Releasing the mouse on a list entry shows its pattern full screen.
@@ -102,3 +104,5 @@ private:
     std::unique_ptr<CThumbnailList> m_thumbnails;
     int m_paintCount = 0;
 };
+
+} // namespace vistrel

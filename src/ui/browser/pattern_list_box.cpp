@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace vistrel {
+
 namespace {
 
 // The thumbnail kept with each row.
@@ -233,3 +235,5 @@ QImage CPatternListBox::DrawEntry(int index, QSize size, bool selected, bool foc
         DrawFocusRect(image, image.rect()); // in device pixels: one pixel wide at any scale
     return image;
 }
+
+} // namespace vistrel

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace vistrel {
+
 // Thumbnails of equal size cut from a strip picture; the browser owns one per category shown.
 class CThumbnailList {
 public:
@@ -69,3 +71,5 @@ private:
     int m_thumbnailWidth = 0;
     int m_thumbnailHeight = 0;
 };
+
+} // namespace vistrel

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace vistrel {
+
 CSkinButton::CSkinButton(QWidget* parent) : QAbstractButton(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -121,3 +123,5 @@ void CSkinButton::focusOutEvent(QFocusEvent* event) {
     m_buttonDown = false;
     QAbstractButton::focusOutEvent(event);
 }
+
+} // namespace vistrel

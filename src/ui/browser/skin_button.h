@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+namespace vistrel {
+
 // A push button drawn entirely from bitmaps, one per state: normal, pressed, hover and disabled.
 // It tracks hovering and pressing itself; a double click acts as a second press.
 class CSkinButton : public QAbstractButton {
@@ -50,3 +52,5 @@ private:
     bool m_buttonDown = false;
     bool m_toolTipSet = false;
 };
+
+} // namespace vistrel

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace vistrel {
+
 CSkinDlg::CSkinDlg(QWidget* parent) : QDialog(parent, Qt::Window | Qt::FramelessWindowHint) {}
 
 CSkinDlg::~CSkinDlg() = default;
@@ -88,3 +90,5 @@ void CSkinDlg::mouseReleaseEvent(QMouseEvent* event) {
     }
     QDialog::mouseReleaseEvent(event);
 }
+
+} // namespace vistrel

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QRegion>
 
+namespace vistrel {
+
 // A dialog without a caption whose window takes its outline and size from a bitmap: pixels of one key
 // colour mark where the window is absent. The user drags it by any point of its own surface.
 class CSkinDlg : public QDialog {
@@ -34,3 +36,5 @@ private:
     bool m_dragging = false; // moving by hand where the window system cannot move the window itself
     QPoint m_dragOffset;
 };
+
+} // namespace vistrel

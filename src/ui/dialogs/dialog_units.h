@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QStringList>
 
+namespace vistrel {
+
 // The one font of the program's windows and dialogs: the 8-point dialog font (11 pixels), in the first
 // of these families that the system has.
 inline QFont DialogFont() {
@@ -39,3 +41,5 @@ private:
     int m_baseX;
     int m_baseY;
 };
+
+} // namespace vistrel

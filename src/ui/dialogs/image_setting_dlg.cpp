@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+namespace vistrel {
+
 namespace {
 
 struct FramePlace {
@@ -106,3 +108,5 @@ void CImageSettingDlg::mousePressEvent(QMouseEvent* event) {
         m_paths[picture - 1] = chosen;
     update();
 }
+
+} // namespace vistrel

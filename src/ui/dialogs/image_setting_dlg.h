@@ -4,11 +4,13 @@
 
 #include <array>
 #include <memory>
+class QFrame;
+class QPushButton;
+
+namespace vistrel {
 
 class CQuillon;
 class CSettingsStore;
-class QFrame;
-class QPushButton;
 
 // The picture settings ("Image Setting"): previews of the four user pictures; a click inside a
 // preview picks another file for it. The paths change only in the dialog; the hub stores them when
@@ -53,3 +55,5 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };
+
+} // namespace vistrel

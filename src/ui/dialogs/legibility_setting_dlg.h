@@ -2,6 +2,8 @@
 
 #include "dialogs/text_setting_dlg.h"
 
+namespace vistrel {
+
 // Edits the legibility text ("Legibility1" of section "Path").
 class CLegibilitySettingDlg : public CTextSettingDlg {
     Q_OBJECT
@@ -10,3 +12,5 @@ public:
 
     explicit CLegibilitySettingDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
 };
+
+} // namespace vistrel

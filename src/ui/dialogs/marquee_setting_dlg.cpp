@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 
+namespace vistrel {
+
 CMarqueeSettingDlg::CMarqueeSettingDlg(const CSettingsStore* settings, QWidget* parent)
     : CTextSettingDlg(settings, "Marquee Setting", kEntry, parent) {
     // In the gap between the text and the buttons.
@@ -16,3 +18,5 @@ CMarqueeSettingDlg::CMarqueeSettingDlg(const CSettingsStore* settings, QWidget* 
 bool CMarqueeSettingDlg::SyncToDisplay() const {
     return m_sync->isChecked();
 }
+
+} // namespace vistrel

@@ -4,6 +4,8 @@
 
 class QCheckBox;
 
+namespace vistrel {
+
 // Edits the marquee text ("Marquee" of section "Path") and whether the marquee follows the display's
 // frames ("Sync to display").
 class CMarqueeSettingDlg : public CTextSettingDlg {
@@ -18,3 +20,5 @@ public:
 private:
     QCheckBox* m_sync = nullptr;
 };
+
+} // namespace vistrel

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QMessageBox>
 
+namespace vistrel {
+
 namespace {
 
 bool g_shown = false;
@@ -39,3 +41,5 @@ QMessageBox* CPhotosensitivityNotice::ShowOnce(QWidget* window, CSettingsStore* 
 void CPhotosensitivityNotice::ForgetShown() {
     g_shown = false;
 }
+
+} // namespace vistrel

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
-
-class CSettingsStore;
 class QMessageBox;
 class QWidget;
+
+namespace vistrel {
+
+class CSettingsStore;
 
 // Warns that moving and flashing pictures can trigger seizures. Shown over the first moving test of a
 // run (the response-time test or the marquee) without holding it up; "Do not show this again" dismisses
@@ -21,3 +23,5 @@ public:
     // Forgets that the notice was shown in this run (tests).
     static void ForgetShown();
 };
+
+} // namespace vistrel

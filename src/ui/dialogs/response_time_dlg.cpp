@@ -25,6 +25,8 @@
 #include <cmath>
 #include <functional>
 
+namespace vistrel {
+
 namespace {
 
 const QString kStartText = QStringLiteral("&Start");
@@ -452,3 +454,5 @@ void CResponseTimeDlg::resizeEvent(QResizeEvent* event) {
     m_surface = std::move(surface);
     m_motion.FillField(m_surface, m_background);
 }
+
+} // namespace vistrel

@@ -18,6 +18,9 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QSlider;
+
+namespace vistrel {
+
 class CColourSwatch;
 class CSyncStatusBar;
 
@@ -132,3 +135,5 @@ private:
     CColourSwatch* m_boxSwatch = nullptr;
     CSyncStatusBar* m_syncBar = nullptr;
 };
+
+} // namespace vistrel

@@ -10,6 +10,8 @@
 
 #include <QPushButton>
 
+namespace vistrel {
+
 namespace {
 
 QPushButton* AddButton(QDialog* dialog, const QString& text, const QRect& place) {
@@ -76,3 +78,5 @@ void CSettingDlg::OnMarquee() {
         !CMotionSettings::SetMarqueeSynced(m_settings, dialog.SyncToDisplay()))
         ReportSaveFailure();
 }
+
+} // namespace vistrel

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+class QPushButton;
+
+namespace vistrel {
 
 class CSettingsStore;
-class QPushButton;
 
 // The settings hub ("Setting"): three buttons that each open one editing dialog and, when it ends
 // with OK, write its result to the settings store. The hub itself stores nothing; its "&OK" button
@@ -40,3 +42,5 @@ private:
     QPushButton* m_marquee = nullptr;
     QPushButton* m_close = nullptr;
 };
+
+} // namespace vistrel

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace vistrel {
+
 namespace {
 
 constexpr QRgb kGreen = 0xFF00C000;
@@ -112,3 +114,5 @@ void CSyncStatusBar::SetLamp(ELamp lamp) {
                     : lamp == ELamp::Red ? kRed
                                          : kOff);
 }
+
+} // namespace vistrel

@@ -3,10 +3,12 @@
 #include <QWidget>
 
 #include <cstdint>
-
-class CFrameClock;
 class QCheckBox;
 class QLabel;
+
+namespace vistrel {
+
+class CFrameClock;
 
 // The row above the response-time test's controls: the "Sync to display" choice, and while synced motion
 // runs a line with the measured refresh rate, the speed and the dropped frames, beside a lamp that is
@@ -46,3 +48,5 @@ private:
     bool m_shownSynced = false;
     bool m_shownMeasured = false;
 };
+
+} // namespace vistrel

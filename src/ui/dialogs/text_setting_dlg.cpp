@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTextBoundaryFinder>
 
+namespace vistrel {
+
 namespace {
 
 constexpr int kLongWord = 4096;
@@ -125,3 +127,5 @@ bool CTextSettingDlg::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace vistrel

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
-
-class CSettingsStore;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace vistrel {
+
+class CSettingsStore;
 
 // A small dialog that edits one text of the settings store. It starts with the stored text entirely
 // selected, so that typing replaces it; Enter presses OK, Ctrl+Enter starts a new line. OK refuses an
@@ -48,3 +50,5 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };
+
+} // namespace vistrel

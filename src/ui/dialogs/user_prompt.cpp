@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 
+namespace vistrel {
+
 namespace {
 
 CUserPrompt::MessageHandler& StoredMessageHandler() {
@@ -46,3 +48,5 @@ void CUserPrompt::SetMessageHandler(MessageHandler handler) {
 void CUserPrompt::SetOpenFileHandler(OpenFileHandler handler) {
     StoredOpenFileHandler() = std::move(handler);
 }
+
+} // namespace vistrel

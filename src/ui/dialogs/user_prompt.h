@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace vistrel {
+
 // The program's modal prompts: message boxes and the file-open dialog. Tests replace them, so that
 // nothing waits for a user who is not there.
 class CUserPrompt {
@@ -30,3 +32,5 @@ public:
     static void SetMessageHandler(MessageHandler handler);
     static void SetOpenFileHandler(OpenFileHandler handler);
 };
+
+} // namespace vistrel

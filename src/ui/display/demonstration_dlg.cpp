@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vistrel {
+
 CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_quillon(std::make_unique<CQuillon>()),
       m_settings(settings) {
@@ -334,3 +336,5 @@ void CDemonstrationDlg::mouseReleaseEvent(QMouseEvent* event) {
         OnCancel();
     QWidget::mouseReleaseEvent(event);
 }
+
+} // namespace vistrel

@@ -13,10 +13,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+class QScreen;
+
+namespace vistrel {
 
 class CQuillon;
 class CSettingsStore;
-class QScreen;
 
 // The borderless full-screen window that shows one pattern number at a time, or runs the slide show.
 // A left click or Enter steps through the pattern's cycle group; Esc or a right click closes it. Other
@@ -123,3 +125,5 @@ private:
     CFrameClock m_infoClock;
     QRect m_infoBox; // where the info panel was last drawn, in device pixels
 };
+
+} // namespace vistrel
