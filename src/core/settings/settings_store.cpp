@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringList>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
@@ -23,8 +24,10 @@ namespace {
 constexpr qint64 kMaxFileSize = qint64(512) << 20;
 
 // The entries of section "Path" that start-up fills with their defaults.
-const char* const kPathEntries[] = {"Image1",      "Image2",        "Image3", "Image4",
-                                    "Legibility1", "Color Patch 3", "Marquee"};
+QStringList PathEntries() {
+    return {CPathEntry::Picture(1),  CPathEntry::Picture(2),   CPathEntry::Picture(3), CPathEntry::Picture(4),
+            CPathEntry::kLegibility, CPathEntry::kColourPatch, CPathEntry::kMarquee};
+}
 
 QString Name(const QString& section, const QString& entry) {
     return section + '/' + entry;
@@ -33,8 +36,8 @@ QString Name(const QString& section, const QString& entry) {
 // The entries the program uses, read together when the file is read.
 QList<QString> KnownNames() {
     QList<QString> names{Name("Version", "Ver")};
-    for (const char* entry : kPathEntries)
-        names.append(Name("Path", entry));
+    for (const QString& entry : PathEntries())
+        names.append(Name(CPathEntry::kSection, entry));
     return names;
 }
 
@@ -257,18 +260,18 @@ QString CSettingsStore::PictureDirectory(const QString& programDirectory) {
 QString CSettingsStore::DefaultValue(const QString& section, const QString& entry) {
     if (section == "Version" && entry == "Ver")
         return kVersionMark;
-    if (section != "Path")
+    if (section != CPathEntry::kSection)
         return {};
     const QString dir = ProgramDirectory();
     for (int i = 1; i <= 4; ++i) {
-        if (entry == QString("Image%1").arg(i))
+        if (entry == CPathEntry::Picture(i))
             return PictureDirectory(dir) + QString("%1.jpg").arg(i);
     }
-    if (entry == "Legibility1")
+    if (entry == CPathEntry::kLegibility)
         return kMakerAddress;
-    if (entry == "Color Patch 3")
+    if (entry == CPathEntry::kColourPatch)
         return dir + "Vistrel.ini";
-    if (entry == "Marquee")
+    if (entry == CPathEntry::kMarquee)
         return kSisterAddress;
     return {};
 }
@@ -278,9 +281,9 @@ bool CSettingsStore::WriteDefaults() {
     QList<Change> changes;
     if (StoredValue("Version", "Ver") != kVersionKeep)
         changes.append({"Version", "Ver", kVersionMark});
-    for (const char* entry : kPathEntries) {
-        if (StoredValue("Path", entry).isEmpty())
-            changes.append({"Path", entry, DefaultValue("Path", entry)});
+    for (const QString& entry : PathEntries()) {
+        if (StoredValue(CPathEntry::kSection, entry).isEmpty())
+            changes.append({CPathEntry::kSection, entry, DefaultValue(CPathEntry::kSection, entry)});
     }
     if (!ReadError().isEmpty()) {
         for (const Change& change : changes)

@@ -51,7 +51,8 @@ CImageSettingDlg::CImageSettingDlg(const CSettingsStore* settings, QWidget* pare
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_frames[i] = frame;
         m_frameRects[i] = frame->geometry();
-        m_paths[i] = settings ? settings->ReadString("Path", QString("Image%1").arg(i + 1)) : QString();
+        m_paths[i] =
+            settings ? settings->ReadString(CPathEntry::kSection, CPathEntry::Picture(i + 1)) : QString();
     }
     m_ok = new QPushButton("&OK", this);
     m_ok->setGeometry(units.Rect(89, 234, 50, 16));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/text_setting_dlg.h"
+#include "settings/settings_store.h"
 
 namespace vistrel {
 
@@ -8,7 +9,7 @@ namespace vistrel {
 class CLegibilitySettingDlg : public CTextSettingDlg {
     Q_OBJECT
 public:
-    static constexpr const char* kEntry = "Legibility1";
+    static constexpr const char* kEntry = CPathEntry::kLegibility;
 
     explicit CLegibilitySettingDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
 };

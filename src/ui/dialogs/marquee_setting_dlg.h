@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/text_setting_dlg.h"
+#include "settings/settings_store.h"
 
 class QCheckBox;
 
@@ -11,7 +12,7 @@ namespace vistrel {
 class CMarqueeSettingDlg : public CTextSettingDlg {
     Q_OBJECT
 public:
-    static constexpr const char* kEntry = "Marquee";
+    static constexpr const char* kEntry = CPathEntry::kMarquee;
 
     explicit CMarqueeSettingDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
     QCheckBox* SyncBox() const { return m_sync; }

@@ -43,7 +43,7 @@ CSettingDlg::CSettingDlg(CSettingsStore* settings, QWidget* parent)
 }
 
 bool CSettingDlg::Write(const QList<std::pair<QString, QString>>& values) {
-    if (!m_settings || m_settings->WriteStrings("Path", values))
+    if (!m_settings || m_settings->WriteStrings(CPathEntry::kSection, values))
         return true;
     ReportSaveFailure();
     return false;
@@ -60,7 +60,7 @@ void CSettingDlg::OnImage() {
     // All four, changed or not.
     QList<std::pair<QString, QString>> paths;
     for (int i = 1; i <= CImageSettingDlg::kPictureCount; ++i)
-        paths.append({QString("Image%1").arg(i), dialog.PicturePath(i)});
+        paths.append({CPathEntry::Picture(i), dialog.PicturePath(i)});
     Write(paths);
 }
 

@@ -73,7 +73,7 @@ CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& 
     connect(m_ok, &QPushButton::clicked, this, &CTextSettingDlg::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CTextSettingDlg::reject);
 
-    m_stored = settings ? settings->ReadString("Path", entry) : QString();
+    m_stored = settings ? settings->ReadString(CPathEntry::kSection, entry) : QString();
     const QString shown = ShownPart(m_stored);
     // Breaking a very long word at the last possible place takes time that grows with the square of
     // its length; such a text (only possible when the store was edited from outside) wraps anywhere.
