@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStringList>
 #include <QStandardPaths>
+#include <QStringList>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
