@@ -216,6 +216,8 @@ void CResponseTimeDlg::BuildControls() {
     connect(m_boxSize, &QSlider::valueChanged, this, &CResponseTimeDlg::OnBoxSizeChanged);
     connect(m_syncBar->SyncBox(), &QCheckBox::toggled, this, &CResponseTimeDlg::OnSyncToggled);
     connect(&m_frames, &CFrameTicker::FramePresented, this, &CResponseTimeDlg::OnFramePresented);
+    connect(this, &CResponseTimeDlg::ChangedRectanglePending, this, &CResponseTimeDlg::ShowChangedRectangle,
+            Qt::QueuedConnection);
 }
 
 QAbstractButton* CResponseTimeDlg::DirectionButton(int direction) const {
@@ -302,8 +304,7 @@ void CResponseTimeDlg::Tick() {
         m_pending |= changed;
     }
     if (post)
-        QMetaObject::invokeMethod(
-            this, [this] { ShowChangedRectangle(); }, Qt::QueuedConnection);
+        emit ChangedRectanglePending();
 }
 
 void CResponseTimeDlg::ShowChangedRectangle() {

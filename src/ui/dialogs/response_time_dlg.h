@@ -87,6 +87,11 @@ public:
 public slots:
     void reject() override; // Cancel, Esc and the close box all end here
 
+signals:
+    // Emitted on the timer thread when ticks left a change to show. Connected queued in the constructor,
+    // on the UI thread, so nothing made on the timer thread crosses to the UI thread with the call.
+    void ChangedRectanglePending();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

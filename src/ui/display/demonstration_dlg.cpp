@@ -33,6 +33,8 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CDemonstrationDlg::OnScreenRemoved);
     connect(&m_marqueeFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnMarqueeFrame);
     connect(&m_infoFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnInfoFrame);
+    connect(this, &CDemonstrationDlg::MarqueeFramePending, this, &CDemonstrationDlg::ShowMarqueeFrame,
+            Qt::QueuedConnection);
 }
 
 CDemonstrationDlg::~CDemonstrationDlg() {
@@ -242,7 +244,7 @@ void CDemonstrationDlg::MarqueeTick() {
     // Widgets belong to the UI thread: the repaint is asked for there. Ticks that come while one
     // request waits add nothing, since the request shows wherever the text is by then.
     if (!m_marqueeRepaintPending.exchange(true))
-        QMetaObject::invokeMethod(this, &CDemonstrationDlg::ShowMarqueeFrame, Qt::QueuedConnection);
+        emit MarqueeFramePending();
 }
 
 void CDemonstrationDlg::ShowMarqueeFrame() {

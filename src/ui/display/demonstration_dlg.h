@@ -79,6 +79,11 @@ public:
     // What measures the rate the info panel shows; null when nothing can.
     const CFrameClock* MeasuredClock() const;
 
+signals:
+    // Emitted on the marquee timer's thread. Connected queued in the constructor, on the UI thread, so
+    // nothing made on the timer thread crosses to the UI thread with the call.
+    void MarqueeFramePending();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
