@@ -6,8 +6,10 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace vistrel;
 
@@ -319,6 +321,88 @@ TEST(PixelEllipseTest, ChordsTogetherMakeTheWholeEllipse) {
         EXPECT_EQ(parts, whole);
         EXPECT_EQ(both, 0);
     }
+}
+
+// Straight onto an RGB32 image the runs are written into memory; any other painter state sends them
+// through the painter, which must then give the pixels its own rules give.
+TEST(PixelShapesTest, FollowThePaintersStateWhereTheyCannotWriteStraightIntoTheImage) {
+    const QPolygon square({QPoint(1, 1), QPoint(4, 1), QPoint(4, 4), QPoint(1, 4)});
+    const QRect all(0, 0, 6, 5);
+    struct Case {
+        const char* name;
+        std::function<void(QPainter&)> setUp;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"plain", [](QPainter&) {}, "......\n.###..\n.###..\n.###..\n......\n"},
+        {"clipped", [](QPainter& p) { p.setClipRect(QRect(0, 0, 6, 2)); },
+         "......\n.###..\n......\n......\n......\n"},
+        {"translated", [](QPainter& p) { p.translate(2, 0); }, "......\n...###\n...###\n...###\n......\n"},
+        {"half opaque", [](QPainter& p) { p.setOpacity(0.5); }, "......\n......\n......\n......\n......\n"},
+        {"not replacing", [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); },
+         "......\n......\n......\n......\n......\n"},
+    };
+    for (const Case& c : cases) {
+        for (const bool ellipse : {false, true}) {
+            const QImage image = Shape(6, 5, [&](QPainter& p) {
+                c.setUp(p);
+                if (ellipse)
+                    FillPixelEllipse(p, 1, 1, 4, 4, EllipseChord::Whole, kInk, all);
+                else
+                    FillPixelPolygon(p, square, kInk, all);
+            });
+            // A 3x3 box's inscribed ellipse holds the same nine pixel centres.
+            EXPECT_EQ(Picture(image), c.picture) << c.name << (ellipse ? " ellipse" : " polygon");
+        }
+    }
+    QImage premultiplied(6, 5, QImage::Format_ARGB32_Premultiplied);
+    premultiplied.fill(0xFF000000);
+    {
+        QPainter p(&premultiplied);
+        FillPixelPolygon(p, square, kInk, all);
+    }
+    EXPECT_EQ(Picture(premultiplied.convertToFormat(QImage::Format_RGB32)),
+              Picture(Shape(6, 5, [&](QPainter& p) { FillPixelPolygon(p, square, kInk, all); })));
+}
+
+// Two columns side by side, one shorter and one reaching past the bottom of the surface's rows drawn.
+TEST(FillColumnsTest, EachRowOfAColumnTakesItsColourOnAnySurface) {
+    const std::vector<CColourColumn> columns{
+        {QRect(0, 1, 2, 3), {0xFF000001, 0xFF000002, 0xFF000003}},
+        {QRect(3, 0, 1, 4), {0xFF000010, 0xFF000010, 0xFF000020, 0xFF000030}},
+    };
+    const char* const expected[] = {
+        "0,0,0,10,0", "1,1,0,10,0", "2,2,0,20,0", "3,3,0,30,0", "0,0,0,0,0",
+    };
+    const auto rows = [](const QImage& image) {
+        std::vector<std::string> text;
+        for (int y = 0; y < image.height(); ++y) {
+            std::string line;
+            for (int x = 0; x < image.width(); ++x)
+                line += (x ? "," : "") + QString::number(Rgb(image, x, y), 16).toStdString();
+            text.push_back(line);
+        }
+        return text;
+    };
+    const std::vector<std::string> want(std::begin(expected), std::end(expected));
+    EXPECT_EQ(rows(Shape(5, 5, [&](QPainter& p) { FillColumns(p, columns); })), want) << "into the image";
+
+    QImage premultiplied(5, 5, QImage::Format_ARGB32_Premultiplied);
+    premultiplied.fill(0xFF000000);
+    {
+        QPainter p(&premultiplied);
+        FillColumns(p, columns);
+    }
+    EXPECT_EQ(rows(premultiplied.convertToFormat(QImage::Format_RGB32)), want) << "through the painter";
+
+    const std::vector<std::string> clipped = rows(Shape(5, 5, [&](QPainter& p) {
+        p.setClipRect(QRect(0, 0, 5, 2));
+        FillColumns(p, columns);
+    }));
+    EXPECT_EQ(clipped[1], want[1]);
+    EXPECT_EQ(clipped[2], "0,0,0,0,0");
+
+    EXPECT_EQ(rows(Shape(5, 5, [&](QPainter& p) { FillColumns(p, {}); }))[0], "0,0,0,0,0");
 }
 
 // A shape fill leaves the painter without a pen and with the fill's colour as its brush, so that a

@@ -129,6 +129,33 @@ TEST(GradationBarTest, DegenerateStepsAndSizesDrawNothingOrOneBand) {
     EXPECT_LT(qRed(tiny.pixel(1, 0)), qRed(tiny.pixel(2, 0)));
 }
 
+// Bars drawn in a batch wait for its end and then give the pixels they give one by one.
+TEST(ColumnBatchTest, BarsInABatchAreFilledAtItsEndWithTheSamePixels) {
+    const auto bars = [](CQuillon& q, QPainter& dc) {
+        q.GradationBar(dc, 0, 0, 7.5, 40, 16, RED_FALLING, 0);
+        q.GradationBar(dc, 7.5, 0, 7.5, 40, 16, GRAY_RISING, 0);
+        q.LinearGradient(dc, 15, 3, 4, 30.5, 0xFF0000FF, 0xFFFFFF00, 1, LinearGradientModeVertical);
+        q.GradationBar(dc, 0, 40, 20, 3, 4, GREEN_RISING, 1); // horizontal: drawn at once
+    };
+    const QImage oneByOne = Draw(20, 45, bars);
+    const QImage batched = Draw(20, 45, [&](CQuillon& q, QPainter& dc) {
+        {
+            const CQuillon::CColumnBatch batch(q, dc);
+            bars(q, dc);
+            const QImage& surface = *static_cast<QImage*>(dc.device());
+            EXPECT_EQ(Rgb(surface, 0, 0), 0u) << "a vertical bar drew before the batch ended";
+            EXPECT_EQ(Rgb(surface, 19, 42), Rgb(oneByOne, 19, 42)) << "a horizontal bar waited";
+        }
+        q.GradationBar(dc, 0, 0, 3, 3, 2, BLUE_RISING, 0); // after the batch: drawn at once
+    });
+    const QImage expected = Draw(20, 45, [&](CQuillon& q, QPainter& dc) {
+        bars(q, dc);
+        q.GradationBar(dc, 0, 0, 3, 3, 2, BLUE_RISING, 0);
+    });
+    EXPECT_EQ(batched, expected);
+    EXPECT_NE(oneByOne, expected);
+}
+
 TEST(LinearGradientTest, HorizontalAndVerticalAreMonotoneAndHitBothEnds) {
     for (const auto mode : {LinearGradientModeHorizontal, LinearGradientModeVertical}) {
         const QImage image = Draw(301, 211, [&](CQuillon& q, QPainter& dc) {

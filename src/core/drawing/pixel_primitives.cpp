@@ -18,6 +18,28 @@ double Clamp(double v) {
     return std::isnan(v) ? 0.0 : std::clamp(v, -kLimit, kLimit);
 }
 
+// The image under the painter when `area` may be written straight into its memory: no transform, and
+// nothing of `area` clipped away or off the image.
+QImage* ImageUnder(QPainter& dc, const QRect& area) {
+    QPaintDevice* device = dc.device();
+    if (device == nullptr || device->devType() != QInternal::Image || !dc.transform().isIdentity())
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    if (!image->rect().contains(area) || (dc.hasClipping() && !(QRegion(area) - dc.clipRegion()).isEmpty()))
+        return nullptr;
+    return image;
+}
+
+// Whether an opaque fill through the painter would store the colour's bytes unchanged.
+bool FillsReplacePixels(const QPainter& dc, const QImage& image) {
+    const QImage::Format format = image.format();
+    return (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+            format == QImage::Format_ARGB32_Premultiplied) &&
+           dc.opacity() >= 1.0 &&
+           (dc.compositionMode() == QPainter::CompositionMode_SourceOver ||
+            dc.compositionMode() == QPainter::CompositionMode_Source);
+}
+
 // The runs of one shape, filled together: one painter call per run would cost more than the drawing.
 class CSpanFill {
 public:
@@ -30,20 +52,32 @@ public:
             return;
         const CPixelSpan span =
             PixelSpan(std::max(x0, double(m_clip.left())), std::min(x1, double(m_clip.right()) + 1));
-        if (span.end > span.first)
+        if (span.end > span.first) {
             m_spans.emplace_back(span.first, y, span.end - span.first, 1);
+            m_bounds |= m_spans.back();
+        }
     }
 
     void Fill(QPainter& dc, QRgb colour) {
         if (m_spans.empty())
             return;
+        const QRgb opaque = colour | 0xFF000000u;
         dc.setPen(Qt::NoPen);
-        dc.setBrush(QColor::fromRgb(colour | 0xFF000000u));
+        dc.setBrush(QColor::fromRgb(opaque));
+        // The painter's path costs more per run than a short run's pixels.
+        QImage* image = ImageUnder(dc, m_bounds);
+        if (image && FillsReplacePixels(dc, *image)) {
+            for (const QRect& span : m_spans)
+                std::fill_n(reinterpret_cast<QRgb*>(image->scanLine(span.y())) + span.x(), span.width(),
+                            opaque);
+            return;
+        }
         dc.drawRects(m_spans.data(), int(m_spans.size()));
     }
 
 private:
     QRect m_clip;
+    QRect m_bounds;
     std::vector<QRect> m_spans;
 };
 
@@ -84,9 +118,8 @@ void FillRows(QPainter& dc, const QImage& band, int left, int top, int end) {
     if (rows.isEmpty())
         return;
     const int from = rows.left() - left; // first band column copied
-    auto* image = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    if (image && image->format() == band.format() && image->depth() == 32 && identity &&
-        (!dc.hasClipping() || (QRegion(rows) - dc.clipRegion()).isEmpty())) {
+    QImage* image = ImageUnder(dc, rows);
+    if (image && image->format() == band.format() && image->depth() == 32) {
         // The painter's blend path costs several times as much for the same pixels.
         const size_t bytes = size_t(rows.width()) * 4;
         for (int y = rows.top(); y <= rows.bottom(); ++y) {
@@ -112,6 +145,40 @@ void FillRowsFrom(QImage& image, int source, int first, int end) {
     for (int y = first; y < end; ++y) {
         if (y != source)
             std::memcpy(image.scanLine(y), image.constScanLine(source), bytes);
+    }
+}
+
+void FillColumns(QPainter& dc, const std::vector<CColourColumn>& columns) {
+    QRect all;
+    for (const CColourColumn& column : columns)
+        all |= column.area;
+    if (all.isEmpty())
+        return;
+    QImage* image = ImageUnder(dc, all);
+    if (image && FillsReplacePixels(dc, *image)) {
+        for (int y = all.top(); y <= all.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
+            for (const CColourColumn& column : columns) {
+                const QRect& area = column.area;
+                if (y >= area.top() && y <= area.bottom())
+                    std::fill_n(row + area.left(), area.width(),
+                                column.line[size_t(y - area.top())] | 0xFF000000u);
+            }
+        }
+        return;
+    }
+    // Rows of one colour in a row go in one solid fill.
+    for (const CColourColumn& column : columns) {
+        const std::vector<QRgb>& line = column.line;
+        std::size_t run = 0;
+        for (std::size_t k = 1; k <= line.size(); ++k) {
+            if (k < line.size() && line[k] == line[run])
+                continue;
+            dc.fillRect(
+                QRect(column.area.left(), column.area.top() + int(run), column.area.width(), int(k - run)),
+                QColor::fromRgb(line[run]));
+            run = k;
+        }
     }
 }
 

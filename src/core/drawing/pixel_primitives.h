@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QRgb>
 
+#include <vector>
+
 class QPainter;
 
 namespace vistrel {
@@ -38,6 +40,15 @@ QImage MakeRowBand(int width, int rows);
 void FillRows(QPainter& dc, const QImage& band, int left, int top, int end);
 // Fills rows [first, end) of `image` with copies of its row `source`; rows off the image are skipped.
 void FillRowsFrom(QImage& image, int source, int first, int end);
+
+// Rows [area.top(), area.bottom()] of area's columns, row k in the opaque colour line[k].
+struct CColourColumn {
+    QRect area;
+    std::vector<QRgb> line;
+};
+// Fills columns that do not overlap. Onto an image it goes row after row across all of them, since
+// filling one narrow column after another down a 4K surface costs about twice as much.
+void FillColumns(QPainter& dc, const std::vector<CColourColumn>& columns);
 
 // Fills the pixels of `clip` whose centres lie inside the polygon, by the even-odd rule, in one call to
 // the painter, which is left without a pen and with `colour` as its brush. Fewer than three corners fill

@@ -74,27 +74,6 @@ QRect VisiblePart(const QPainter& dc, const QRect& area) {
     return device ? area & QRect(0, 0, device->width(), device->height()) : QRect();
 }
 
-// Fills `area` with one opaque colour per pixel column (horizontal) or row, from `line`, repeated
-// across the other axis, in few large fills rather than one per pixel line.
-void FillAlong(QPainter& dc, const QRect& area, const std::vector<QRgb>& line, bool horizontal) {
-    if (horizontal) {
-        // One row copied down the area: plain image copies, which neither fill one narrow band at a time
-        // nor hand the work to other threads as a texture fill would.
-        const QImage row(reinterpret_cast<const uchar*>(line.data()), area.width(), 1, QImage::Format_RGB32);
-        FillRows(dc, row, area.left(), area.top(), area.bottom() + 1);
-        return;
-    }
-    // Rows of one colour in a row go in one solid fill.
-    std::size_t run = 0;
-    for (std::size_t k = 1; k <= line.size(); ++k) {
-        if (k < line.size() && line[k] == line[run])
-            continue;
-        dc.fillRect(QRect(area.left(), area.top() + int(run), area.width(), int(k - run)),
-                    QColor::fromRgb(line[run]));
-        run = k;
-    }
-}
-
 } // namespace
 
 QRect CQuillon::PixelRect(double x, double y, double w, double h) {
@@ -103,6 +82,30 @@ QRect CQuillon::PixelRect(double x, double y, double w, double h) {
     if (sx.end <= sx.first || sy.end <= sy.first)
         return {};
     return QRect(QPoint(sx.first, sy.first), QPoint(sx.end - 1, sy.end - 1));
+}
+
+CQuillon::CColumnBatch::CColumnBatch(CQuillon& quillon, QPainter& dc) : m_quillon(quillon), m_dc(dc) {
+    Q_ASSERT(m_quillon.m_batchPainter == nullptr);
+    m_quillon.m_batchPainter = &m_dc;
+}
+
+CQuillon::CColumnBatch::~CColumnBatch() {
+    m_quillon.m_batchPainter = nullptr;
+    FillColumns(m_dc, m_quillon.m_batchColumns);
+    m_quillon.m_batchColumns.clear();
+}
+
+void CQuillon::FillAlong(QPainter& dc, const QRect& area, std::vector<QRgb> line, bool horizontal) {
+    if (horizontal) {
+        // One row copied down the area: plain image copies, which neither fill one narrow band at a time
+        // nor hand the work to other threads as a texture fill would.
+        const QImage row(reinterpret_cast<const uchar*>(line.data()), area.width(), 1, QImage::Format_RGB32);
+        FillRows(dc, row, area.left(), area.top(), area.bottom() + 1);
+    } else if (m_batchPainter == &dc) {
+        m_batchColumns.push_back({area, std::move(line)});
+    } else {
+        FillColumns(dc, {{area, std::move(line)}});
+    }
 }
 
 QRgb CQuillon::RampColour(GRADIATIONCOLOR ramp, int band, int steps) {
@@ -193,7 +196,7 @@ void CQuillon::GradationBar(QPainter& dc, double x, double y, double w, double h
         if (to > from)
             std::fill(line.begin() + (from - first), line.begin() + (to - first), RampColour(ramp, i, steps));
     }
-    FillAlong(dc, visible, line, horizontal);
+    FillAlong(dc, visible, std::move(line), horizontal);
 }
 
 void CQuillon::LinearGradient(QPainter& dc, double x, double y, double w, double h, ARGB colour1,
@@ -216,7 +219,7 @@ void CQuillon::LinearGradient(QPainter& dc, double x, double y, double w, double
         line[k] = qRgb(channel(qRed(colour1), qRed(colour2), i), channel(qGreen(colour1), qGreen(colour2), i),
                        channel(qBlue(colour1), qBlue(colour2), i));
     }
-    FillAlong(dc, visible, line, horizontal);
+    FillAlong(dc, visible, std::move(line), horizontal);
 }
 
 void CQuillon::MakeFontExact(QFont& font) {

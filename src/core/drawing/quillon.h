@@ -1,10 +1,14 @@
 #pragma once
 
+#include "drawing/pixel_primitives.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QString>
+
+#include <vector>
 
 class QFont;
 class QPainter;
@@ -82,6 +86,22 @@ public:
     void FillHatchRectangle(QPainter& dc, double x, double y, double w, double h, HatchStyle style,
                             ARGB foreColour, ARGB backColour);
 
+    // While a batch lives, the vertical gradation bars and gradients drawn with `dc` are only collected;
+    // its end fills them all row after row, which on a 4K surface costs about half as much as filling
+    // narrow columns one after another. The bars of a batch must not overlap, and nothing may be drawn
+    // over them before it ends.
+    class CColumnBatch {
+    public:
+        CColumnBatch(CQuillon& quillon, QPainter& dc);
+        ~CColumnBatch();
+        CColumnBatch(const CColumnBatch&) = delete;
+        CColumnBatch& operator=(const CColumnBatch&) = delete;
+
+    private:
+        CQuillon& m_quillon;
+        QPainter& m_dc;
+    };
+
     // The pixels whose centres lie in [x, x+w) x [y, y+h); empty when none do.
     static QRect PixelRect(double x, double y, double w, double h);
     // The colour of band `band` of a `steps`-band ramp.
@@ -95,6 +115,9 @@ public:
 
 private:
     QImage LoadPicture(const QString& path);
+    // Fills `area` with one opaque colour per pixel column (horizontal) or row, from `line`, repeated
+    // across the other axis.
+    void FillAlong(QPainter& dc, const QRect& area, std::vector<QRgb> line, bool horizontal);
 
     struct CachedPicture {
         qint64 size = -1;
@@ -102,6 +125,8 @@ private:
         QImage image;
     };
     QHash<QString, CachedPicture> m_pictures;
+    QPainter* m_batchPainter = nullptr; // while a CColumnBatch lives
+    std::vector<CColourColumn> m_batchColumns;
 };
 
 } // namespace vistrel

@@ -51,6 +51,7 @@ void DrawBlends(CRenderContext& context, const char* title, double titleHeight,
     q.DrawString(context.painter, 0, 0, context.W(), titleHeight, QString::fromLatin1(title),
                  QStringLiteral("Arial"), kTitleSize, FontStyleBold, kTitleColour, StringAlignmentCenter,
                  StringAlignmentCenter, TextRenderingHintSystemDefault);
+    const CQuillon::CColumnBatch batch(q, context.painter);
     for (std::size_t i = 0; i < bars.size(); ++i)
         q.LinearGradient(context.painter, bars[i].x, bars[i].y, bars[i].width, bars[i].height,
                          kBlends[i].from, kBlends[i].to, mode, mode);

@@ -47,6 +47,7 @@ void DrawColourScale(CRenderContext& context, const std::array<GRADIATIONCOLOR, 
                                          kHorizontal);
     } else {
         const double band = W * fraction;
+        const CQuillon::CColumnBatch batch(context.quillon, context.painter);
         for (std::size_t i = 0; i < N; ++i)
             context.quillon.GradationBar(context.painter, double(i) * band, 0, band, H, steps, ramps[i],
                                          kVertical);
