@@ -113,8 +113,15 @@ void FillRows(QPainter& dc, const QImage& band, int left, int top, int end) {
     // Through a transform the painter alone knows which of the rows land on the surface.
     const bool identity = dc.transform().isIdentity();
     QRect rows(left, top, band.width(), end - top);
-    if (identity)
+    if (identity) {
         rows &= QRect(0, 0, device->width(), device->height());
+        // A rectangular clip only narrows the copy.
+        if (dc.hasClipping()) {
+            const QRegion clip = dc.clipRegion();
+            if (clip.rectCount() == 1)
+                rows &= clip.boundingRect();
+        }
+    }
     if (rows.isEmpty())
         return;
     const int from = rows.left() - left; // first band column copied
