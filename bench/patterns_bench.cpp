@@ -8,8 +8,12 @@
 // running program keeps whatever it shows: the decoded slide pictures and the font system's faces and
 // glyphs, warmed by one untimed render of every pattern before the timing starts.
 //
-// --benchmark_out=FILE writes the same runs as JSON, each pattern with its "ratio" and every run with
-// the "baseline_ms" the ratios divide by.
+// Unless told otherwise, every benchmark runs in three repetitions, shuffled among all the others, and
+// the table uses each one's median: the noise of a busy moment is spread over every pattern and then
+// mostly left out.
+//
+// --benchmark_out=FILE writes the same runs as JSON, each repetition and median with its "ratio" and
+// every run with the "baseline_ms" the ratios divide by.
 #include "catalogue/pattern_catalogue.h"
 #include "patterns/render_context.h"
 #include "settings/settings_store.h"
@@ -22,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -79,8 +84,12 @@ class CRatioReporter : public CTimeCollector {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         CTimeCollector::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_order.push_back(run.benchmark_name());
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Iteration &&
+                std::find(m_order.begin(), m_order.end(), name) == m_order.end())
+                m_order.push_back(name);
+        }
     }
     void PrintRatios() const {
         const double base = Baseline(m_times);
@@ -105,7 +114,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             m_runs.push_back(run);
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (CTimeCollector::IsTimeKept(run))
+                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
         }
     }
     void Finalize() override {
@@ -113,7 +123,7 @@ public:
         for (Run& run : m_runs) {
             if (base > 0) {
                 run.counters["baseline_ms"] = base;
-                if (!IsBaseline(run.benchmark_name()))
+                if (CTimeCollector::IsTimeKept(run) && !IsBaseline(run.run_name.str()))
                     run.counters["ratio"] = run.GetAdjustedRealTime() / base;
             }
         }
@@ -126,12 +136,12 @@ private:
     std::map<std::string, double> m_times;
 };
 
-bool HasOutputFile(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--benchmark_out=", 16) == 0 && argv[i][16] != '\0')
-            return true;
-    }
-    return false;
+// Whether the command line sets `flag` ("--benchmark_out=") to something.
+bool HasFlag(const std::vector<char*>& args, const char* flag) {
+    const size_t length = std::strlen(flag);
+    return std::any_of(args.begin() + 1, args.end(), [&](const char* arg) {
+        return std::strncmp(arg, flag, length) == 0 && arg[length] != '\0';
+    });
 }
 
 } // namespace
@@ -143,8 +153,19 @@ int main(int argc, char** argv) {
     CSettingsStore settings(dir.filePath("settings.ini"));
     settings.SetDefaultsWhenEmpty(true);
     g_settings = &settings;
-    const bool toFile = HasOutputFile(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    const bool toFile = HasFlag(args, "--benchmark_out=");
+    char repetitions[] = "--benchmark_repetitions=3";
+    char shuffled[] = "--benchmark_enable_random_interleaving=true";
+    char minTime[] = "--benchmark_min_time=0.2";
+    char aggregates[] = "--benchmark_display_aggregates_only=true";
+    if (!HasFlag(args, "--benchmark_repetitions=")) {
+        args.insert(args.begin() + 1, {repetitions, shuffled, aggregates});
+        if (!HasFlag(args, "--benchmark_min_time="))
+            args.insert(args.begin() + 1, minTime);
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
 
     for (int p = 0; p <= kLastPattern; ++p)
         RenderPatternInto(Surface(), p, g_settings);

@@ -86,6 +86,15 @@ QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape
     }
 }
 
+// Calls visit(i, box) for glyph i of `run` with the bounds of its outline where the run places it.
+template <class Visit> void ForEachGlyphBox(const QGlyphRun& run, Visit visit) {
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    const QRawFont font = run.rawFont();
+    for (qsizetype i = 0; i < std::min(indexes.size(), positions.size()); ++i)
+        visit(i, font.boundingRect(indexes[i]).translated(positions[i]));
+}
+
 // Draws the layout's glyphs in pieces whose pixels do not touch one another: a large glyph is filled as
 // an outline, and filling a whole line's outlines at once costs far more than filling them a few at a
 // time. No pixel is reached by two pieces, so each gets exactly what one fill of the line would give.
@@ -105,10 +114,9 @@ void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin, bool 
                 continue;
             // The columns each glyph may reach, left to right whatever order the glyphs come in.
             std::vector<Reach> reaches;
-            for (qsizetype i = 0; i < std::min(indexes.size(), positions.size()); ++i) {
-                const QRectF box = font.boundingRect(indexes[i]).translated(positions[i]);
+            ForEachGlyphBox(run, [&](qsizetype i, const QRectF& box) {
                 reaches.push_back({std::floor(box.left() - kRim), std::ceil(box.right() + kRim), i});
-            }
+            });
             std::sort(reaches.begin(), reaches.end(),
                       [](const Reach& a, const Reach& b) { return a.left < b.left; });
             QList<quint32> pieceIndexes;
@@ -147,14 +155,10 @@ void InkRows(const QTextLayout& layout, int y, int* top, int* bottom) {
     *top = INT_MAX;
     *bottom = INT_MIN;
     for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        const QRawFont font = run.rawFont();
-        for (qsizetype i = 0; i < std::min(indexes.size(), positions.size()); ++i) {
-            const QRectF box = font.boundingRect(indexes[i]).translated(positions[i]);
+        ForEachGlyphBox(run, [&](qsizetype, const QRectF& box) {
             *top = std::min(*top, int(std::floor(y + box.top() - kRim)));
             *bottom = std::max(*bottom, int(std::ceil(y + box.bottom() + kRim)));
-        }
+        });
     }
 }
 
