@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -75,6 +76,13 @@ double Baseline(const std::map<std::string, double>& times) {
     return std::min(before->second, after->second);
 }
 
+// The pattern a run measures; past the last pattern for any other run.
+int PatternOf(const std::string& name) {
+    const std::string prefix = "BM_Pattern/";
+    return name.compare(0, prefix.size(), prefix) == 0 ? std::atoi(name.c_str() + prefix.size())
+                                                       : kLastPattern + 1;
+}
+
 bool IsBaseline(const std::string& name) {
     return name == kFillBefore || name == kFillAfter;
 }
@@ -86,8 +94,8 @@ public:
         CTimeCollector::ReportRuns(runs);
         for (const Run& run : runs) {
             const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Iteration &&
-                std::find(m_order.begin(), m_order.end(), name) == m_order.end())
+            // With aggregates only shown, the console sees no repetitions.
+            if (std::find(m_order.begin(), m_order.end(), name) == m_order.end())
                 m_order.push_back(name);
         }
     }
@@ -98,7 +106,12 @@ public:
         std::printf("\nTime as a ratio to one full-frame fill (%.2f ms, the smaller of %.2f ms before and "
                     "%.2f ms after):\n",
                     base, m_times.at(kFillBefore), m_times.at(kFillAfter));
-        for (const std::string& name : m_order) {
+        // Shuffled runs end in any order: the patterns by number, then the rest as they ended.
+        std::vector<std::string> order = m_order;
+        std::stable_sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
+            return PatternOf(a) < PatternOf(b);
+        });
+        for (const std::string& name : order) {
             if (!IsBaseline(name))
                 std::printf("%-32s %6.2fx\n", name.c_str(), m_times.at(name) / base);
         }

@@ -1,4 +1,4 @@
-// Colour bar and gray scale (pattern 31): eight colour bars over the top two thirds, a 16-step gray
+// Colour bar and gray scale: eight colour bars over the top two thirds, a 16-step gray
 // scale over the bottom third.
 #include "patterns/renderers.h"
 

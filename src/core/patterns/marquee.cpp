@@ -1,4 +1,4 @@
-// Marquee (pattern 126): the user's text scrolling across a black screen.
+// Marquee: the user's text scrolling across a black screen.
 #include "patterns/marquee.h"
 
 #include "drawing/pixel_primitives.h"

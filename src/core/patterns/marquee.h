@@ -16,8 +16,8 @@ namespace vistrel {
 
 class CQuillon;
 
-// The marquee (pattern 126): the user's text in large white letters scrolling from right to left
-// across a black screen, one pixel per tick. The display window prepares it on its first paint of 126,
+// The marquee: the user's text in large white letters scrolling from right to left
+// across a black screen, one pixel per tick. The display window prepares it on the marquee's first paint,
 // draws a frame on every paint and ticks it from its multimedia timer.
 //
 // Frames are drawn straight onto the window's surface, which keeps its pixels between paints: a frame

@@ -1,4 +1,4 @@
-// Master pattern (pattern 0): a 16 x 12 grid with hatched blocks, two colour rows, a ring of labelled
+// Master pattern: a 16 x 12 grid with hatched blocks, two colour rows, a ring of labelled
 // gray patches and two bars, for a first look at overall picture quality.
 #include "patterns/renderers.h"
 

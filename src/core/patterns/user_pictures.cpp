@@ -16,7 +16,7 @@ struct PicturePlace {
     double row;    // top edge in grid cells
 };
 
-// Pattern 1: four pictures of 7 x 5 cells that meet edge to edge over the inner 14 x 10 cells.
+// "My Pattern List": four pictures of 7 x 5 cells that meet edge to edge over the inner 14 x 10 cells.
 constexpr std::array<PicturePlace, 4> kListPlaces{{{1, 1, 1}, {2, 8, 1}, {3, 1, 6}, {4, 8, 6}}};
 
 constexpr std::array<QRgb, 16> kBottomPatches{

@@ -54,7 +54,7 @@ public:
     void OnOK();     // step to the next pattern of the group
     void OnCancel(); // close
 
-    // The marquee of pattern 126, prepared on its first paint.
+    // The marquee, prepared on its first paint.
     const CMarquee& Marquee() const { return m_marquee; }
     bool IsMarqueeTimerRunning() const { return m_marqueeTimer.IsRunning(); }
     // The marquee's tick period, CMarquee::kPeriodMs unless set before the marquee starts; a period
@@ -98,7 +98,7 @@ private:
     void OnScreenRemoved(QScreen* screen);
     void DrawOverlays(QPainter& window);
     void ToggleInfo();
-    // Prepares the marquee and starts its timer on the first paint of 126; draws its frame.
+    // Prepares the marquee and starts its timer on its first paint; draws its frame.
     void PaintMarquee(QPainter& painter);
     void StartMarqueeTimer();
     void StartMarqueeFrames();
