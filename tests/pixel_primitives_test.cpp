@@ -361,6 +361,18 @@ TEST(PixelShapesTest, FollowThePaintersStateWhereTheyCannotWriteStraightIntoTheI
         QPainter p(&premultiplied);
         FillPixelPolygon(p, square, kInk, all);
     }
+    // On a surface of two device pixels per unit the square covers device pixels 2 to 7.
+    QImage doubled(12, 10, QImage::Format_RGB32);
+    doubled.fill(0xFF000000);
+    doubled.setDevicePixelRatio(2);
+    {
+        QPainter p(&doubled);
+        FillPixelPolygon(p, square, kInk, all);
+    }
+    EXPECT_EQ(Rgb(doubled, 1, 1), 0u);
+    EXPECT_EQ(Rgb(doubled, 2, 2), kInk);
+    EXPECT_EQ(Rgb(doubled, 7, 7), kInk);
+    EXPECT_EQ(Rgb(doubled, 8, 8), 0u);
     EXPECT_EQ(Picture(premultiplied.convertToFormat(QImage::Format_RGB32)),
               Picture(Shape(6, 5, [&](QPainter& p) { FillPixelPolygon(p, square, kInk, all); })));
 }

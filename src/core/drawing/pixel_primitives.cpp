@@ -18,11 +18,11 @@ double Clamp(double v) {
     return std::isnan(v) ? 0.0 : std::clamp(v, -kLimit, kLimit);
 }
 
-// The image under the painter when `area` may be written straight into its memory: no transform, and
-// nothing of `area` clipped away or off the image.
+// The image under the painter when `area` may be written straight into its memory: no transform, not
+// even a device pixel ratio, and nothing of `area` clipped away or off the image.
 QImage* ImageUnder(QPainter& dc, const QRect& area) {
     QPaintDevice* device = dc.device();
-    if (device == nullptr || device->devType() != QInternal::Image || !dc.transform().isIdentity())
+    if (device == nullptr || device->devType() != QInternal::Image || !dc.deviceTransform().isIdentity())
         return nullptr;
     auto* image = static_cast<QImage*>(device);
     if (!image->rect().contains(area) || (dc.hasClipping() && !(QRegion(area) - dc.clipRegion()).isEmpty()))
@@ -111,7 +111,7 @@ void FillRows(QPainter& dc, const QImage& band, int left, int top, int end) {
     if (band.isNull() || device == nullptr || end <= top)
         return;
     // Through a transform the painter alone knows which of the rows land on the surface.
-    const bool identity = dc.transform().isIdentity();
+    const bool identity = dc.deviceTransform().isIdentity();
     QRect rows(left, top, band.width(), end - top);
     if (identity) {
         rows &= QRect(0, 0, device->width(), device->height());

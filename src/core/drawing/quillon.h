@@ -88,8 +88,8 @@ public:
 
     // While a batch lives, the vertical gradation bars and gradients drawn with `dc` are only collected;
     // its end fills them all row after row, which on a 4K surface costs about half as much as filling
-    // narrow columns one after another. The bars of a batch must not overlap, and nothing may be drawn
-    // over them before it ends.
+    // narrow columns one after another. The bars of a batch must not overlap, nothing may be drawn over
+    // them before it ends, and they are filled with the painter's state at its end.
     class CColumnBatch {
     public:
         CColumnBatch(CQuillon& quillon, QPainter& dc);
