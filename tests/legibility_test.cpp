@@ -1,3 +1,4 @@
+#include "patterns/render_context.h"
 #include "patterns/renderers.h"
 #include "test_support.h"
 
@@ -131,6 +132,27 @@ TEST(LegibilityTilesTest, AnEmptyTextLeavesTheBackgroundAndReturns) {
     EXPECT_EQ(CountOther(RenderText(122, "", 640, 480), QRect(0, 0, 640, 480), 0xFF000000), 0);
     EXPECT_EQ(CountOther(RenderText(123, "", 640, 480), QRect(0, 0, 640, 480), 0xFFFFFFFF), 0);
     EXPECT_EQ(CountOther(Render(122, 64, 48, nullptr), QRect(0, 0, 64, 48), 0xFF000000), 0);
+}
+
+// The tiles are copied over the whole surface without filling it first: nothing of what the surface
+// showed before may be left, at any size, with or without a text.
+TEST(LegibilityTilesTest, CoverEverythingTheSurfaceShowedBefore) {
+    constexpr QRgb kStale = 0xFFFF00FF;
+    const QSize sizes[] = {{1, 1}, {7, 5}, {301, 7}, {3, 400}, {1023, 767}};
+    for (const QString& text : {QString("Legible text"), QString()}) {
+        CTempSettings settings;
+        ASSERT_TRUE(settings.Store().WriteString("Path", "Legibility1", text));
+        for (const int pattern : {122, 123}) {
+            for (const QSize& size : sizes) {
+                QImage surface(size, QImage::Format_RGB32);
+                surface.fill(kStale);
+                RenderPatternInto(surface, pattern, &settings.Store());
+                EXPECT_EQ(CountOther(surface, surface.rect(), kStale), size.width() * size.height())
+                    << pattern << " at " << size.width() << "x" << size.height() << " with text '"
+                    << text.toStdString() << "'";
+            }
+        }
+    }
 }
 
 TEST(LegibilityTest, HostileTextsDrawAndReturn) {

@@ -373,7 +373,6 @@ void RenderLegibilityTiles(CRenderContext& context) {
     const int W = context.W();
     const int H = context.H();
     const TileColours colours = kTileColours[context.row.parameter.variant == 1 ? 1 : 0];
-    context.quillon.FillRectangle(dc, 0, 0, W, H, colours.background);
 
     QFont font("Arial");
     font.setStyleHint(QFont::SansSerif);
@@ -381,14 +380,15 @@ void RenderLegibilityTiles(CRenderContext& context) {
     CQuillon::MakeFontExact(font);
     const QFontMetrics metrics(font, dc.device());
     const CTileLayout tiles = MeasureTiles(context.content.legibilityText, metrics, W);
-    // An empty text measures nothing: there is nothing to tile.
-    if (tiles.advance <= 0 || tiles.lineHeight <= 0)
+    // Every row starts at x = 0 and holds the same copies, so one row is drawn and then repeated over
+    // the whole surface. An empty text measures nothing: there is nothing to tile.
+    QImage row;
+    if (tiles.advance > 0 && tiles.lineHeight > 0)
+        row = QImage(W, tiles.lineHeight, QImage::Format_RGB32);
+    if (row.isNull()) {
+        context.quillon.FillRectangle(dc, 0, 0, W, H, colours.background);
         return;
-
-    // Every row starts at x = 0 and holds the same copies, so one row is drawn and then repeated.
-    QImage row(W, tiles.lineHeight, QImage::Format_RGB32);
-    if (row.isNull())
-        return;
+    }
     row.fill(colours.background);
     {
         QPainter rowPainter(&row);
