@@ -76,27 +76,22 @@ double Baseline(const std::map<std::string, double>& times) {
     return std::min(before->second, after->second);
 }
 
-// The pattern a run measures; past the last pattern for any other run.
+// The pattern a run measures; -1 for the baselines and any other run.
 int PatternOf(const std::string& name) {
     const std::string prefix = "BM_Pattern/";
-    return name.compare(0, prefix.size(), prefix) == 0 ? std::atoi(name.c_str() + prefix.size())
-                                                       : kLastPattern + 1;
+    return name.compare(0, prefix.size(), prefix) == 0 ? std::atoi(name.c_str() + prefix.size()) : -1;
 }
 
-bool IsBaseline(const std::string& name) {
-    return name == kFillBefore || name == kFillAfter;
-}
-
-// Collects the mean time of every run so the ratios can be printed at the end.
+// Collects the time of every run so the patterns' ratios can be printed at the end.
 class CRatioReporter : public CTimeCollector {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         CTimeCollector::ReportRuns(runs);
         for (const Run& run : runs) {
+            // Shuffled runs end in any order; the table goes by pattern number.
             const std::string name = run.run_name.str();
-            // With aggregates only shown, the console sees no repetitions.
-            if (std::find(m_order.begin(), m_order.end(), name) == m_order.end())
-                m_order.push_back(name);
+            if (PatternOf(name) >= 0)
+                m_patterns[PatternOf(name)] = name;
         }
     }
     void PrintRatios() const {
@@ -106,22 +101,15 @@ public:
         std::printf("\nTime as a ratio to one full-frame fill (%.2f ms, the smaller of %.2f ms before and "
                     "%.2f ms after):\n",
                     base, m_times.at(kFillBefore), m_times.at(kFillAfter));
-        // Shuffled runs end in any order: the patterns by number, then the rest as they ended.
-        std::vector<std::string> order = m_order;
-        std::stable_sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
-            return PatternOf(a) < PatternOf(b);
-        });
-        for (const std::string& name : order) {
-            if (!IsBaseline(name))
-                std::printf("%-32s %6.2fx\n", name.c_str(), m_times.at(name) / base);
-        }
+        for (const auto& [pattern, name] : m_patterns)
+            std::printf("%-32s %6.2fx\n", name.c_str(), m_times.at(name) / base);
     }
 
 private:
-    std::vector<std::string> m_order; // in the order the runs ended
+    std::map<int, std::string> m_patterns; // the name of each pattern's runs
 };
 
-// Writes the runs as JSON once all are known, each pattern with its ratio to the baseline fill.
+// Writes the runs as JSON once all are known, each pattern's runs with their ratio to the baseline fill.
 class CRatioJsonReporter : public benchmark::JSONReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -136,7 +124,7 @@ public:
         for (Run& run : m_runs) {
             if (base > 0) {
                 run.counters["baseline_ms"] = base;
-                if (CTimeCollector::IsTimeKept(run) && !IsBaseline(run.run_name.str()))
+                if (CTimeCollector::IsTimeKept(run) && PatternOf(run.run_name.str()) >= 0)
                     run.counters["ratio"] = run.GetAdjustedRealTime() / base;
             }
         }
