@@ -1,7 +1,10 @@
 #include "catalogue/pattern_catalogue.h"
+#include "pattern_pixels.h"
 #include "patterns/renderers.h"
 
 #include <gtest/gtest.h>
+
+#include <QSize>
 
 #include <cstring>
 #include <set>
@@ -114,6 +117,17 @@ TEST(PatternTableTest, NumbersOutsideTheTableHaveNoRow) {
     }
     EXPECT_EQ(kPatternCount, 127);
     EXPECT_EQ(FindPatternRow(kMarqueePattern)->renderer, RenderMarqueeStill);
+}
+
+// The display window keeps its surface between paints: any pixel a pattern leaves alone would show
+// the pattern before it.
+TEST(PatternTableTest, EveryPatternPaintsEveryPixel) {
+    const QSize sizes[] = {{1, 1}, {7, 5}, {97, 61}, {1023, 767}};
+    for (int pattern = 0; pattern <= kLastPattern; ++pattern) {
+        for (const QSize& size : sizes)
+            EXPECT_TRUE(PaintsEveryPixel(pattern, size.width(), size.height()))
+                << pattern << " at " << size.width() << "x" << size.height();
+    }
 }
 
 } // namespace
