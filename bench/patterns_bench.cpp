@@ -10,7 +10,9 @@
 //
 // Unless told otherwise, every benchmark runs in three repetitions, shuffled among all the others, and
 // the table uses each one's median: the noise of a busy moment is spread over every pattern and then
-// mostly left out.
+// mostly left out. On a machine whose speed drifts even so, the second column helps: each pattern's
+// iterations also time one untimed fill of the surface ("fill_ms"), and the pattern's time is divided
+// by that fill, measured in the same moments.
 //
 // --benchmark_out=FILE writes the same runs as JSON, each repetition and median with its "ratio" and
 // every run with the "baseline_ms" the ratios divide by.
@@ -27,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +44,7 @@ namespace {
 const QSize kFrame(3840, 2160);
 const char* const kFillBefore = "BM_BaselineFill/before";
 const char* const kFillAfter = "BM_BaselineFill/after";
+const char* const kFillCounter = "fill_ms"; // the fill timed alongside each pattern
 CSettingsStore* g_settings = nullptr;
 
 QImage& Surface() {
@@ -48,23 +52,32 @@ QImage& Surface() {
     return surface;
 }
 
+void FillSurface() {
+    Surface().fill(QColor(0x7F, 0x7F, 0x7F));
+    benchmark::DoNotOptimize(Surface().constBits());
+}
+
 void BM_BaselineFill(benchmark::State& state) {
-    for (auto _ : state) {
-        Surface().fill(QColor(0x7F, 0x7F, 0x7F));
-        benchmark::DoNotOptimize(Surface().constBits());
-    }
+    for (auto _ : state)
+        FillSurface();
 }
 
 void BM_Pattern(benchmark::State& state) {
     const int pattern = int(state.range(0));
     const int other = (pattern + 1) % (kLastPattern + 1);
+    std::chrono::steady_clock::duration filling{};
     for (auto _ : state) {
         state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        FillSurface();
+        filling += std::chrono::steady_clock::now() - start;
         RenderPatternInto(Surface(), other, g_settings);
         state.ResumeTiming();
         RenderPatternInto(Surface(), pattern, g_settings);
         benchmark::DoNotOptimize(Surface().constBits());
     }
+    state.counters[kFillCounter] = std::chrono::duration<double, std::milli>(filling).count() /
+                                   double(std::max<int64_t>(state.iterations(), 1));
 }
 
 // The smaller of the two baseline fills, in the runs' time unit; 0 until both are known.
@@ -90,8 +103,12 @@ public:
         for (const Run& run : runs) {
             // Shuffled runs end in any order; the table goes by pattern number.
             const std::string name = run.run_name.str();
-            if (PatternOf(name) >= 0)
-                m_patterns[PatternOf(name)] = name;
+            if (PatternOf(name) < 0)
+                continue;
+            m_patterns[PatternOf(name)] = name;
+            const auto fill = run.counters.find(kFillCounter);
+            if (IsTimeKept(run) && fill != run.counters.end() && fill->second.value > 0)
+                m_paired[name] = run.GetAdjustedRealTime() / fill->second.value;
         }
     }
     void PrintRatios() const {
@@ -99,14 +116,18 @@ public:
         if (base <= 0)
             return;
         std::printf("\nTime as a ratio to one full-frame fill (%.2f ms, the smaller of %.2f ms before and "
-                    "%.2f ms after):\n",
+                    "%.2f ms after), then to the fill timed alongside the pattern:\n",
                     base, m_times.at(kFillBefore), m_times.at(kFillAfter));
-        for (const auto& [pattern, name] : m_patterns)
-            std::printf("%-32s %6.2fx\n", name.c_str(), m_times.at(name) / base);
+        for (const auto& [pattern, name] : m_patterns) {
+            const auto paired = m_paired.find(name);
+            std::printf("%-32s %6.2fx %6.2fx\n", name.c_str(), m_times.at(name) / base,
+                        paired == m_paired.end() ? 0.0 : paired->second);
+        }
     }
 
 private:
-    std::map<int, std::string> m_patterns; // the name of each pattern's runs
+    std::map<int, std::string> m_patterns;  // the name of each pattern's runs
+    std::map<std::string, double> m_paired; // each pattern's time over the fill timed alongside it
 };
 
 // Writes the runs as JSON once all are known, each pattern's runs with their ratio to the baseline fill.
