@@ -103,9 +103,10 @@ public:
         for (const Run& run : runs) {
             // Shuffled runs end in any order; the table goes by pattern number.
             const std::string name = run.run_name.str();
-            if (PatternOf(name) < 0)
+            const int pattern = PatternOf(name);
+            if (pattern < 0)
                 continue;
-            m_patterns[PatternOf(name)] = name;
+            m_patterns[pattern] = name;
             const auto fill = run.counters.find(kFillCounter);
             if (IsTimeKept(run) && fill != run.counters.end() && fill->second.value > 0)
                 m_paired[name] = run.GetAdjustedRealTime() / fill->second.value;

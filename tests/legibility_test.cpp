@@ -1,4 +1,4 @@
-#include "patterns/render_context.h"
+#include "pattern_pixels.h"
 #include "patterns/renderers.h"
 #include "test_support.h"
 
@@ -137,17 +137,13 @@ TEST(LegibilityTilesTest, AnEmptyTextLeavesTheBackgroundAndReturns) {
 // The tiles are copied over the whole surface without filling it first: nothing of what the surface
 // showed before may be left, at any size, with or without a text.
 TEST(LegibilityTilesTest, CoverEverythingTheSurfaceShowedBefore) {
-    constexpr QRgb kStale = 0xFFFF00FF;
     const QSize sizes[] = {{1, 1}, {7, 5}, {301, 7}, {3, 400}, {1023, 767}};
     for (const QString& text : {QString("Legible text"), QString()}) {
         CTempSettings settings;
         ASSERT_TRUE(settings.Store().WriteString("Path", "Legibility1", text));
         for (const int pattern : {122, 123}) {
             for (const QSize& size : sizes) {
-                QImage surface(size, QImage::Format_RGB32);
-                surface.fill(kStale);
-                RenderPatternInto(surface, pattern, &settings.Store());
-                EXPECT_EQ(CountOther(surface, surface.rect(), kStale), size.width() * size.height())
+                EXPECT_TRUE(PaintsEveryPixel(pattern, size.width(), size.height(), &settings.Store()))
                     << pattern << " at " << size.width() << "x" << size.height() << " with text '"
                     << text.toStdString() << "'";
             }

@@ -12,11 +12,11 @@ namespace vistrel {
 
 // Renders a pattern as the display window would, on a surface filled with `background` first, so
 // that pixels a renderer leaves untouched show up. `client` defaults to the whole surface.
-inline QImage RenderOn(int pattern, int w, int h, QRgb background,
-                       std::optional<QRect> client = std::nullopt) {
+inline QImage RenderOn(int pattern, int w, int h, QRgb background, std::optional<QRect> client = std::nullopt,
+                       const CSettingsStore* settings = nullptr) {
     QImage surface(w, h, QImage::Format_RGB32);
     surface.fill(background);
-    PaintOver(surface, pattern, client);
+    PaintOver(surface, pattern, client, settings);
     return surface;
 }
 
@@ -55,8 +55,9 @@ inline QRect CentreRect(double x, double y, double w, double h) {
 
 // True when every pixel of the pattern is painted: the result does not depend on what the surface
 // showed before, as the display window keeps its surface between paints.
-inline bool PaintsEveryPixel(int pattern, int w, int h) {
-    return RenderOn(pattern, w, h, 0xFF123456) == RenderOn(pattern, w, h, 0xFFEDCBA9);
+inline bool PaintsEveryPixel(int pattern, int w, int h, const CSettingsStore* settings = nullptr) {
+    return RenderOn(pattern, w, h, 0xFF123456, std::nullopt, settings) ==
+           RenderOn(pattern, w, h, 0xFFEDCBA9, std::nullopt, settings);
 }
 
 } // namespace vistrel
