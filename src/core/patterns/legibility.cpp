@@ -149,6 +149,14 @@ void SetLadderPen(QPainter& dc) {
     dc.setPen(Qt::white);
 }
 
+// A painter with the ladder's pen on an image too small to show any of it, for the entries another
+// part draws.
+struct CNowhere {
+    CNowhere() { SetLadderPen(painter); }
+    QImage image{1, 1, QImage::Format_RGB32};
+    QPainter painter{&image};
+};
+
 // The first and last rows the layout's glyphs may reach when drawn at row y; top below bottom when
 // there are none.
 void InkRows(const QTextLayout& layout, int y, int* top, int* bottom) {
@@ -307,10 +315,8 @@ template <class Draw> std::future<void> DrawOnSecondCore(QPainter& dc, Draw draw
         if (clip)
             painter.setClipRegion(*clip);
         SetLadderPen(painter);
-        QImage nowhere(1, 1, QImage::Format_RGB32);
-        QPainter elsewhere(&nowhere);
-        SetLadderPen(elsewhere);
-        draw(painter, elsewhere);
+        CNowhere elsewhere;
+        draw(painter, elsewhere.painter);
     });
 }
 
@@ -416,10 +422,8 @@ void RenderLegibilityLadder(CRenderContext& context) {
     std::future<void> second = DrawOnSecondCore(dc, [text, W, H](QPainter& painter, QPainter& elsewhere) {
         DrawLadder(painter, elsewhere, text, W, H, 1, 2);
     });
-    QImage nowhere(1, 1, QImage::Format_RGB32);
-    QPainter elsewhere(&nowhere);
-    SetLadderPen(elsewhere);
-    DrawLadder(dc, elsewhere, text, W, H, 0, second.valid() ? 2 : 1);
+    CNowhere elsewhere;
+    DrawLadder(dc, elsewhere.painter, text, W, H, 0, second.valid() ? 2 : 1);
     if (second.valid())
         second.wait();
 }
