@@ -169,7 +169,9 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
     }
     const CRun help = RunVistrel({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.contains("--render N|all --size WxH --output PATH"));
+    // --size is optional, and the help says what it is when not given.
+    EXPECT_TRUE(help.out.contains("--render N|all [--size WxH] --output PATH"));
+    EXPECT_TRUE(help.out.contains("1920x1080 when not given"));
     EXPECT_TRUE(help.out.contains("--list-screens"));
     // Every key of the full-screen window is in the help.
     for (const CDisplayOverlay::CKey& key : CDisplayOverlay::kKeys)
