@@ -277,7 +277,7 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
         }
     }
 
-    // Text drawn in another face than on other machines is no failure, but the user should know.
+    // Text in another face than Arial's differs from other machines' renders: no failure, but said.
     if (command.renderAll || CTextFace::DrawsText(command.pattern)) {
         if (const QString note = CTextFace::MissingFaceNote(); !note.isEmpty())
             err << "vistrel: " << note << '\n';

@@ -89,6 +89,7 @@ std::unique_ptr<QFileDialog> CUserPrompt::MakeFileDialog(QWidget* parent, const 
         return dialog;
     const QFontMetrics metrics(details->font());
     const QLocale locale = QLocale::system();
+    // The widest text of each column: the name, which takes what is left, then size, type and date.
     const QString widest[] = {
         QString(),
         locale.formattedDataSize(1023 * 1024 + 1023),
