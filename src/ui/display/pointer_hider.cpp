@@ -1,17 +1,13 @@
 #include "display/pointer_hider.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QWidget>
 
 namespace vistrel {
 
 CPointerHider::CPointerHider(QWidget* window) : QObject(window), m_window(window) {
-    m_clock = [timer = std::make_shared<QElapsedTimer>()] {
-        if (!timer->isValid())
-            timer->start();
-        return timer->elapsed();
-    };
+    m_steady.start();
+    m_clock = [this] { return m_steady.elapsed(); };
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CPointerHider::CheckRest);
     // Moves without a button held are what wake the pointer.

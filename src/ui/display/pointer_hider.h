@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -39,6 +40,7 @@ private:
 
     QWidget* m_window;
     QTimer m_timer;
+    QElapsedTimer m_steady;
     Clock m_clock;
     qint64 m_lastMove = 0;
     bool m_hidden = false;
