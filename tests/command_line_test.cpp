@@ -169,7 +169,9 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
     }
     const CRun help = RunVistrel({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.contains("--render N|all --size WxH --output PATH"));
+    // --size is optional, and the help says what it is when not given.
+    EXPECT_TRUE(help.out.contains("--render N|all [--size WxH] --output PATH"));
+    EXPECT_TRUE(help.out.contains("1920x1080 when not given"));
     EXPECT_TRUE(help.out.contains("--list-screens"));
     // Every key of the full-screen window is in the help.
     for (const CDisplayOverlay::CKey& key : CDisplayOverlay::kKeys)
@@ -312,6 +314,22 @@ TEST(CommandLineTest, ManPageNamesTheOptionsOfTheHelp) {
     EXPECT_EQ(sorted(options(man)), sorted(help));
     EXPECT_TRUE(man.contains(QString(".TH VISTREL 1 ")));
     EXPECT_TRUE(man.contains(QString("\"") + VersionText().trimmed() + "\""));
+    // --size is optional in the synopsis as in the help, and the sections a reader looks for are there.
+    EXPECT_TRUE(man.contains(".RB [ --size\n.IR WxH ]")) << "the synopsis shows --size as required";
+    for (const char* section : {".SH FILES", ".SH EXAMPLES", ".SH BUGS", ".SH SEE ALSO"})
+        EXPECT_TRUE(man.contains(section)) << section;
+    // An example of a pattern calls it what --list calls it.
+    static const QRegularExpression example("\\.B vistrel --pattern (\\d+)\\n([^\\n]*)");
+    int examples = 0;
+    for (auto it = example.globalMatch(man); it.hasNext(); ++examples) {
+        const auto m = it.next();
+        const CRun list = RunVistrel({"--list"});
+        const QString line = list.out.split('\n').value(m.captured(1).toInt());
+        const QString description = line.section('\t', 3);
+        EXPECT_FALSE(description.isEmpty()) << line.toStdString();
+        EXPECT_TRUE(m.captured(2).contains('"' + description + '"')) << m.captured(2).toStdString();
+    }
+    EXPECT_GE(examples, 1);
 }
 
 // The real window on a private X server, for a fresh user of its own.

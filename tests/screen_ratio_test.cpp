@@ -1,4 +1,6 @@
 // Screen ratio (patterns 91..103) and the aspect-ratio fitting it uses.
+#include "catalogue/pattern_catalogue.h"
+#include "catalogue/pattern_table.h"
 #include "patterns/renderers.h"
 #include "test_support.h"
 
@@ -264,4 +266,29 @@ TEST(ScreenRatio, OnePixelClientIsWhite) {
         EXPECT_TRUE(p == 0xFFFFFFu || IsRedText(image.pixel(0, 0))) << pattern;
     }
     EXPECT_EQ(Rgb(Render(91, 1, 1), 0, 0), 0xFFFFFFu);
+}
+
+// The browser's thumbnails show each frame as the pattern looks on a screen, scaled down: the label is a
+// small red mark in the middle, not letters that cover the circles.
+TEST(ScreenRatio, ThumbnailsKeepTheLabelSmall) {
+    const PatternCategory* category = nullptr;
+    for (const PatternCategory& c : CPatternCatalogue::Categories())
+        if (QLatin1String(c.label) == QLatin1String(CategoryLabel::kScreenRatio))
+            category = &c;
+    ASSERT_NE(category, nullptr);
+    const QImage strip(QString(":/bitmaps/%1.png").arg(category->stripBitmap));
+    ASSERT_FALSE(strip.isNull());
+    const QSize cell = category->cell;
+    for (size_t i = 0; i < category->entries.size(); ++i) {
+        const QImage thumbnail = strip.copy(int(i) * cell.width(), 0, cell.width(), cell.height());
+        int red = 0;
+        for (int y = 0; y < thumbnail.height(); ++y)
+            for (int x = 0; x < thumbnail.width(); ++x) {
+                const QRgb p = thumbnail.pixel(x, y);
+                red += qRed(p) > 128 && qGreen(p) < 100;
+            }
+        const bool labelled = *FindPatternRow(category->entries[i].pattern)->parameter.label != '\0';
+        EXPECT_EQ(red > 0, labelled) << i;
+        EXPECT_LT(red, cell.width() * cell.height() / 100) << i;
+    }
 }

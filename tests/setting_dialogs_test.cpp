@@ -110,9 +110,13 @@ TEST_F(SettingDialogsTest, TheDialogsAreLaidOutInDialogUnits) {
     CMarqueeSettingDlg marquee(&m_settings.Store());
     EXPECT_EQ(legibility.windowTitle(), "Legibility Setting");
     EXPECT_EQ(marquee.windowTitle(), "Marquee Setting");
-    EXPECT_EQ(marquee.size(), units.Size(186, 95));
+    EXPECT_EQ(legibility.size(), units.Size(186, 95));
+    EXPECT_EQ(legibility.Edit()->geometry(), units.Rect(7, 7, 172, 55));
+    EXPECT_EQ(legibility.CancelButton()->geometry(), units.Rect(95, 73, 50, 16));
+    // The marquee's sync choice takes a row of its own above the buttons.
+    EXPECT_EQ(marquee.size(), units.Size(186, 120));
     EXPECT_EQ(marquee.Edit()->geometry(), units.Rect(7, 7, 172, 55));
-    EXPECT_EQ(marquee.CancelButton()->geometry(), units.Rect(95, 73, 50, 16));
+    EXPECT_EQ(marquee.CancelButton()->geometry(), units.Rect(95, 98, 50, 16));
 }
 
 struct TextCase {
@@ -282,8 +286,8 @@ TEST_F(SettingDialogsTest, ATextTooLongToLayOutIsShownInPartAndKeptWhole) {
     Write("Marquee", plain);
     EXPECT_EQ(CMarqueeSettingDlg(&m_settings.Store()).Edit()->toPlainText(),
               plain.left(CTextSettingDlg::kShownUnits));
-    Write("Marquee", "SHORT");
-    CMarqueeSettingDlg dialog(&m_settings.Store());
+    Write("Legibility1", "SHORT");
+    CLegibilitySettingDlg dialog(&m_settings.Store());
     EXPECT_FALSE(dialog.PartNote()->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.size(), CDialogUnits::NinePoint().Size(186, 95));
 }

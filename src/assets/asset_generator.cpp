@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QTextStream>
 
@@ -26,6 +27,7 @@ namespace {
 constexpr QRgb kThumbnailMask = 0x0164C8;
 constexpr int kMakerPicture = 177;
 const QSize kDefaultPictureSize(1280, 960);
+constexpr int kScalableSide = 64; // the icon's drawing space
 
 // Patterns laid out for a whole screen, drawn at `scale` times the cell and scaled down: at the cell
 // size their texts would cover them, or they would find the window too small and stay black. The others
@@ -40,6 +42,7 @@ constexpr LargeThumbnail kLargeThumbnails[] = {
     {RenderBlendedColours, 10},         // its title
     {RenderBlendedColoursVertical, 10}, // its title
     {RenderMarqueeStill, 12},           // its text can be read
+    {RenderScreenRatio, 4},             // its label stays small beside the circles, as on a screen
 };
 
 int ThumbnailScale(int pattern) {
@@ -105,7 +108,7 @@ bool Save(const QImage& image, const QDir& out, const QString& name, QTextStream
 // and the scalable SVG.
 bool SaveThemeIcons(const QDir& out, QTextStream& err) {
     const QString name = QStringLiteral(VISTREL_APP_ID);
-    for (int side : {16, 22, 32, 48, 64, 128, 256}) {
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         const QString folder = QString("hicolor/%1x%1/apps").arg(side);
         if (!out.mkpath(folder) || !Save(AssetArt::DrawIcon(side), out, folder + '/' + name + ".png", err))
             return false;
@@ -115,13 +118,21 @@ bool SaveThemeIcons(const QDir& out, QTextStream& err) {
     if (out.mkpath("hicolor/scalable/apps")) {
         QSvgGenerator generator;
         generator.setFileName(svg);
-        generator.setSize(QSize(64, 64));
-        generator.setViewBox(QRect(0, 0, 64, 64));
+        generator.setSize(QSize(kScalableSide, kScalableSide));
+        generator.setViewBox(QRect(0, 0, kScalableSide, kScalableSide));
         generator.setTitle("Vistrel");
         QPainter p(&generator);
         AssetArt::PaintIcon(p);
     }
-    if (QFileInfo(svg).size() == 0) {
+    // The generator gives the size in millimetres; icon themes and their tools read pixels.
+    QFile file(svg);
+    QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    file.close();
+    static const QRegularExpression size("<svg width=\"[^\"]*\" height=\"[^\"]*\"");
+    text.replace(size, QString("<svg width=\"%1\" height=\"%1\"").arg(kScalableSide));
+    const QByteArray bytes = text.toUtf8();
+    if (!text.contains(size) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
         err << "vistrel_assets: cannot write " << svg << '\n';
         return false;
     }

@@ -3,6 +3,7 @@
 #include "catalogue/pattern_catalogue.h"
 #include "display/display_overlay.h"
 #include "patterns/render_context.h"
+#include "patterns/text_face.h"
 #include "settings/file_writer.h"
 #include "settings/settings_store.h"
 
@@ -85,7 +86,7 @@ QString UsageText() {
         "  vistrel                                    start normally (the browser window)\n"
         "  vistrel --list                             print every pattern number with its category and "
         "title\n"
-        "  vistrel --render N|all --size WxH --output PATH\n"
+        "  vistrel --render N|all [--size WxH] --output PATH\n"
         "                                             render without any window to PNG: one file, or for\n"
         "                                             `all` the files PATH/NNN.png\n"
         "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
@@ -95,7 +96,7 @@ QString UsageText() {
         "                                             device resolution, scale factor and refresh rate\n"
         "  vistrel --help | --version\n"
         "\n"
-        "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080).\n"
+        "Pattern numbers run from 0 to 126; --size from 1x1 to 16384x16384, 1920x1080 when not given.\n"
         "--render replaces only regular files, each whole or not at all; a symbolic link is followed to the\n"
         "regular file it names, which is replaced while the link stays. Any other output is refused.\n");
     return usage +
@@ -276,6 +277,11 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
         }
     }
 
+    // Text in another face than Arial's differs from other machines' renders: no failure, but said.
+    if (command.renderAll || CTextFace::DrawsText(command.pattern)) {
+        if (const QString note = CTextFace::MissingFaceNote(); !note.isEmpty())
+            err << "vistrel: " << note << '\n';
+    }
     // Renders read the user's settings but never write them; empty ones stand for their defaults.
     CSettingsStore settings;
     settings.SetDefaultsWhenEmpty(true);

@@ -2,6 +2,7 @@
 
 #include "catalogue/pattern_catalogue.h"
 #include "display/screen_list.h"
+#include "patterns/text_face.h"
 #include "timing/frame_clock.h"
 
 #include <QFontMetrics>
@@ -29,8 +30,8 @@ QString PatternTitle(int pattern) {
     return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude") : QString();
 }
 
-// A dark box with white text, `lines` one under the other, placed by `place` from its size.
-// Returns the box it drew.
+// An opaque dark box with white text, `lines` one under the other, placed by `place` from its size: a
+// fine pattern showing through would blur the text. Returns the box it drew.
 QRect DrawPanel(QPainter& painter, const QStringList& lines, double scale,
                 const std::function<QPoint(QSize)>& place) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -44,7 +45,7 @@ QRect DrawPanel(QPainter& painter, const QStringList& lines, double scale,
     const QRect box(place(size), size);
 
     painter.save();
-    painter.fillRect(box, QColor(0, 0, 0, 200));
+    painter.fillRect(box, Qt::black);
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.setFont(font);
@@ -80,6 +81,10 @@ QString CDisplayOverlay::MeasuredRateText(const CFrameClock* clock) {
 
 QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured) {
     QStringList lines{QString("Pattern %1: %2").arg(pattern).arg(PatternTitle(pattern))};
+    if (CTextFace::DrawsText(pattern)) {
+        if (const QString note = CTextFace::MissingFaceNote(); !note.isEmpty())
+            lines << note;
+    }
     if (screen) {
         const QSize device = CScreenList::DeviceSize(screen);
         const QString maker = CScreenList::MakerAndModel(screen);
@@ -109,8 +114,9 @@ QRect CDisplayOverlay::DrawInfo(QPainter& painter, const QRect& area, const QStr
     return DrawPanel(painter, lines, scale, [&](QSize) { return area.topLeft() + QPoint(margin, margin); });
 }
 
-void CDisplayOverlay::DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines, double scale) {
-    DrawPanel(painter, lines, scale, [&](QSize size) {
+QRect CDisplayOverlay::DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines,
+                                double scale) {
+    return DrawPanel(painter, lines, scale, [&](QSize size) {
         return area.topLeft() +
                QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
     });

@@ -31,16 +31,17 @@ public:
 
     // The keys as indented lines for --help.
     static QString KeysHelpText();
-    // Pattern number and title, screen name, device resolution, scale, nominal refresh rate, colour depth,
-    // and the refresh rate `measured` from the display's frames (null where nothing measures it).
+    // Pattern number and title (with a note when its text is not drawn in the face it asks for), screen
+    // name, device resolution, scale, nominal refresh rate, colour depth, and the refresh rate `measured`
+    // from the display's frames (null where nothing measures it).
     static QStringList InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured);
     static QString MeasuredRateText(const CFrameClock* measured);
     static QStringList HelpLines();
 
     // Draws the info panel at the top-left corner and the help panel in the middle of `area`, in device
-    // pixels; `scale` sizes the text like the desktop's. DrawInfo returns the box it covered.
+    // pixels; `scale` sizes the text like the desktop's. Both return the box they covered.
     static QRect DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
-    static void DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
+    static QRect DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
 };
 
 } // namespace vistrel

@@ -1,6 +1,7 @@
 #include "dialogs/image_setting_dlg.h"
 
 #include "dialogs/dialog_units.h"
+#include "dialogs/fixed_size.h"
 #include "dialogs/user_prompt.h"
 #include "drawing/quillon.h"
 #include "settings/settings_store.h"
@@ -31,13 +32,12 @@ const char* const CImageSettingDlg::kPictureFilter =
     "Image (*.BMP *.GIF *.JPG *.bmp *.gif *.jpg);;All Files (*)";
 
 CImageSettingDlg::CImageSettingDlg(const CSettingsStore* settings, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_quillon(std::make_unique<CQuillon>()) {
+    : QDialog(parent, kFixedDialogFlags), m_quillon(std::make_unique<CQuillon>()) {
     const CDialogUnits units = CDialogUnits::NinePoint();
     setWindowTitle("Image Setting");
     setFont(DialogFont());
     setFixedSize(units.Size(287, 257));
+    KeepFixedSize(this);
     for (int i = 0; i < kPictureCount; ++i) {
         const FramePlace& place = kFramePlaces[i];
         // A sunken edge whose inner line is black.

@@ -4,6 +4,7 @@
 #include "settings/settings_store.h"
 
 class QCheckBox;
+class QLabel;
 
 namespace vistrel {
 
@@ -13,13 +14,16 @@ class CMarqueeSettingDlg : public CTextSettingDlg {
     Q_OBJECT
 public:
     static constexpr const char* kEntry = CPathEntry::kMarquee;
+    static constexpr const char* kSyncNote = "Moves the text in step with the display's refresh.";
 
     explicit CMarqueeSettingDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
     QCheckBox* SyncBox() const { return m_sync; }
+    QLabel* SyncNote() const { return m_syncNote; }
     bool SyncToDisplay() const;
 
 private:
     QCheckBox* m_sync = nullptr;
+    QLabel* m_syncNote = nullptr;
 };
 
 } // namespace vistrel

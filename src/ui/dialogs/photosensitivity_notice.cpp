@@ -1,5 +1,6 @@
 #include "dialogs/photosensitivity_notice.h"
 
+#include "dialogs/fixed_size.h"
 #include "settings/motion_settings.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@ QMessageBox* CPhotosensitivityNotice::ShowOnce(QWidget* window, CSettingsStore* 
     // It informs and holds nothing up: the test behind it runs and closes as usual.
     box->setWindowModality(Qt::NonModal);
     box->setCheckBox(new QCheckBox(kDismissText, box));
+    KeepFixedSize(box);
     QObject::connect(box, &QMessageBox::finished, [box, settings] {
         if (box->checkBox()->isChecked())
             CMotionSettings::DismissNotice(settings);

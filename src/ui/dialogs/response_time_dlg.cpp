@@ -1,6 +1,7 @@
 #include "dialogs/response_time_dlg.h"
 
 #include "dialogs/dialog_units.h"
+#include "dialogs/fixed_size.h"
 #include "dialogs/sync_status_bar.h"
 #include "dialogs/user_prompt.h"
 
@@ -123,11 +124,12 @@ private:
     std::function<void()> m_onClick;
 };
 
-CResponseTimeDlg::CResponseTimeDlg(QWidget* parent) : QDialog(parent) {
+CResponseTimeDlg::CResponseTimeDlg(QWidget* parent) : QDialog(parent, kFixedDialogFlags) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Response Time"));
     setModal(false);
     setFixedSize(kUnits.Size(386, 327));
+    KeepFixedSize(this);
     // The layout is made for the 8-point dialog font.
     setFont(DialogFont());
     BuildControls();

@@ -1,6 +1,7 @@
 #include "dialogs/setting_dlg.h"
 
 #include "dialogs/dialog_units.h"
+#include "dialogs/fixed_size.h"
 #include "dialogs/image_setting_dlg.h"
 #include "dialogs/legibility_setting_dlg.h"
 #include "dialogs/marquee_setting_dlg.h"
@@ -24,13 +25,12 @@ QPushButton* AddButton(QDialog* dialog, const QString& text, const QRect& place)
 } // namespace
 
 CSettingDlg::CSettingDlg(CSettingsStore* settings, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_settings(settings) {
+    : QDialog(parent, kFixedDialogFlags), m_settings(settings) {
     const CDialogUnits units = CDialogUnits::NinePoint();
     setWindowTitle("Setting");
     setFont(DialogFont());
     setFixedSize(units.Size(63, 94));
+    KeepFixedSize(this);
     m_image = AddButton(this, "Image", units.Rect(7, 7, 50, 14));
     m_legibility = AddButton(this, "Legibility", units.Rect(7, 29, 50, 14));
     m_marquee = AddButton(this, "Marquee", units.Rect(7, 50, 50, 14));

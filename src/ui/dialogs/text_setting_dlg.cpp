@@ -1,6 +1,7 @@
 #include "dialogs/text_setting_dlg.h"
 
 #include "dialogs/dialog_units.h"
+#include "dialogs/fixed_size.h"
 #include "dialogs/user_prompt.h"
 #include "settings/settings_store.h"
 
@@ -50,12 +51,11 @@ QString ShownPart(const QString& text) {
 
 CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& caption, const QString& entry,
                                  QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, kFixedDialogFlags) {
     const CDialogUnits units = CDialogUnits::NinePoint();
     setWindowTitle(caption);
     setFont(DialogFont());
-    setFixedSize(units.Size(186, 95));
+    KeepFixedSize(this);
 
     m_edit = new QPlainTextEdit(this);
     m_edit->setGeometry(units.Rect(7, 7, 172, 55));
@@ -65,11 +65,10 @@ CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& 
     m_edit->installEventFilter(this);
 
     m_ok = new QPushButton("&OK", this);
-    m_ok->setGeometry(units.Rect(41, 73, 50, 16));
     m_ok->setDefault(true);
     m_cancel = new QPushButton("&Cancel", this);
-    m_cancel->setGeometry(units.Rect(95, 73, 50, 16));
     m_cancel->setAutoDefault(false);
+    PlaceButtons();
     connect(m_ok, &QPushButton::clicked, this, &CTextSettingDlg::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CTextSettingDlg::reject);
 
@@ -85,20 +84,30 @@ CTextSettingDlg::CTextSettingDlg(const CSettingsStore* settings, const QString& 
 
     m_partNote = new QLabel(kPartNote, this);
     m_partNote->setWordWrap(true);
-    m_partNote->setGeometry(units.Rect(7, 73, 172, 20));
     m_partNote->setVisible(shown != m_stored);
-    if (shown != m_stored) {
-        // The note takes the buttons' place, above anything a dialog puts under the edit; the buttons
-        // move down below it.
-        constexpr int kNoteRoom = 22;
-        setFixedSize(units.Size(186, 95 + kNoteRoom));
-        m_ok->setGeometry(units.Rect(41, 73 + kNoteRoom, 50, 16));
-        m_cancel->setGeometry(units.Rect(95, 73 + kNoteRoom, 50, 16));
-    }
+    // Right under the edit it speaks of, above anything a dialog adds.
+    if (shown != m_stored)
+        m_partNote->setGeometry(AddRow(20));
     // Typing replaces the whole old text.
     m_edit->selectAll();
     m_edit->setFocus();
     m_edit->ensureCursorVisible();
+}
+
+QRect CTextSettingDlg::AddRow(int height) {
+    const QRect row = CDialogUnits::NinePoint().Rect(7, m_rowsTop, 172, height);
+    m_rowsTop += height + kRowGap;
+    PlaceButtons();
+    return row;
+}
+
+void CTextSettingDlg::PlaceButtons() {
+    // The template's buttons lie 11 units under the edit and 6 above the bottom edge; rows push them down.
+    const CDialogUnits units = CDialogUnits::NinePoint();
+    const int top = m_rowsTop + 7;
+    m_ok->setGeometry(units.Rect(41, top, 50, 16));
+    m_cancel->setGeometry(units.Rect(95, top, 50, 16));
+    setFixedSize(units.Size(186, top + 22));
 }
 
 void CTextSettingDlg::accept() {

@@ -40,8 +40,15 @@ protected:
     CTextSettingDlg(const CSettingsStore* settings, const QString& caption, const QString& entry,
                     QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A row of `height` dialog units across the dialog under the edit and the rows before it, for a
+    // control of a derived dialog; the buttons and the dialog's bottom edge move down below it.
+    QRect AddRow(int height);
 
 private:
+    static constexpr int kRowGap = 4; // dialog units between the rows under the edit
+    void PlaceButtons();
+
+    int m_rowsTop = 62 + kRowGap; // where the next row goes: under the edit, which ends at 62
     QString m_text;
     QString m_stored;
     QString m_shown; // what the edit held at the start

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
 class QWidget;
 
 namespace vistrel {
@@ -24,6 +25,9 @@ public:
     // The message box ShowMessage shows, captioned with the application's name.
     static std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text,
                                                        QMessageBox::Icon icon);
+    // The file-open dialog GetOpenFileName shows: one existing file, columns wide enough for their text.
+    static std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& filter,
+                                                       const QString& folder);
     // The full path of the file chosen in a file-open dialog; empty when the dialog was cancelled.
     // `filter` lists name filters separated by ";;"; the dialog opens in `folder`.
     static QString GetOpenFileName(QWidget* parent, const QString& filter, const QString& folder);

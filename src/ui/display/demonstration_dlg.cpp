@@ -3,6 +3,7 @@
 #include "catalogue/pattern_catalogue.h"
 #include "dialogs/user_prompt.h"
 #include "display/display_overlay.h"
+#include "display/pointer_hider.h"
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
 #include "settings/motion_settings.h"
@@ -27,6 +28,7 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setCursor(Qt::ArrowCursor);
+    new CPointerHider(this);
     setFocusPolicy(Qt::StrongFocus);
     m_slideShowTimer.setInterval(kSlideShowInterval);
     connect(&m_slideShowTimer, &QTimer::timeout, this, &CDemonstrationDlg::SlideShowStep);

@@ -1,0 +1,35 @@
+#include "dialogs/fixed_size.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace vistrel {
+
+namespace {
+
+constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+class CFixedSizeKeeper : public QObject {
+public:
+    explicit CFixedSizeKeeper(QWidget* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QWidget*>(watched);
+        if (dialog && event->type() == QEvent::WindowStateChange && (dialog->windowState() & kLarger)) {
+            // Undone once the change is through, not inside its own notification.
+            QMetaObject::invokeMethod(
+                dialog, [dialog] { dialog->setWindowState(dialog->windowState() & ~kLarger); },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void KeepFixedSize(QWidget* dialog) {
+    new CFixedSizeKeeper(dialog);
+}
+
+} // namespace vistrel

@@ -1,0 +1,110 @@
+// What stands between the user and a full-screen pattern: the mouse pointer, which hides once the mouse
+// rests, and the help panel, which no pattern shows through.
+#include "display/demonstration_dlg.h"
+#include "display/display_overlay.h"
+#include "display/pointer_hider.h"
+#include "test_support.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vistrel;
+
+namespace {
+
+class PointerHiderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_window = new CDemonstrationDlg(&m_settings.Store());
+        m_window->SetPattern(120);
+        m_window->ShowFullScreen(nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        m_hider = m_window->findChild<CPointerHider*>();
+        ASSERT_NE(m_hider, nullptr);
+        m_hider->SetClock([this] { return m_now; });
+    }
+    void TearDown() override { delete m_window.data(); }
+    void MoveMouse(QPoint to) { QTest::mouseMove(m_window, to); }
+    Qt::CursorShape Shape() const { return m_window->cursor().shape(); }
+
+    CTempSettings m_settings;
+    QPointer<CDemonstrationDlg> m_window;
+    CPointerHider* m_hider = nullptr;
+    qint64 m_now = 0;
+};
+
+TEST_F(PointerHiderTest, ThePointerHidesAfterASecondAtRestAndShowsWhenTheMouseMoves) {
+    MoveMouse(QPoint(10, 10));
+    EXPECT_FALSE(m_hider->IsHidden());
+    EXPECT_EQ(Shape(), Qt::ArrowCursor);
+    EXPECT_GT(m_hider->RemainingMs(), 0);
+
+    // A move half-way through the second starts the rest afresh: a check when the first second is up
+    // waits for the rest of the new one.
+    m_now = 500;
+    MoveMouse(QPoint(20, 10));
+    m_now = 1000;
+    m_hider->CheckRest();
+    EXPECT_FALSE(m_hider->IsHidden());
+    EXPECT_EQ(m_hider->RemainingMs(), 500);
+    m_now = 1499;
+    m_hider->CheckRest();
+    EXPECT_FALSE(m_hider->IsHidden());
+    EXPECT_EQ(m_hider->RemainingMs(), 1);
+
+    m_now = 1500;
+    m_hider->CheckRest();
+    EXPECT_TRUE(m_hider->IsHidden());
+    EXPECT_EQ(Shape(), Qt::BlankCursor);
+    EXPECT_EQ(m_hider->RemainingMs(), -1);
+    // Clicks step the patterns with the pointer still out of the way.
+    QTest::keyClick(m_window, Qt::Key_Return);
+    EXPECT_TRUE(m_hider->IsHidden());
+
+    m_now = 9000;
+    MoveMouse(QPoint(30, 10));
+    EXPECT_FALSE(m_hider->IsHidden());
+    EXPECT_EQ(Shape(), Qt::ArrowCursor);
+    EXPECT_EQ(m_hider->RemainingMs(), CPointerHider::kRestMs);
+}
+
+TEST_F(PointerHiderTest, ItsTimerHidesThePointerWithoutAnyMove) {
+    MoveMouse(QPoint(10, 10));
+    m_now = 60000;
+    EXPECT_TRUE(WaitFor([&] { return m_hider->IsHidden(); }, 10000));
+    EXPECT_EQ(Shape(), Qt::BlankCursor);
+}
+
+TEST_F(PointerHiderTest, AHiddenWindowWaitsForNothing) {
+    MoveMouse(QPoint(10, 10));
+    m_window->hide();
+    EXPECT_EQ(m_hider->RemainingMs(), -1);
+    m_now = 5000;
+    m_hider->CheckRest();
+    EXPECT_FALSE(m_hider->IsHidden());
+}
+
+// Over a pattern of black and white, the help panel looks the same wherever it lies: no pixel of what
+// is under it shows through.
+TEST(HelpPanel, IsOpaque) {
+    const auto drawn = [](QRgb under, QRect* box) {
+        QImage image(800, 600, QImage::Format_RGB32);
+        image.fill(under);
+        QPainter painter(&image);
+        *box = CDisplayOverlay::DrawHelp(painter, image.rect(), CDisplayOverlay::HelpLines(), 1.0);
+        return image;
+    };
+    QRect overWhite, overBlack;
+    const QImage white = drawn(0xFFFFFFFF, &overWhite);
+    const QImage black = drawn(0xFF000000, &overBlack);
+    ASSERT_EQ(overWhite, overBlack);
+    ASSERT_FALSE(overWhite.isEmpty());
+    EXPECT_EQ(white.copy(overWhite), black.copy(overBlack));
+    // Dark inside its edge; the pattern around it untouched.
+    EXPECT_EQ(Rgb(white, overWhite.left() + 2, overWhite.top() + 2), 0u);
+    EXPECT_EQ(Rgb(white, overWhite.left() - 1, overWhite.top() - 1), 0xFFFFFFu);
+}
+
+} // namespace
