@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -322,6 +323,35 @@ TEST_F(SettingDialogsTest, AFailedSaveIsReportedAndTheStoredValueStays) {
     EXPECT_EQ(CImageSettingDlg(&m_settings.Store()).PicturePath(2), "/pictures/2.jpg");
 }
 
+// Entries missing from the file (the pictures, the marquee's sync choice) are no change either.
+TEST_F(SettingDialogsTest, OkWithoutAChangeWritesNothing) {
+    CTempSettings sparse;
+    ASSERT_TRUE(sparse.Store().WriteStrings("Path", {{"Legibility1", "LEGIBLE"}, {"Marquee", "MOVING"}}));
+    int writes = 0;
+    sparse.Store().SetWriteFunction([&writes](QIODevice& device, const char* data, qint64 size) {
+        ++writes;
+        return device.write(data, size);
+    });
+    CSettingDlg hub(&sparse.Store());
+    for (const TextCase& c : TextCases()) {
+        EXPECT_TRUE(WithModal<CTextSettingDlg>([&] { (hub.*c.run)(); },
+                                               [](CTextSettingDlg* dialog) { dialog->OkButton()->click(); }));
+        EXPECT_EQ(writes, 0) << c.entry;
+    }
+    EXPECT_TRUE(WithModal<CImageSettingDlg>([&] { hub.OnImage(); },
+                                            [](CImageSettingDlg* dialog) { dialog->OkButton()->click(); }));
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(m_messages.isEmpty());
+    // A changed choice is one.
+    EXPECT_TRUE(WithModal<CTextSettingDlg>([&] { hub.OnMarquee(); },
+                                           [](CTextSettingDlg* dialog) {
+                                               static_cast<CMarqueeSettingDlg*>(dialog)->SyncBox()->click();
+                                               dialog->OkButton()->click();
+                                           }));
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(CMotionSettings::IsMarqueeSynced(&sparse.Store()));
+}
+
 TEST_F(SettingDialogsTest, TheHubsOwnOkClosesItAndWritesNothing) {
     const QString before = QString::fromUtf8([&] {
         QFile file(m_settings.Path());
@@ -345,7 +375,7 @@ TEST_F(SettingDialogsTest, AClickInsideAPreviewPicksItsFile) {
         EXPECT_EQ(dialog.PicturePath(i), QString("/pictures/%1.jpg").arg(i));
     m_nextFile = "/chosen/three.gif";
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.FrameRect(3).center());
-    EXPECT_EQ(m_filters, QStringList{CImageSettingDlg::kPictureFilter});
+    EXPECT_EQ(m_filters, QStringList{CImageSettingDlg::PictureFilter()});
     EXPECT_EQ(dialog.PicturePath(3), "/chosen/three.gif");
     // A cancelled file dialog leaves the path as it was.
     m_nextFile.clear();

@@ -2,6 +2,7 @@
 
 #include "catalogue/pattern_catalogue.h"
 #include "display/display_overlay.h"
+#include "drawing/quillon.h"
 #include "patterns/render_context.h"
 #include "settings/file_writer.h"
 #include "settings/settings_store.h"
@@ -10,32 +11,56 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace vistrel {
+
+bool ParseWholeNumber(QStringView text, int max, int* value) {
+    // Digits only: toInt() would also take a sign, spaces around the number and other scripts' digits.
+    if (text.isEmpty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int number = text.toInt();
+    if (number > max)
+        return false;
+    *value = number;
+    return true;
+}
 
 namespace {
 
 constexpr int kMaxSide = 16384;
+// A render holds its picture two or three times over (surface, off-screen frame, PNG); beyond this many
+// pixels that would take more than 1 GB.
+constexpr qint64 kMaxRenderPixels = qint64(8192) * 8192;
 
 bool ParsePatternNumber(const QString& text, int& pattern) {
-    bool ok = false;
-    pattern = text.toInt(&ok);
-    return ok && pattern >= 0 && pattern <= kLastPattern;
+    return ParseWholeNumber(text, kLastPattern, &pattern);
 }
 
 bool ParseSize(const QString& text, QSize& size) {
-    static const QRegularExpression form("^(\\d{1,9})x(\\d{1,9})$");
-    const auto m = form.match(text);
-    if (!m.hasMatch())
-        return false;
-    const int w = m.captured(1).toInt();
-    const int h = m.captured(2).toInt();
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+    const qsizetype x = text.indexOf('x');
+    int w = 0;
+    int h = 0;
+    if (x < 0 || !ParseWholeNumber(text.first(x), kMaxSide, &w) ||
+        !ParseWholeNumber(text.sliced(x + 1), kMaxSide, &h) || w < 1 || h < 1)
         return false;
     size = QSize(w, h);
     return true;
+}
+
+// `text` on one line: control characters (a newline in an argument, say) shown as escapes.
+QString OneLine(const QString& text) {
+    QString line;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            line += QString("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+        else
+            line += c;
+    }
+    return line;
 }
 
 QString PatternTitle(int pattern) {
@@ -75,61 +100,7 @@ QString OutputRefusal(const QString& path) {
     return {};
 }
 
-} // namespace
-
-QString UsageText() {
-    const QString usage = QStringLiteral(
-        "Usage: vistrel [OPTION]\n"
-        "Display test patterns for judging and adjusting a computer display.\n"
-        "\n"
-        "  vistrel                                    start normally (the browser window)\n"
-        "  vistrel --list                             print every pattern number with its category and "
-        "title\n"
-        "  vistrel --render N|all --size WxH --output PATH\n"
-        "                                             render without any window to PNG: one file, or for\n"
-        "                                             `all` the files PATH/NNN.png\n"
-        "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
-        "  vistrel --slideshow [--screen K]           start the slide show\n"
-        "  vistrel --response-time                    start the response-time test\n"
-        "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
-        "                                             device resolution, scale factor and refresh rate\n"
-        "  vistrel --help | --version\n"
-        "\n"
-        "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080).\n"
-        "--render replaces only regular files, each whole or not at all; a symbolic link is followed to the\n"
-        "regular file it names, which is replaced while the link stays. Any other output is refused.\n");
-    return usage +
-           "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
-           "\n"
-           "Keys of the full-screen pattern window:\n" +
-           CDisplayOverlay::KeysHelpText();
-}
-
-QString VersionText() {
-    return QStringLiteral("Vistrel " VISTREL_VERSION "\n");
-}
-
-CCommandLine ParseArguments(int argc, const char* const argv[]) {
-    QStringList arguments;
-    int undecodable = 0;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray bytes(argv[i]);
-        arguments << QString::fromLocal8Bit(bytes);
-        // A file name made from an argument that does not read back as its own bytes would not be the
-        // one typed.
-        if (!undecodable && arguments.last().toLocal8Bit() != bytes)
-            undecodable = i;
-    }
-    CCommandLine command = ParseCommandLine(arguments);
-    if (undecodable)
-        command.error = QString("argument %1 ('%2') is not valid text in the system's encoding; file names "
-                                "must be")
-                            .arg(undecodable)
-                            .arg(arguments.at(undecodable - 1));
-    return command;
-}
-
-CCommandLine ParseCommandLine(const QStringList& arguments) {
+CCommandLine Parse(const QStringList& arguments) {
     CCommandLine command;
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -215,6 +186,14 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
                                 .arg(parser.value(size));
             return command;
         }
+        if (qint64(command.size.width()) * command.size.height() > kMaxRenderPixels) {
+            command.error = QString("--size %1x%2 would need more than the 1 GB a render may use; at most "
+                                    "%3 pixels (8192x8192) are rendered")
+                                .arg(command.size.width())
+                                .arg(command.size.height())
+                                .arg(kMaxRenderPixels);
+            return command;
+        }
         command.output = parser.value(output);
         if (command.output.isEmpty()) {
             command.error = "--render needs --output PATH";
@@ -229,12 +208,74 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(screen)) {
         // Which screens exist is known only once the platform is up.
-        command.screen = parser.value(screen).trimmed();
-        if (command.screen.isEmpty()) {
+        command.screen = parser.value(screen);
+        if (command.screen.trimmed().isEmpty()) {
             command.error = "--screen takes a screen's index or name";
             return command;
         }
     }
+    return command;
+}
+
+} // namespace
+
+QString UsageText() {
+    const QString usage = QStringLiteral(
+        "Usage: vistrel [OPTION]\n"
+        "Display test patterns for judging and adjusting a computer display.\n"
+        "\n"
+        "  vistrel                                    start normally (the browser window)\n"
+        "  vistrel --list                             print every pattern number with its category and "
+        "title\n"
+        "  vistrel --render N|all --size WxH --output PATH\n"
+        "                                             render without any window to PNG: one file, or for\n"
+        "                                             `all` the files PATH/NNN.png\n"
+        "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
+        "  vistrel --slideshow [--screen K]           start the slide show\n"
+        "  vistrel --response-time                    start the response-time test\n"
+        "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
+        "                                             device resolution, scale factor and refresh rate\n"
+        "  vistrel --help | --version\n"
+        "\n"
+        "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080), of at most\n"
+        "67108864 pixels (8192x8192).\n"
+        "--render replaces only regular files, each whole or not at all; a symbolic link is followed to the\n"
+        "regular file it names, which is replaced while the link stays. Any other output is refused.\n");
+    return usage +
+           "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
+           "\n"
+           "Keys of the full-screen pattern window:\n" +
+           CDisplayOverlay::KeysHelpText();
+}
+
+QString VersionText() {
+    return QStringLiteral("Vistrel " VISTREL_VERSION "\n");
+}
+
+CCommandLine ParseArguments(int argc, const char* const argv[]) {
+    QStringList arguments;
+    int undecodable = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        arguments << QString::fromLocal8Bit(bytes);
+        // A file name made from an argument that does not read back as its own bytes would not be the
+        // one typed.
+        if (!undecodable && arguments.last().toLocal8Bit() != bytes)
+            undecodable = i;
+    }
+    CCommandLine command = ParseCommandLine(arguments);
+    if (undecodable)
+        command.error =
+            OneLine(QString("argument %1 ('%2') is not valid text in the system's encoding; file names "
+                            "must be")
+                        .arg(undecodable)
+                        .arg(arguments.at(undecodable - 1)));
+    return command;
+}
+
+CCommandLine ParseCommandLine(const QStringList& arguments) {
+    CCommandLine command = Parse(arguments);
+    command.error = OneLine(command.error);
     return command;
 }
 
@@ -281,8 +322,12 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
     settings.SetDefaultsWhenEmpty(true);
     for (int i = 0; i < paths.size(); ++i) {
         const QString& path = paths.at(i);
+        std::vector<CPictureFailure> failures;
         const QImage image =
-            RenderPatternImage(command.renderAll ? i : command.pattern, command.size, &settings);
+            RenderPatternImage(command.renderAll ? i : command.pattern, command.size, &settings, &failures);
+        // The render goes on without them, but never as a silent black frame.
+        for (const CPictureFailure& failure : failures)
+            err << "vistrel: " << path << ": " << failure.Message() << '\n';
         QString error = "the pattern could not be drawn";
         if (image.isNull() || !SavePng(image, path, &error)) {
             err << "vistrel: could not write " << path << ": " << error << '\n';

@@ -1,6 +1,8 @@
 #include "dialogs/photosensitivity_notice.h"
 
+#include "dialogs/setting_dlg.h"
 #include "settings/motion_settings.h"
+#include "settings/settings_store.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -30,9 +32,10 @@ QMessageBox* CPhotosensitivityNotice::ShowOnce(QWidget* window, CSettingsStore* 
     // It informs and holds nothing up: the test behind it runs and closes as usual.
     box->setWindowModality(Qt::NonModal);
     box->setCheckBox(new QCheckBox(kDismissText, box));
-    QObject::connect(box, &QMessageBox::finished, [box, settings] {
-        if (box->checkBox()->isChecked())
-            CMotionSettings::DismissNotice(settings);
+    QObject::connect(box, &QMessageBox::finished, [box, window, settings] {
+        // Unsaved, the notice comes back next time: the user must know why.
+        if (box->checkBox()->isChecked() && settings && !CMotionSettings::DismissNotice(settings))
+            CSettingDlg::ReportSaveFailure(window, *settings);
     });
     box->show();
     return box;
