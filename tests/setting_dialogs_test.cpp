@@ -493,6 +493,20 @@ TEST_F(SettingDialogsTest, BadPicturesLeaveThePreviewsAndTheDialogWorking) {
     CImageSettingDlg dialog(&m_settings.Store());
     dialog.show();
     dialog.grab();
+    // Each preview names its picture and why it cannot be drawn, in place of the picture.
+    const QString reasons[] = {"it is damaged, or no BMP, GIF, JPEG or PNG picture", "",
+                               "it is not a regular file", "it is a folder"};
+    for (int i = 1; i <= CImageSettingDlg::kPictureCount; ++i) {
+        if (reasons[i - 1].isEmpty())
+            continue; // a broken GIF shows what could be read of it
+        EXPECT_EQ(
+            dialog.PictureProblem(i).toStdString(),
+            ("the picture " + dialog.PicturePath(i) + " cannot be drawn: " + reasons[i - 1]).toStdString());
+        // Text on the dialog's own background, inside the frame's border.
+        const QImage inside = dialog.grab(dialog.FrameRect(i).adjusted(4, 4, -4, -4)).toImage();
+        EXPECT_EQ(inside.pixel(0, 0), dialog.palette().window().color().rgb()) << i;
+        EXPECT_GT(CountOther(inside, inside.rect(), dialog.palette().window().color().rgb()), 20) << i;
+    }
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     CImageSettingDlg nothing(nullptr);

@@ -43,6 +43,15 @@ bool IsPictureFormat(const QByteArray& format) {
                        [&](const PictureFormat& f) { return format == f.name; });
 }
 
+// "BMP, GIF, JPEG or PNG".
+QString FormatTitles() {
+    QStringList titles;
+    for (const PictureFormat& format : kPictureFormats)
+        titles << format.title;
+    const QString last = titles.takeLast();
+    return titles.join(", ") + " or " + last;
+}
+
 // Where DrawImage puts a picture of `size`: mode 1 fills the rectangle, mode 0 centres the picture on
 // (x, y) at its own size, or scaled down to fit w x h.
 QRect PictureTarget(const QSize& size, double x, double y, double w, double h, int mode) {
@@ -333,15 +342,13 @@ QString CPictureFailure::Message() const {
 }
 
 QString CQuillon::PictureNameFilter() {
-    QStringList titles;
     QStringList patterns;
     for (const PictureFormat& format : kPictureFormats) {
-        titles << format.title;
         // Names are matched case by case on most file systems, so both spellings are listed.
         for (const QString& ending : QString(format.endings).split(' '))
             patterns << "*." + ending << "*." + ending.toUpper();
     }
-    return QString("Pictures: %1 (%2);;All Files (*)").arg(titles.join(", "), patterns.join(' '));
+    return QString("Pictures: %1 (%2);;All Files (*)").arg(FormatTitles(), patterns.join(' '));
 }
 
 QImage CQuillon::LoadPicture(const QString& path, const std::function<QSize(const QSize&)>& shownSize,
@@ -378,8 +385,12 @@ QImage CQuillon::LoadPicture(const QString& path, const std::function<QSize(cons
     entry.modified = modified;
     QSize declared = reader.size();
     const qint64 pixels = declared.isValid() ? qint64(declared.width()) * declared.height() : 0;
-    if (!IsPictureFormat(reader.format())) {
-        entry.failure = "it is no BMP, GIF, JPEG or PNG picture";
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) {
+        entry.failure = QString("it is damaged, or no %1 picture").arg(FormatTitles());
+    } else if (!IsPictureFormat(format)) {
+        entry.failure =
+            QString("it is a picture in %1, not %2").arg(QString(format.toUpper()), FormatTitles());
     } else if (!declared.isValid()) {
         entry.failure = "it is damaged";
     } else if (pixels > kMaxPicturePixels) {
