@@ -216,6 +216,33 @@ struct CPathState {
     QByteArray bytes;
 };
 
+// A render of `pattern` at 320x240 into `out` for a user whose home is `home`, within kBoundMs.
+struct CRender {
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QString err;
+};
+CRender RenderFor(const QTemporaryDir& home, int pattern, const QString& out) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    QProcess render;
+    render.setProcessEnvironment(env);
+    render.start(VISTREL_BINARY,
+                 {"--render", QString::number(pattern), "--size", "320x240", "--output", out});
+    CRender result;
+    result.finished = render.waitForFinished(kBoundMs);
+    if (!result.finished) {
+        render.kill();
+        render.waitForFinished();
+    }
+    result.status = render.exitStatus();
+    result.exitCode = render.exitCode();
+    result.err = QString::fromLocal8Bit(render.readAllStandardError());
+    return result;
+}
+
 class HostileCorpusTest : public ::testing::TestWithParam<CorpusCase> {};
 
 TEST_P(HostileCorpusTest, RendersWithoutCrashOrHangAndLeavesTheSettingsAlone) {
@@ -227,24 +254,13 @@ TEST_P(HostileCorpusTest, RendersWithoutCrashOrHangAndLeavesTheSettingsAlone) {
     ASSERT_TRUE(c.make(QDir(home.path()), settings)) << c.name;
     const CPathState before(settings);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     for (const int pattern : c.patterns) {
         const QString out = home.filePath(QString("%1.png").arg(pattern));
-        QProcess render;
-        render.setProcessEnvironment(env);
-        render.start(VISTREL_BINARY,
-                     {"--render", QString::number(pattern), "--size", "320x240", "--output", out});
-        const bool finished = render.waitForFinished(kBoundMs);
-        if (!finished) {
-            render.kill();
-            render.waitForFinished();
-        }
-        EXPECT_TRUE(finished) << c.name << ": pattern " << pattern << " did not finish";
-        EXPECT_EQ(render.exitStatus(), QProcess::NormalExit) << c.name << ": pattern " << pattern;
-        EXPECT_EQ(render.exitCode(), 0)
-            << c.name << ": pattern " << pattern << ": " << render.readAllStandardError().toStdString();
+        const CRender render = RenderFor(home, pattern, out);
+        EXPECT_TRUE(render.finished) << c.name << ": pattern " << pattern << " did not finish";
+        EXPECT_EQ(render.status, QProcess::NormalExit) << c.name << ": pattern " << pattern;
+        EXPECT_EQ(render.exitCode, 0)
+            << c.name << ": pattern " << pattern << ": " << render.err.toStdString();
         EXPECT_EQ(QImage(out).size(), QSize(320, 240)) << c.name << ": pattern " << pattern;
         EXPECT_TRUE(CPathState(settings) == before)
             << c.name << ": pattern " << pattern << " changed the settings";
@@ -314,21 +330,11 @@ TEST_P(HostilePictureTest, DrawsOrIsNamed) {
     ASSERT_FALSE(picture.isEmpty());
     ASSERT_TRUE(CSettingsStore(config + "/Vistrel.conf").WriteString("Path", "Image1", picture));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     const QString out = home.filePath("2.png");
-    QProcess render;
-    render.setProcessEnvironment(env);
-    render.start(VISTREL_BINARY, {"--render", "2", "--size", "320x240", "--output", out});
-    const bool finished = render.waitForFinished(kBoundMs);
-    if (!finished) {
-        render.kill();
-        render.waitForFinished();
-    }
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(render.exitCode(), 0);
-    const QString err = QString::fromLocal8Bit(render.readAllStandardError());
+    const CRender render = RenderFor(home, 2, out);
+    ASSERT_TRUE(render.finished);
+    EXPECT_EQ(render.exitCode, 0);
+    const QString& err = render.err;
     const QImage image(out);
     ASSERT_EQ(image.size(), QSize(320, 240));
     const QRgb centre = image.pixel(160, 120);

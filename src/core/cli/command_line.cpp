@@ -100,6 +100,64 @@ QString OutputRefusal(const QString& path) {
     return {};
 }
 
+} // namespace
+
+QString UsageText() {
+    const QString usage = QStringLiteral(
+        "Usage: vistrel [OPTION]\n"
+        "Display test patterns for judging and adjusting a computer display.\n"
+        "\n"
+        "  vistrel                                    start normally (the browser window)\n"
+        "  vistrel --list                             print every pattern number with its category and "
+        "title\n"
+        "  vistrel --render N|all --size WxH --output PATH\n"
+        "                                             render without any window to PNG: one file, or for\n"
+        "                                             `all` the files PATH/NNN.png\n"
+        "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
+        "  vistrel --slideshow [--screen K]           start the slide show\n"
+        "  vistrel --response-time                    start the response-time test\n"
+        "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
+        "                                             device resolution, scale factor and refresh rate\n"
+        "  vistrel --help | --version\n"
+        "\n"
+        "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080), of at most\n"
+        "67108864 pixels (8192x8192).\n"
+        "--render replaces only regular files, each whole or not at all; a symbolic link is followed to the\n"
+        "regular file it names, which is replaced while the link stays. Any other output is refused.\n");
+    return usage +
+           "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
+           "\n"
+           "Keys of the full-screen pattern window:\n" +
+           CDisplayOverlay::KeysHelpText();
+}
+
+QString VersionText() {
+    return QStringLiteral("Vistrel " VISTREL_VERSION "\n");
+}
+
+CCommandLine ParseArguments(int argc, const char* const argv[]) {
+    QStringList arguments;
+    int undecodable = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        arguments << QString::fromLocal8Bit(bytes);
+        // A file name made from an argument that does not read back as its own bytes would not be the
+        // one typed.
+        if (!undecodable && arguments.last().toLocal8Bit() != bytes)
+            undecodable = i;
+    }
+    CCommandLine command = ParseCommandLine(arguments);
+    if (undecodable)
+        command.error =
+            OneLine(QString("argument %1 ('%2') is not valid text in the system's encoding; file names "
+                            "must be")
+                        .arg(undecodable)
+                        .arg(arguments.at(undecodable - 1)));
+    return command;
+}
+
+namespace {
+
 CCommandLine Parse(const QStringList& arguments) {
     CCommandLine command;
     QCommandLineParser parser;
@@ -218,60 +276,6 @@ CCommandLine Parse(const QStringList& arguments) {
 }
 
 } // namespace
-
-QString UsageText() {
-    const QString usage = QStringLiteral(
-        "Usage: vistrel [OPTION]\n"
-        "Display test patterns for judging and adjusting a computer display.\n"
-        "\n"
-        "  vistrel                                    start normally (the browser window)\n"
-        "  vistrel --list                             print every pattern number with its category and "
-        "title\n"
-        "  vistrel --render N|all --size WxH --output PATH\n"
-        "                                             render without any window to PNG: one file, or for\n"
-        "                                             `all` the files PATH/NNN.png\n"
-        "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
-        "  vistrel --slideshow [--screen K]           start the slide show\n"
-        "  vistrel --response-time                    start the response-time test\n"
-        "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
-        "                                             device resolution, scale factor and refresh rate\n"
-        "  vistrel --help | --version\n"
-        "\n"
-        "Pattern numbers run from 0 to 126; sizes from 1x1 to 16384x16384 (default 1920x1080), of at most\n"
-        "67108864 pixels (8192x8192).\n"
-        "--render replaces only regular files, each whole or not at all; a symbolic link is followed to the\n"
-        "regular file it names, which is replaced while the link stays. Any other output is refused.\n");
-    return usage +
-           "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
-           "\n"
-           "Keys of the full-screen pattern window:\n" +
-           CDisplayOverlay::KeysHelpText();
-}
-
-QString VersionText() {
-    return QStringLiteral("Vistrel " VISTREL_VERSION "\n");
-}
-
-CCommandLine ParseArguments(int argc, const char* const argv[]) {
-    QStringList arguments;
-    int undecodable = 0;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray bytes(argv[i]);
-        arguments << QString::fromLocal8Bit(bytes);
-        // A file name made from an argument that does not read back as its own bytes would not be the
-        // one typed.
-        if (!undecodable && arguments.last().toLocal8Bit() != bytes)
-            undecodable = i;
-    }
-    CCommandLine command = ParseCommandLine(arguments);
-    if (undecodable)
-        command.error =
-            OneLine(QString("argument %1 ('%2') is not valid text in the system's encoding; file names "
-                            "must be")
-                        .arg(undecodable)
-                        .arg(arguments.at(undecodable - 1)));
-    return command;
-}
 
 CCommandLine ParseCommandLine(const QStringList& arguments) {
     CCommandLine command = Parse(arguments);

@@ -157,6 +157,14 @@ void SetLadderPen(QPainter& dc) {
     dc.setPen(Qt::white);
 }
 
+// The ladder's font of `points`: anti-aliased without grid fitting.
+QFont LadderFont(int points, const QPaintDevice* device) {
+    QFont font = CreateFontWithFallback("Arial", points, FontStyleRegular, device);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 // A painter with the ladder's pen on an image too small to show any of it, for the entries another
 // part draws.
 struct CNowhere {
@@ -196,10 +204,7 @@ void DrawLadder(QPainter& dc, QPainter& elsewhere, const QStringList& textLines,
     int lowest = INT_MIN; // the lowest row the entries so far may reach
     int group = -1;
     for (int size = kFirstLadderSize; size <= kLastLadderSize && y < H; size += 2) {
-        QFont font = CreateFontWithFallback("Arial", size, FontStyleRegular, dc.device());
-        // Anti-aliased without grid fitting.
-        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
-        font.setHintingPreference(QFont::PreferNoHinting);
+        const QFont font = LadderFont(size, dc.device());
         const QFontMetricsF metrics(font, dc.device());
         // Lines below the bottom edge are never seen, and the entries after them start lower still.
         const int maxLines = int((H - y) / qMax(1.0, metrics.lineSpacing())) + 2;
@@ -429,8 +434,8 @@ void RenderLegibilityLadder(CRenderContext& context) {
 
     // Split once for every size, no more lines than the smallest size fits on the screen and no longer
     // than a row ever lays out: a huge text costs what the screen shows of it.
-    const QFont smallest = CreateFontWithFallback("Arial", kFirstLadderSize, FontStyleRegular, dc.device());
-    const int maxLines = int(H / qMax(1.0, QFontMetricsF(smallest, dc.device()).lineSpacing())) + 2;
+    const QFontMetricsF smallest(LadderFont(kFirstLadderSize, dc.device()), dc.device());
+    const int maxLines = int(H / qMax(1.0, smallest.lineSpacing())) + 2;
     const QStringList lines = SplitTextLines(context.content.legibilityText, maxLines, int(MostUnits(W)));
     std::future<void> second = DrawOnSecondCore(dc, [lines, W, H](QPainter& painter, QPainter& elsewhere) {
         DrawLadder(painter, elsewhere, lines, W, H, 1, 2);
