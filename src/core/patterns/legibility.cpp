@@ -357,11 +357,19 @@ QFont CreateFontWithFallback(const QString& family, double points, FontStyle sty
 QStringList SplitTextLines(const QString& text, int maxLines, int maxUnitsPerLine) {
     QStringList lines;
     maxLines = qMax(1, maxLines);
-    int start = 0;
+    qsizetype start = 0;
+    qsizetype lineFeed = -1; // the first LF at or after `start`, once found
     for (;;) {
-        int end = start;
-        while (end < text.size() && text.at(end) != '\n' && text.at(end) != '\r')
-            ++end;
+        // The first line break after `start`, found by the string's own fast search, so that a text of one
+        // huge line is scanned at memory speed, and each character looked at about once.
+        if (lineFeed < start) {
+            lineFeed = text.indexOf('\n', start);
+            if (lineFeed < 0)
+                lineFeed = text.size();
+        }
+        qsizetype end = lineFeed;
+        if (const qsizetype cr = QStringView(text).first(end).indexOf('\r', start); cr >= 0)
+            end = cr;
         QString line = text.mid(start, qMin(end - start, qMax(0, maxUnitsPerLine) + 1));
         lines << Prefix(line, maxUnitsPerLine);
         if (end >= text.size() || lines.size() >= maxLines)
