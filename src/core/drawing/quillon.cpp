@@ -25,7 +25,7 @@ constexpr qint64 kMaxPicturePixels = 100'000'000;
 // picture the program accepts fits.
 constexpr int kAllocationLimitMb = int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1;
 // Pictures up to this many pixels are decoded whole and scaled as they are drawn; larger ones are decoded
-// at the size they are shown (JPEG reads only what that size needs) and kept at that size.
+// at the size they are shown (JPEG and PNG read only what that size needs) and kept at that size.
 constexpr qint64 kWholePicturePixels = qint64(1) << 25;
 constexpr int kMaxCachedPictures = 8;
 
