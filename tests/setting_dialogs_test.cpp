@@ -494,8 +494,7 @@ TEST_F(SettingDialogsTest, BadPicturesLeaveThePreviewsAndTheDialogWorking) {
     dialog.show();
     dialog.grab();
     // Each preview names its picture and why it cannot be drawn, in place of the picture.
-    const QString reasons[] = {"it is damaged, or no BMP, GIF, JPEG or PNG picture", "",
-                               "it is not a regular file", "it is a folder"};
+    const QString reasons[] = {"it is damaged", "", "it is not a regular file", "it is a folder"};
     for (int i = 1; i <= CImageSettingDlg::kPictureCount; ++i) {
         if (reasons[i - 1].isEmpty())
             continue; // a broken GIF shows what could be read of it

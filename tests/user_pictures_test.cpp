@@ -179,6 +179,8 @@ TEST_F(UserPicturesTest, BadPicturesDrawNothingWhileTheRestStillDraws) {
     const QString deviceLink = dir.filePath("zero.jpg");
     ASSERT_TRUE(QFile::link("/dev/zero", deviceLink));
 
+    const QString text = dir.filePath("notes.jpg");
+    ASSERT_TRUE(WriteFile(text, "Not a picture at all, whatever its name says.\n"));
     const QString svg = dir.filePath("circle.svg");
     ASSERT_TRUE(WriteFile(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
                                "<circle cx=\"20\" cy=\"15\" r=\"10\" fill=\"red\"/></svg>"));
@@ -194,13 +196,14 @@ TEST_F(UserPicturesTest, BadPicturesDrawNothingWhileTheRestStillDraws) {
                           {unreadable, false, nullptr}, // whoever may read everything sees it
                           {empty, true, "it is empty"},
                           {truncated, false, nullptr},
-                          {headerOnly, true, "it is damaged, or no BMP, GIF, JPEG or PNG picture"},
+                          {headerOnly, true, "it is damaged"},
                           {broken, false, nullptr},
-                          {hugeBmp, true, "it is damaged, or no BMP, GIF, JPEG or PNG picture"},
+                          {hugeBmp, true, "it is damaged"},
                           {hugeGif, true, "it cannot be decoded (Unable to read image data)"},
                           {fifo, true, "it is not a regular file"},
                           {QString("/dev/zero"), true, "it is not a regular file"},
                           {deviceLink, true, "it is not a regular file"},
+                          {text, true, "it is damaged, or no BMP, GIF, JPEG or PNG picture"},
                           {svg, true, "it is a picture in SVG, not BMP, GIF, JPEG or PNG"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

@@ -383,12 +383,15 @@ QImage CQuillon::LoadPicture(const QString& path, const std::function<QSize(cons
     CachedPicture entry;
     entry.size = info.size();
     entry.modified = modified;
-    QSize declared = reader.size();
-    const qint64 pixels = declared.isValid() ? qint64(declared.width()) * declared.height() : 0;
+    // The format first, from the file's first bytes: the size of another format's picture may take long
+    // to learn (an SVG is read whole for it).
     const QByteArray format = reader.format();
+    const bool accepted = IsPictureFormat(format);
+    const QSize declared = accepted ? reader.size() : QSize();
+    const qint64 pixels = declared.isValid() ? qint64(declared.width()) * declared.height() : 0;
     if (format.isEmpty()) {
         entry.failure = QString("it is damaged, or no %1 picture").arg(FormatTitles());
-    } else if (!IsPictureFormat(format)) {
+    } else if (!accepted) {
         entry.failure =
             QString("it is a picture in %1, not %2").arg(QString(format.toUpper()), FormatTitles());
     } else if (!declared.isValid()) {
