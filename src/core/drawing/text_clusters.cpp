@@ -2,8 +2,6 @@
 
 #include <QTextBoundaryFinder>
 
-#include <algorithm>
-
 namespace vistrel {
 
 namespace {
@@ -22,7 +20,7 @@ QString CapClusters(QStringView text) {
     capped.reserve(text.size());
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.data(), int(text.size()));
     qsizetype start = 0;
-    qsizetype formatRun = 0; // units of format characters just before `start`
+    qsizetype formatRun = 0; // format characters in a row up to `start`
     for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
         const QStringView cluster = text.sliced(start, end - start);
         formatRun =
