@@ -4,6 +4,7 @@
 #include "browser/skin_button.h"
 #include "catalogue/pattern_catalogue.h"
 #include "dialogs/response_time_dlg.h"
+#include "dialogs/user_prompt.h"
 #include "display/demonstration_dlg.h"
 #include "layout/browser_layout.h"
 #include "test_support.h"
@@ -223,6 +224,28 @@ TEST_F(PatternBrowser, ReleasingOnAnEntryShowsItsPattern) {
     QTest::keyClick(m_browser.get(), Qt::Key_Escape);
     QTest::keyClick(List(), Qt::Key_Escape);
     EXPECT_TRUE(m_browser->isVisible());
+}
+
+TEST_F(PatternBrowser, APictureThatCannotBeDrawnIsNamedOverItsPatternOnce) {
+    QStringList messages;
+    QList<QWidget*> parents;
+    CUserPrompt::SetMessageHandler([&](QWidget* parent, const QString& text, QMessageBox::Icon icon) {
+        messages << text;
+        parents << parent;
+        EXPECT_EQ(icon, QMessageBox::Warning);
+    });
+    ASSERT_TRUE(m_settings.Store().WriteString("Path", "Image1", "/no/such/picture.jpg"));
+    m_browser->OpenDisplayWindow(2);
+    ASSERT_NE(Display(), nullptr);
+    QTRY_COMPARE(messages.size(), 1);
+    EXPECT_EQ(messages[0], QString(CPatternBrowserDlg::kPicturesNotDrawn)
+                               .arg("the picture /no/such/picture.jpg cannot be drawn: it does not exist"));
+    EXPECT_EQ(parents[0], Display());
+    // Painted again, the same picture is not told again.
+    Display()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1);
+    CUserPrompt::SetMessageHandler({});
 }
 
 TEST_F(PatternBrowser, LastFullScreenColourStepsToTheFirst) {

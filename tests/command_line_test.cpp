@@ -75,6 +75,17 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
         {"--render", "1", "--size", "16385x10", "--output", "x.png"},
         {"--render", "1", "--size", "100", "--output", "x.png"},
         {"--render", "1", "--size", "-5x5", "--output", "x.png"},
+        // Digits only: no sign, space, other script or anything after the number.
+        {"--render", " 5", "--output", "x.png"},
+        {"--render", "+5", "--output", "x.png"},
+        {"--render", QString::fromUtf8("\xD9\xA5"), "--output", "x.png"},
+        {"--render", "1", "--size", "320x200\n", "--output", "x.png"},
+        {"--render", "1", "--size", "320 x200", "--output", "x.png"},
+        {"--render", "1", "--size", "0320x+200", "--output", "x.png"},
+        {"--pattern", "+3"},
+        // More than a render may hold in memory.
+        {"--render", "1", "--size", "16384x16384", "--output", "x.png"},
+        {"--render", "1", "--size", "8193x8192", "--output", "x.png"},
         {"--pattern", "300"},
         {"--pattern"},
         {"--pattern", "3", "--slideshow"},
@@ -88,8 +99,17 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
         {"--pattern", "3", "--pattern", "4"},
         {"stray"},
     };
-    for (const QStringList& arguments : bad)
-        EXPECT_FALSE(ParseCommandLine(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
+    for (const QStringList& arguments : bad) {
+        const QString error = ParseCommandLine(arguments).error;
+        EXPECT_FALSE(error.isEmpty()) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(error.contains('\n')) << error.toStdString();
+    }
+    // The largest sizes a render takes.
+    EXPECT_EQ(ParseCommandLine({"--render", "1", "--size", "16384x4096", "--output", "x.png"}).size,
+              QSize(16384, 4096));
+    EXPECT_EQ(ParseCommandLine({"--render", "1", "--size", "8192x8192", "--output", "x.png"}).size,
+              QSize(8192, 8192));
+    EXPECT_EQ(ParseCommandLine({"--render", "007", "--output", "x.png"}).pattern, 7);
 }
 
 TEST(CommandLineTest, RenderWritesOneExactPngWithoutADisplay) {

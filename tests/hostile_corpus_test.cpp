@@ -1,5 +1,6 @@
 // Hostile settings files, pictures and texts against `vistrel --render` of the picture and text
 // patterns: no crash, no hang, and the settings file stays exactly as it was.
+#include "pattern_app.h"
 #include "picture_fixtures.h"
 #include "settings/settings_store.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 // Far beyond what a render takes, even under the sanitizers on a loaded machine.
 constexpr int kBoundMs = 90000;
+constexpr QRgb kPictureColour = 0xFF3070B0;
 
 const std::vector<int> kAllPatterns = {1, 2, 3, 4, 5, 122, 123, 124, 126};
 const std::vector<int> kPicturePatterns = {1, 2, 3, 4, 5};
@@ -175,6 +177,14 @@ const std::vector<CorpusCase>& Cases() {
              return StoreTexts(settings,
                                "A" + QString(100000, QChar(0x0301)) + " B" + QString(5000, QChar(0x0489)));
          }},
+        {"ThirtyThousandZeroWidthSpaces", kTextPatterns,
+         [](const QDir&, const QString& settings) {
+             return StoreTexts(settings, QString(30000, QChar(0x200B)));
+         }},
+        {"LetterUnderTenThousandMarks", kTextPatterns,
+         [](const QDir&, const QString& settings) {
+             return StoreTexts(settings, "a" + QString(10000, QChar(0x0301)));
+         }},
         {"RightToLeft", kTextPatterns,
          [](const QDir&, const QString& settings) {
              const QString mixed =
@@ -206,6 +216,33 @@ struct CPathState {
     QByteArray bytes;
 };
 
+// A render of `pattern` at 320x240 into `out` for a user whose home is `home`, within kBoundMs.
+struct CRender {
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QString err;
+};
+CRender RenderFor(const QTemporaryDir& home, int pattern, const QString& out) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    QProcess render;
+    render.setProcessEnvironment(env);
+    render.start(VISTREL_BINARY,
+                 {"--render", QString::number(pattern), "--size", "320x240", "--output", out});
+    CRender result;
+    result.finished = render.waitForFinished(kBoundMs);
+    if (!result.finished) {
+        render.kill();
+        render.waitForFinished();
+    }
+    result.status = render.exitStatus();
+    result.exitCode = render.exitCode();
+    result.err = QString::fromLocal8Bit(render.readAllStandardError());
+    return result;
+}
+
 class HostileCorpusTest : public ::testing::TestWithParam<CorpusCase> {};
 
 TEST_P(HostileCorpusTest, RendersWithoutCrashOrHangAndLeavesTheSettingsAlone) {
@@ -217,24 +254,13 @@ TEST_P(HostileCorpusTest, RendersWithoutCrashOrHangAndLeavesTheSettingsAlone) {
     ASSERT_TRUE(c.make(QDir(home.path()), settings)) << c.name;
     const CPathState before(settings);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     for (const int pattern : c.patterns) {
         const QString out = home.filePath(QString("%1.png").arg(pattern));
-        QProcess render;
-        render.setProcessEnvironment(env);
-        render.start(VISTREL_BINARY,
-                     {"--render", QString::number(pattern), "--size", "320x240", "--output", out});
-        const bool finished = render.waitForFinished(kBoundMs);
-        if (!finished) {
-            render.kill();
-            render.waitForFinished();
-        }
-        EXPECT_TRUE(finished) << c.name << ": pattern " << pattern << " did not finish";
-        EXPECT_EQ(render.exitStatus(), QProcess::NormalExit) << c.name << ": pattern " << pattern;
-        EXPECT_EQ(render.exitCode(), 0)
-            << c.name << ": pattern " << pattern << ": " << render.readAllStandardError().toStdString();
+        const CRender render = RenderFor(home, pattern, out);
+        EXPECT_TRUE(render.finished) << c.name << ": pattern " << pattern << " did not finish";
+        EXPECT_EQ(render.status, QProcess::NormalExit) << c.name << ": pattern " << pattern;
+        EXPECT_EQ(render.exitCode, 0)
+            << c.name << ": pattern " << pattern << ": " << render.err.toStdString();
         EXPECT_EQ(QImage(out).size(), QSize(320, 240)) << c.name << ": pattern " << pattern;
         EXPECT_TRUE(CPathState(settings) == before)
             << c.name << ": pattern " << pattern << " changed the settings";
@@ -243,5 +269,137 @@ TEST_P(HostileCorpusTest, RendersWithoutCrashOrHangAndLeavesTheSettingsAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HostileCorpusTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<CorpusCase>& info) { return info.param.name; });
+
+// A solid picture of `size` saved as `format`, made in a format of one byte a pixel where Qt can write
+// from it, so the test itself stays small.
+QString MakeLargePicture(const QDir& dir, const QString& name, QSize size, const char* format) {
+    const QString path = dir.filePath(name);
+    QImage image(size, QByteArray(format) == "jpg" ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    if (image.format() == QImage::Format_Indexed8) {
+        image.setColorTable({kPictureColour});
+        image.fill(0);
+    } else {
+        image.fill(QColor::fromRgb(kPictureColour));
+    }
+    return image.save(path, format, 50) ? path : QString();
+}
+
+struct PictureCase {
+    const char* name;
+    // Makes the picture in `dir`; empty when it could not.
+    std::function<QString(const QDir& dir)> make;
+    bool draws; // else it is named on stderr
+};
+
+const std::vector<PictureCase>& PictureCases() {
+    static const std::vector<PictureCase> cases = {
+        {"Jpeg48Megapixels",
+         [](const QDir& dir) { return MakeLargePicture(dir, "48.jpg", QSize(8000, 6000), "jpg"); }, true},
+        {"Png49Megapixels",
+         [](const QDir& dir) { return MakeLargePicture(dir, "49.png", QSize(7000, 7000), "png"); }, true},
+        {"Jpeg100Megapixels",
+         [](const QDir& dir) { return MakeLargePicture(dir, "100.jpg", QSize(10000, 10000), "jpg"); }, true},
+        {"PngOver100Megapixels",
+         [](const QDir& dir) {
+             const QString path = dir.filePath("bomb.png");
+             return WriteFile(path, DecompressionBomb()) ? path : QString();
+         },
+         false},
+        {"Svg",
+         [](const QDir& dir) {
+             const QString path = dir.filePath("circle.svg");
+             return WriteFile(path, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"3\">"
+                                    "<rect width=\"4\" height=\"3\" fill=\"red\"/></svg>")
+                        ? path
+                        : QString();
+         },
+         false},
+    };
+    return cases;
+}
+
+class HostilePictureTest : public ::testing::TestWithParam<PictureCase> {};
+
+// Pictures up to 100 million pixels draw; any other is named on stderr, never a silent black frame.
+TEST_P(HostilePictureTest, DrawsOrIsNamed) {
+    const PictureCase& c = GetParam();
+    QTemporaryDir home;
+    const QString config = home.filePath("config/Corvalyx");
+    ASSERT_TRUE(QDir().mkpath(config));
+    const QString picture = c.make(QDir(home.path()));
+    ASSERT_FALSE(picture.isEmpty());
+    ASSERT_TRUE(CSettingsStore(config + "/Vistrel.conf").WriteString("Path", "Image1", picture));
+
+    const QString out = home.filePath("2.png");
+    const CRender render = RenderFor(home, 2, out);
+    ASSERT_TRUE(render.finished);
+    EXPECT_EQ(render.exitCode, 0);
+    const QString& err = render.err;
+    const QImage image(out);
+    ASSERT_EQ(image.size(), QSize(320, 240));
+    const QRgb centre = image.pixel(160, 120);
+    if (c.draws) {
+        EXPECT_FALSE(err.contains("cannot be drawn")) << err.toStdString();
+        EXPECT_NEAR(qRed(centre), qRed(kPictureColour), 8);
+        EXPECT_NEAR(qGreen(centre), qGreen(kPictureColour), 8);
+        EXPECT_NEAR(qBlue(centre), qBlue(kPictureColour), 8);
+    } else {
+        EXPECT_TRUE(err.contains("the picture " + picture + " cannot be drawn: ")) << err.toStdString();
+        EXPECT_EQ(centre, 0xFF000000u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, HostilePictureTest, ::testing::ValuesIn(PictureCases()),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+
+// A malformed number is refused with status 2 and one line, before anything is drawn or written.
+TEST(HostileCommandLineTest, MalformedNumbersExitTwoWithOneLine) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("x.png");
+    const QStringList cases[] = {
+        {"--render", " 5", "--output", out},
+        {"--render", "+5", "--output", out},
+        {"--render", "5 ", "--output", out},
+        {"--render", "0x5", "--output", out},
+        {"--render", "\u0665", "--output", out},
+        {"--render", "5", "--size", "320x200\n", "--output", out},
+        {"--render", "5", "--size", "+320x200", "--output", out},
+        {"--render", "5", "--size", "320x 200", "--output", out},
+        {"--render", "5", "--size", "16384x16384", "--output", out},
+        {"--pattern", "-0"},
+        {"--pattern", "5\n"},
+    };
+    for (const QStringList& arguments : cases) {
+        QProcess run;
+        run.start(VISTREL_BINARY, arguments);
+        ASSERT_TRUE(run.waitForFinished(kBoundMs)) << arguments.join(' ').toStdString();
+        const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+        EXPECT_EQ(run.exitCode(), 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.startsWith("vistrel: ")) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// A folder where the single-instance lock belongs is reported, and one copy still runs at a time.
+TEST(HostileLockTest, AFolderAtTheLockPathKeepsOneCopyThroughAnotherLock) {
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("locks/VistrelSolutionV3.lock")));
+    const QString settings = home.filePath("Vistrel.conf");
+    QStringList messages;
+    CPatternApp first(settings, home.filePath("locks"));
+    first.SetMessageHandler([&](const QString& text) { messages << text; });
+    ASSERT_TRUE(first.InitInstance());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("it is a folder")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("VistrelSolutionV3-2.lock")) << messages[0].toStdString();
+
+    messages.clear();
+    CPatternApp second(settings, home.filePath("locks"));
+    second.SetMessageHandler([&](const QString& text) { messages << text; });
+    EXPECT_FALSE(second.InitInstance());
+    EXPECT_EQ(messages, QStringList{CPatternApp::kAlreadyRunning});
+    EXPECT_TRUE(QFileInfo(home.filePath("locks/VistrelSolutionV3.lock")).isDir());
+}
 
 } // namespace

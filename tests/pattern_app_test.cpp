@@ -110,11 +110,14 @@ TEST(PatternApp, FailedSettingsWriteIsShownAndTheBrowserRuns) {
     EXPECT_TRUE(start.app.MainWindow()->isVisible());
 }
 
-TEST(PatternApp, FolderWithoutRoomForTheLockDoesNotStopTheProgram) {
+TEST(PatternApp, FolderWithoutRoomForTheLockDoesNotStopTheProgramButIsReported) {
     CTempSettings temp;
-    CStart start(temp.Path(), temp.Folder() + "/no/such/folder");
+    const QString folder = temp.Folder() + "/no/such/folder";
+    CStart start(temp.Path(), folder);
     EXPECT_TRUE(start.app.InitInstance());
-    EXPECT_TRUE(start.messages.isEmpty());
+    EXPECT_EQ(start.messages,
+              QStringList{QString(CPatternApp::kNoLock)
+                              .arg(folder + "/VistrelSolutionV3.lock", "its folder does not exist")});
 }
 
 TEST(PatternApp, ClosingTheBrowserEndsTheRun) {

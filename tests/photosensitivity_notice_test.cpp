@@ -1,12 +1,14 @@
 #include "browser/pattern_browser_dlg.h"
 #include "browser/pattern_list_box.h"
 #include "dialogs/photosensitivity_notice.h"
+#include "dialogs/user_prompt.h"
 #include "display/demonstration_dlg.h"
 #include "settings/motion_settings.h"
 #include "test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -64,6 +66,46 @@ TEST_F(PhotosensitivityNoticeTest, ShowsOncePerRunOverTheTestWithoutHoldingItUp)
     EXPECT_EQ(m_settings.Store().ReadString("Motion", "Photosensitivity Notice Dismissed"), "1");
     CPhotosensitivityNotice::ForgetShown();
     EXPECT_EQ(CPhotosensitivityNotice::ShowOnce(&m_window, &m_settings.Store()), nullptr);
+}
+
+TEST_F(PhotosensitivityNoticeTest, ADismissalThatCannotBeSavedIsReported) {
+    const CSmallDisk disk("16k");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const QString path = disk.Path() + "/Vistrel.conf";
+    CSettingsStore settings(path);
+    ASSERT_TRUE(settings.WriteString("Path", "Marquee", QString(4096, 'M')));
+    // The disk is full to the last block: no new file fits.
+    QFile filler(disk.Path() + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(1024, 'x')) == 1024) {
+    }
+    filler.close();
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    QStringList messages;
+    CUserPrompt::SetMessageHandler([&](QWidget* parent, const QString& text, QMessageBox::Icon icon) {
+        messages << text;
+        EXPECT_EQ(parent, &m_window);
+        EXPECT_EQ(icon, QMessageBox::Critical);
+    });
+    Close(CPhotosensitivityNotice::ShowOnce(&m_window, &settings), true);
+    CUserPrompt::SetMessageHandler({});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The setting could not be saved:\n" + path))
+        << messages[0].toStdString();
+    EXPECT_FALSE(CMotionSettings::IsNoticeDismissed(&settings));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    // So it comes back next run, as the user was told.
+    CPhotosensitivityNotice::ForgetShown();
+    QMessageBox* again = CPhotosensitivityNotice::ShowOnce(&m_window, &settings);
+    ASSERT_NE(again, nullptr);
+    Close(again, false);
 }
 
 TEST_F(PhotosensitivityNoticeTest, WithoutASettingsStoreItShowsAndForgets) {

@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -326,6 +327,35 @@ TEST_F(SettingDialogsTest, AFailedSaveIsReportedAndTheStoredValueStays) {
     EXPECT_EQ(CImageSettingDlg(&m_settings.Store()).PicturePath(2), "/pictures/2.jpg");
 }
 
+// Entries missing from the file (the pictures, the marquee's sync choice) are no change either.
+TEST_F(SettingDialogsTest, OkWithoutAChangeWritesNothing) {
+    CTempSettings sparse;
+    ASSERT_TRUE(sparse.Store().WriteStrings("Path", {{"Legibility1", "LEGIBLE"}, {"Marquee", "MOVING"}}));
+    int writes = 0;
+    sparse.Store().SetWriteFunction([&writes](QIODevice& device, const char* data, qint64 size) {
+        ++writes;
+        return device.write(data, size);
+    });
+    CSettingDlg hub(&sparse.Store());
+    for (const TextCase& c : TextCases()) {
+        EXPECT_TRUE(WithModal<CTextSettingDlg>([&] { (hub.*c.run)(); },
+                                               [](CTextSettingDlg* dialog) { dialog->OkButton()->click(); }));
+        EXPECT_EQ(writes, 0) << c.entry;
+    }
+    EXPECT_TRUE(WithModal<CImageSettingDlg>([&] { hub.OnImage(); },
+                                            [](CImageSettingDlg* dialog) { dialog->OkButton()->click(); }));
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(m_messages.isEmpty());
+    // A changed choice is one.
+    EXPECT_TRUE(WithModal<CTextSettingDlg>([&] { hub.OnMarquee(); },
+                                           [](CTextSettingDlg* dialog) {
+                                               static_cast<CMarqueeSettingDlg*>(dialog)->SyncBox()->click();
+                                               dialog->OkButton()->click();
+                                           }));
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(CMotionSettings::IsMarqueeSynced(&sparse.Store()));
+}
+
 TEST_F(SettingDialogsTest, TheHubsOwnOkClosesItAndWritesNothing) {
     const QString before = QString::fromUtf8([&] {
         QFile file(m_settings.Path());
@@ -349,7 +379,7 @@ TEST_F(SettingDialogsTest, AClickInsideAPreviewPicksItsFile) {
         EXPECT_EQ(dialog.PicturePath(i), QString("/pictures/%1.jpg").arg(i));
     m_nextFile = "/chosen/three.gif";
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.FrameRect(3).center());
-    EXPECT_EQ(m_filters, QStringList{CImageSettingDlg::kPictureFilter});
+    EXPECT_EQ(m_filters, QStringList{CImageSettingDlg::PictureFilter()});
     EXPECT_EQ(dialog.PicturePath(3), "/chosen/three.gif");
     // A cancelled file dialog leaves the path as it was.
     m_nextFile.clear();
@@ -467,6 +497,19 @@ TEST_F(SettingDialogsTest, BadPicturesLeaveThePreviewsAndTheDialogWorking) {
     CImageSettingDlg dialog(&m_settings.Store());
     dialog.show();
     dialog.grab();
+    // Each preview names its picture and why it cannot be drawn, in place of the picture.
+    const QString reasons[] = {"it is damaged", "", "it is not a regular file", "it is a folder"};
+    for (int i = 1; i <= CImageSettingDlg::kPictureCount; ++i) {
+        if (reasons[i - 1].isEmpty())
+            continue; // a broken GIF shows what could be read of it
+        EXPECT_EQ(
+            dialog.PictureProblem(i).toStdString(),
+            ("the picture " + dialog.PicturePath(i) + " cannot be drawn: " + reasons[i - 1]).toStdString());
+        // Text on the dialog's own background, inside the frame's border.
+        const QImage inside = dialog.grab(dialog.FrameRect(i).adjusted(4, 4, -4, -4)).toImage();
+        EXPECT_EQ(inside.pixel(0, 0), dialog.palette().window().color().rgb()) << i;
+        EXPECT_GT(CountOther(inside, inside.rect(), dialog.palette().window().color().rgb()), 20) << i;
+    }
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     CImageSettingDlg nothing(nullptr);

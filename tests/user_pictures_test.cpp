@@ -179,21 +179,37 @@ TEST_F(UserPicturesTest, BadPicturesDrawNothingWhileTheRestStillDraws) {
     const QString deviceLink = dir.filePath("zero.jpg");
     ASSERT_TRUE(QFile::link("/dev/zero", deviceLink));
 
+    const QString text = dir.filePath("notes.jpg");
+    ASSERT_TRUE(WriteFile(text, "Not a picture at all, whatever its name says.\n"));
+    const QString svg = dir.filePath("circle.svg");
+    ASSERT_TRUE(WriteFile(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
+                               "<circle cx=\"20\" cy=\"15\" r=\"10\" fill=\"red\"/></svg>"));
+
     struct Case {
         QString path;
-        bool drawsNothing; // a partly readable picture may show what could be read
+        bool drawsNothing;  // a partly readable picture may show what could be read
+        const char* reason; // why a picture that draws nothing is named; none for no picture at all
     };
-    const Case cases[] = {{QString(), true},  {dir.filePath("missing.jpg"), true},
-                          {dir.path(), true}, {unreadable, false}, // whoever may read everything sees it
-                          {empty, true},      {truncated, false},
-                          {headerOnly, true}, {broken, false},
-                          {hugeBmp, true},    {hugeGif, true},
-                          {fifo, true},       {QString("/dev/zero"), true},
-                          {deviceLink, true}};
+    const Case cases[] = {{QString(), true, nullptr},
+                          {dir.filePath("missing.jpg"), true, "it does not exist"},
+                          {dir.path(), true, "it is a folder"},
+                          {unreadable, false, nullptr}, // whoever may read everything sees it
+                          {empty, true, "it is empty"},
+                          {truncated, false, nullptr},
+                          {headerOnly, true, "it is damaged"},
+                          {broken, false, nullptr},
+                          {hugeBmp, true, "it is damaged"},
+                          {hugeGif, true, "it cannot be decoded (Unable to read image data)"},
+                          {fifo, true, "it is not a regular file"},
+                          {QString("/dev/zero"), true, "it is not a regular file"},
+                          {deviceLink, true, "it is not a regular file"},
+                          {text, true, "it is damaged, or no BMP, GIF, JPEG or PNG picture"},
+                          {svg, true, "it is a picture in SVG, not BMP, GIF, JPEG or PNG"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         SetPicture(2, c.path);
-        const QImage list = RenderWith(1, 1024, 768);
+        std::vector<CPictureFailure> failures;
+        const QImage list = RenderPatternImage(1, QSize(1024, 768), &m_settings.Store(), &failures);
         ExpectFrame(list);
         EXPECT_TRUE(Near(Rgb(list, 288, 224), kPictureColours[0]));
         EXPECT_TRUE(Near(Rgb(list, 288, 544), kPictureColours[2]));
@@ -203,6 +219,16 @@ TEST_F(UserPicturesTest, BadPicturesDrawNothingWhileTheRestStillDraws) {
         if (c.drawsNothing) {
             EXPECT_EQ(CountOther(list, QRect(512, 64, 448, 320), 0xFF000000), 0);
             EXPECT_EQ(CountOther(single, QRect(64, 64, 896, 640), 0xFF000000), 0);
+        }
+        // Never a silent black frame: the picture is named, the three others are not.
+        if (c.reason) {
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_EQ(failures[0].path, c.path);
+            EXPECT_EQ(failures[0].reason.toStdString(), c.reason);
+            EXPECT_EQ(failures[0].Message().toStdString(),
+                      ("the picture " + c.path + " cannot be drawn: " + c.reason).toStdString());
+        } else if (c.path.isEmpty()) {
+            EXPECT_TRUE(failures.empty());
         }
     }
 }

@@ -90,6 +90,10 @@ int main(int argc, char* argv[]) {
     auto* window = new CDemonstrationDlg(&settings);
     window->SetSlideShow(command.mode == CCommandLine::Mode::SlideShow);
     window->SetPattern(command.mode == CCommandLine::Mode::Pattern ? command.pattern : 0);
+    QObject::connect(window, &CDemonstrationDlg::PicturesNotDrawn, [](const QString& lines) {
+        for (const QString& line : lines.split('\n'))
+            QTextStream(stderr) << "vistrel: " << line << '\n';
+    });
     window->ShowFullScreen(screen);
     if (window->Pattern() == kMarqueePattern && !window->IsSlideShow())
         CPhotosensitivityNotice::ShowOnce(window, &settings);

@@ -95,11 +95,14 @@ void CPatternApp::ShowError(const QString& text) {
         QMessageBox::critical(nullptr, kApplicationName, text);
 }
 
-bool CPatternApp::TakeLock() {
+CPatternApp::LockResult CPatternApp::TryLockAt(const QString& path, QString* why) {
     // Reading a lock must never wait or run away: a FIFO, a device or a huge file at the lock's place was
-    // not made by a copy of this program and goes.
-    const QString path = LockPath();
+    // not made by a copy of this program and goes. A folder is left alone: it may hold anything.
     const QFileInfo existing(path);
+    if (existing.isDir() && !existing.isSymLink()) {
+        *why = "it is a folder";
+        return LockResult::Unusable;
+    }
     if (existing.isSymLink() ||
         (existing.exists() && (!existing.isFile() || existing.size() > kMaxLockFileSize)))
         QFile::remove(path);
@@ -107,24 +110,51 @@ bool CPatternApp::TakeLock() {
     m_lock = std::make_unique<QLockFile>(path);
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0))
-        return true;
+        return LockResult::Taken;
     if (m_lock->error() == QLockFile::LockFailedError) {
         if (!IsLockAbandoned(*m_lock)) {
             m_lock.reset();
-            return false;
+            return LockResult::Held;
         }
         // Taken over, as a dead copy's lock is.
         m_lock->removeStaleLockFile();
         if (m_lock->tryLock(0))
-            return true;
+            return LockResult::Taken;
         if (m_lock->error() == QLockFile::LockFailedError && !IsLockAbandoned(*m_lock)) {
             m_lock.reset();
-            return false; // another copy took it meanwhile
+            return LockResult::Held; // another copy took it meanwhile
+        }
+        *why = "an abandoned lock there cannot be replaced";
+    } else {
+        *why =
+            QFileInfo(path).absoluteDir().exists() ? "it cannot be made there" : "its folder does not exist";
+    }
+    m_lock.reset();
+    return LockResult::Unusable;
+}
+
+bool CPatternApp::TakeLock() {
+    // Every copy tries the same locks in the same order, so two copies meet at the first usable one.
+    const QString paths[] = {LockPath(), QDir(m_lockFolder).filePath(QString(kLockName) + "-2.lock")};
+    QStringList reasons;
+    for (const QString& path : paths) {
+        QString why;
+        switch (TryLockAt(path, &why)) {
+        case LockResult::Held:
+            return false;
+        case LockResult::Taken:
+            if (path != paths[0])
+                ShowError(QString(kLockMoved)
+                              .arg(QDir::toNativeSeparators(paths[0]), reasons.first(),
+                                   QDir::toNativeSeparators(path)));
+            return true;
+        case LockResult::Unusable:
+            reasons << why;
+            break;
         }
     }
-    // A lock that cannot be made (no folder, no right to replace an abandoned one) must not keep the
-    // program from starting.
-    m_lock.reset();
+    // No lock can be made: the program starts, but the user learns that a second copy would too.
+    ShowError(QString(kNoLock).arg(QDir::toNativeSeparators(paths[0]), reasons.first()));
     return true;
 }
 

@@ -20,6 +20,12 @@ public:
     static constexpr const char* kAlreadyRunning = "Vistrel V3.00 is already running.";
     static constexpr const char* kWriteFailed =
         "Failed to write to the Registr.!\r\n\nPlease ask your administrator.";
+    // %1 is the usual lock, %2 why it cannot be used, %3 the lock taken instead.
+    static constexpr const char* kLockMoved =
+        "The lock %1 cannot be used: %2.\n\nVistrel keeps to one running copy through %3 instead.";
+    // %1 is the lock, %2 why it cannot be used.
+    static constexpr const char* kNoLock =
+        "The lock %1 cannot be used: %2.\n\nVistrel runs, but cannot keep a second copy from starting.";
     // %1 says which file and why.
     static constexpr const char* kReadFailed =
         "The settings could not be read:\n%1\n\nVistrel uses its defaults for this session and leaves the "
@@ -57,8 +63,12 @@ public:
 
 private:
     void ShowError(const QString& text);
-    // Takes the single-instance lock; false when another copy of this user runs on this host.
+    enum class LockResult { Taken, Held, Unusable };
+    // Takes the single-instance lock; false when another copy of this user runs on this host. A lock
+    // that cannot be used is reported, and one beside it is taken instead.
     bool TakeLock();
+    // Takes the lock at `path`, or says why it cannot be used.
+    LockResult TryLockAt(const QString& path, QString* why);
 
     std::unique_ptr<CSettingsStore> m_settings;
     QString m_lockFolder;

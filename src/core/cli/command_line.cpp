@@ -2,6 +2,7 @@
 
 #include "catalogue/pattern_catalogue.h"
 #include "display/display_overlay.h"
+#include "drawing/quillon.h"
 #include "patterns/render_context.h"
 #include "patterns/text_face.h"
 #include "settings/file_writer.h"
@@ -11,32 +12,56 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace vistrel {
+
+bool ParseWholeNumber(QStringView text, int max, int* value) {
+    // Digits only: toInt() would also take a sign, spaces around the number and other scripts' digits.
+    if (text.isEmpty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int number = text.toInt();
+    if (number > max)
+        return false;
+    *value = number;
+    return true;
+}
 
 namespace {
 
 constexpr int kMaxSide = 16384;
+// A render holds its picture two or three times over (surface, off-screen frame, PNG); beyond this many
+// pixels that would take more than 1 GB.
+constexpr qint64 kMaxRenderPixels = qint64(8192) * 8192;
 
 bool ParsePatternNumber(const QString& text, int& pattern) {
-    bool ok = false;
-    pattern = text.toInt(&ok);
-    return ok && pattern >= 0 && pattern <= kLastPattern;
+    return ParseWholeNumber(text, kLastPattern, &pattern);
 }
 
 bool ParseSize(const QString& text, QSize& size) {
-    static const QRegularExpression form("^(\\d{1,9})x(\\d{1,9})$");
-    const auto m = form.match(text);
-    if (!m.hasMatch())
-        return false;
-    const int w = m.captured(1).toInt();
-    const int h = m.captured(2).toInt();
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+    const qsizetype x = text.indexOf('x');
+    int w = 0;
+    int h = 0;
+    if (x < 0 || !ParseWholeNumber(text.first(x), kMaxSide, &w) ||
+        !ParseWholeNumber(text.sliced(x + 1), kMaxSide, &h) || w < 1 || h < 1)
         return false;
     size = QSize(w, h);
     return true;
+}
+
+// `text` on one line: control characters (a newline in an argument, say) shown as escapes.
+QString OneLine(const QString& text) {
+    QString line;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            line += QString("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+        else
+            line += c;
+    }
+    return line;
 }
 
 QString PatternTitle(int pattern) {
@@ -96,7 +121,8 @@ QString UsageText() {
         "                                             device resolution, scale factor and refresh rate\n"
         "  vistrel --help | --version\n"
         "\n"
-        "Pattern numbers run from 0 to 126; --size from 1x1 to 16384x16384, 1920x1080 when not given.\n"
+        "Pattern numbers run from 0 to 126; --size from 1x1 to 16384x16384, 1920x1080 when not given, of\n"
+        "at most 67108864 pixels (8192x8192).\n"
         "--render replaces only regular files, each whole or not at all; a symbolic link is followed to the\n"
         "regular file it names, which is replaced while the link stays. Any other output is refused.\n");
     return usage +
@@ -123,14 +149,17 @@ CCommandLine ParseArguments(int argc, const char* const argv[]) {
     }
     CCommandLine command = ParseCommandLine(arguments);
     if (undecodable)
-        command.error = QString("argument %1 ('%2') is not valid text in the system's encoding; file names "
-                                "must be")
-                            .arg(undecodable)
-                            .arg(arguments.at(undecodable - 1));
+        command.error =
+            OneLine(QString("argument %1 ('%2') is not valid text in the system's encoding; file names "
+                            "must be")
+                        .arg(undecodable)
+                        .arg(arguments.at(undecodable - 1)));
     return command;
 }
 
-CCommandLine ParseCommandLine(const QStringList& arguments) {
+namespace {
+
+CCommandLine Parse(const QStringList& arguments) {
     CCommandLine command;
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -216,6 +245,14 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
                                 .arg(parser.value(size));
             return command;
         }
+        if (qint64(command.size.width()) * command.size.height() > kMaxRenderPixels) {
+            command.error = QString("--size %1x%2 would need more than the 1 GB a render may use; at most "
+                                    "%3 pixels (8192x8192) are rendered")
+                                .arg(command.size.width())
+                                .arg(command.size.height())
+                                .arg(kMaxRenderPixels);
+            return command;
+        }
         command.output = parser.value(output);
         if (command.output.isEmpty()) {
             command.error = "--render needs --output PATH";
@@ -230,12 +267,20 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(screen)) {
         // Which screens exist is known only once the platform is up.
-        command.screen = parser.value(screen).trimmed();
-        if (command.screen.isEmpty()) {
+        command.screen = parser.value(screen);
+        if (command.screen.trimmed().isEmpty()) {
             command.error = "--screen takes a screen's index or name";
             return command;
         }
     }
+    return command;
+}
+
+} // namespace
+
+CCommandLine ParseCommandLine(const QStringList& arguments) {
+    CCommandLine command = Parse(arguments);
+    command.error = OneLine(command.error);
     return command;
 }
 
@@ -287,8 +332,12 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
     settings.SetDefaultsWhenEmpty(true);
     for (int i = 0; i < paths.size(); ++i) {
         const QString& path = paths.at(i);
+        std::vector<CPictureFailure> failures;
         const QImage image =
-            RenderPatternImage(command.renderAll ? i : command.pattern, command.size, &settings);
+            RenderPatternImage(command.renderAll ? i : command.pattern, command.size, &settings, &failures);
+        // The render goes on without them, but never as a silent black frame.
+        for (const CPictureFailure& failure : failures)
+            err << "vistrel: " << path << ": " << failure.Message() << '\n';
         QString error = "the pattern could not be drawn";
         if (image.isNull() || !SavePng(image, path, &error)) {
             err << "vistrel: could not write " << path << ": " << error << '\n';

@@ -22,6 +22,8 @@ struct CCommandLine {
 
 constexpr int kBadArgumentsStatus = 2;
 
+// A number of decimal digits only (no sign, space or other character) up to `max`; false leaves `value`.
+bool ParseWholeNumber(QStringView text, int max, int* value);
 // Parses the arguments after the program name.
 CCommandLine ParseCommandLine(const QStringList& arguments);
 // Parses main()'s arguments; one whose bytes are not valid text in the system's encoding is an error.

@@ -1,5 +1,7 @@
 #include "display/screen_list.h"
 
+#include "cli/command_line.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
@@ -76,9 +78,8 @@ QScreen* CScreenList::FindScreen(const QString& choice, QString* error) {
         if (screen->name() == choice)
             return screen;
     }
-    bool isNumber = false;
-    const int index = choice.toInt(&isNumber);
-    if (isNumber && index >= 0 && index < screens.size())
+    int index = -1;
+    if (ParseWholeNumber(choice, int(screens.size()) - 1, &index))
         return screens[index];
     if (error)
         *error = QString("there is no screen '%1'; %2").arg(choice, ScreenNames());

@@ -3,6 +3,7 @@
 #include "drawing/pixel_primitives.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QImageReader>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace vistrel {
@@ -19,7 +21,49 @@ namespace {
 
 // Pictures larger than this are refused rather than decoded.
 constexpr qint64 kMaxPicturePixels = 100'000'000;
+// Qt refuses to decode a picture that needs more memory than its limit; at four bytes a pixel, every
+// picture the program accepts fits.
+constexpr int kAllocationLimitMb = int(kMaxPicturePixels * 4 / (1024 * 1024)) + 1;
+// Pictures up to this many pixels are decoded whole and scaled as they are drawn; larger ones are decoded
+// at the size they are shown (JPEG and PNG read only what that size needs) and kept at that size.
+constexpr qint64 kWholePicturePixels = qint64(1) << 25;
 constexpr int kMaxCachedPictures = 8;
+
+// The picture formats the user may choose: Qt's name for each and the file name endings it goes by.
+struct PictureFormat {
+    const char* name;
+    const char* title;
+    const char* endings;
+};
+constexpr PictureFormat kPictureFormats[] = {
+    {"bmp", "BMP", "bmp"}, {"gif", "GIF", "gif"}, {"jpeg", "JPEG", "jpg jpeg"}, {"png", "PNG", "png"}};
+
+bool IsPictureFormat(const QByteArray& format) {
+    return std::any_of(std::begin(kPictureFormats), std::end(kPictureFormats),
+                       [&](const PictureFormat& f) { return format == f.name; });
+}
+
+// "BMP, GIF, JPEG or PNG".
+QString FormatTitles() {
+    QStringList titles;
+    for (const PictureFormat& format : kPictureFormats)
+        titles << format.title;
+    const QString last = titles.takeLast();
+    return titles.join(", ") + " or " + last;
+}
+
+// Where DrawImage puts a picture of `size`: mode 1 fills the rectangle, mode 0 centres the picture on
+// (x, y) at its own size, or scaled down to fit w x h.
+QRect PictureTarget(const QSize& size, double x, double y, double w, double h, int mode) {
+    if (mode == 1)
+        return CQuillon::PixelRect(x, y, w, h);
+    QSizeF shown = size;
+    if (shown.width() > w || shown.height() > h)
+        shown.scale(w, h, Qt::KeepAspectRatio);
+    const QSize whole(qMax(1, qRound(shown.width())), qMax(1, qRound(shown.height())));
+    return QRect(QPoint(FloorToPixel(x - whole.width() / 2.0), FloorToPixel(y - whole.height() / 2.0)),
+                 whole);
+}
 
 QPainter::RenderHints SaveAliased(QPainter& dc) {
     const auto hints = dc.renderHints();
@@ -293,54 +337,118 @@ void CQuillon::DrawRectangle(QPainter& dc, double x, double y, double w, double 
     dc.setRenderHints(hints);
 }
 
-QImage CQuillon::LoadPicture(const QString& path) {
-    if (path.isEmpty())
-        return {};
+QString CPictureFailure::Message() const {
+    return QString("the picture %1 cannot be drawn: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString CQuillon::PictureNameFilter() {
+    QStringList patterns;
+    for (const PictureFormat& format : kPictureFormats) {
+        // Names are matched case by case on most file systems, so both spellings are listed.
+        for (const QString& ending : QString(format.endings).split(' '))
+            patterns << "*." + ending << "*." + ending.toUpper();
+    }
+    return QString("Pictures: %1 (%2);;All Files (*)").arg(FormatTitles(), patterns.join(' '));
+}
+
+QImage CQuillon::LoadPicture(const QString& path, const std::function<QSize(const QSize&)>& shownSize,
+                             QString* failure) {
     const QFileInfo info(path);
     // Only regular files: a FIFO or a device would block or never end.
-    if (!info.isFile() || !info.isReadable() || info.size() <= 0)
+    if (!info.exists())
+        *failure = "it does not exist";
+    else if (info.isDir())
+        *failure = "it is a folder";
+    else if (!info.isFile())
+        *failure = "it is not a regular file";
+    else if (!info.isReadable())
+        *failure = "it cannot be read";
+    else if (info.size() <= 0)
+        *failure = "it is empty";
+    if (!failure->isEmpty())
         return {};
     const qint64 modified = info.lastModified().toMSecsSinceEpoch();
     const auto cached = m_pictures.constFind(path);
-    if (cached != m_pictures.cend() && cached->size == info.size() && cached->modified == modified)
-        return cached->image;
+    if (cached != m_pictures.cend() && cached->size == info.size() && cached->modified == modified) {
+        *failure = cached->failure;
+        // A large picture is kept at the size it was shown; another size decodes it again.
+        if (!cached->failure.isEmpty() || !cached->scaled ||
+            cached->image.size() == shownSize(cached->declared))
+            return cached->image;
+    }
 
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QSize declared = reader.size();
-    QImage image;
-    if (declared.isValid() && qint64(declared.width()) * declared.height() <= kMaxPicturePixels)
-        image = reader.read();
+    CachedPicture entry;
+    entry.size = info.size();
+    entry.modified = modified;
+    // The format first, from the file's first bytes: the size of another format's picture may take long
+    // to learn (an SVG is read whole for it).
+    const QByteArray format = reader.format();
+    const bool accepted = IsPictureFormat(format);
+    const QSize declared = accepted ? reader.size() : QSize();
+    const qint64 pixels = declared.isValid() ? qint64(declared.width()) * declared.height() : 0;
+    if (format.isEmpty()) {
+        entry.failure = QString("it is damaged, or no %1 picture").arg(FormatTitles());
+    } else if (!accepted) {
+        entry.failure =
+            QString("it is a picture in %1, not %2").arg(QString(format.toUpper()), FormatTitles());
+    } else if (!declared.isValid()) {
+        entry.failure = "it is damaged";
+    } else if (pixels > kMaxPicturePixels) {
+        entry.failure = "it has more than 100 million pixels";
+    } else {
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        entry.declared = turned ? declared.transposed() : declared;
+        if (pixels > kWholePicturePixels) {
+            entry.scaled = true;
+            const QSize shown = shownSize(entry.declared);
+            // The size is the picture's own, before it is turned upright.
+            if (reader.supportsOption(QImageIOHandler::ScaledSize))
+                reader.setScaledSize(turned ? shown.transposed() : shown);
+            entry.image = reader.read();
+            if (!entry.image.isNull() && entry.image.size() != shown)
+                entry.image = entry.image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else {
+            entry.image = reader.read();
+        }
+        if (entry.image.isNull())
+            entry.failure = QString("it cannot be decoded (%1)").arg(reader.errorString());
+    }
     if (m_pictures.size() >= kMaxCachedPictures)
         m_pictures.clear();
-    m_pictures.insert(path, {info.size(), modified, image});
-    return image;
+    m_pictures.insert(path, entry);
+    *failure = entry.failure;
+    return entry.image;
 }
 
 void CQuillon::DrawImage(QPainter& dc, const QString& path, double x, double y, double w, double h,
                          int mode) {
-    if (!(w > 0) || !(h > 0))
+    // No path is no picture, nothing to report.
+    if (!(w > 0) || !(h > 0) || path.isEmpty())
         return;
-    const QImage picture = LoadPicture(path);
-    if (picture.isNull())
+    QString failure;
+    const QImage picture = LoadPicture(
+        path, [&](const QSize& size) { return PictureTarget(size, x, y, w, h, mode).size(); }, &failure);
+    if (picture.isNull()) {
+        const bool known = std::any_of(m_pictureFailures.begin(), m_pictureFailures.end(),
+                                       [&](const CPictureFailure& f) { return f.path == path; });
+        if (!known)
+            m_pictureFailures.push_back({path, failure});
         return;
-    QRect target;
-    if (mode == 1) {
-        target = PixelRect(x, y, w, h);
-    } else {
-        QSizeF size = picture.size();
-        if (size.width() > w || size.height() > h)
-            size.scale(w, h, Qt::KeepAspectRatio);
-        const QSize whole(qMax(1, qRound(size.width())), qMax(1, qRound(size.height())));
-        target = QRect(QPoint(FloorToPixel(x - whole.width() / 2.0), FloorToPixel(y - whole.height() / 2.0)),
-                       whole);
     }
+    const QRect target = PictureTarget(picture.size(), x, y, w, h, mode);
     if (target.isEmpty())
         return;
     dc.save();
     dc.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != picture.size());
     dc.drawImage(target, picture);
     dc.restore();
+}
+
+std::vector<CPictureFailure> CQuillon::TakePictureFailures() {
+    return std::exchange(m_pictureFailures, {});
 }
 
 void CQuillon::FillHatchRectangle(QPainter& dc, double x, double y, double w, double h, HatchStyle style,

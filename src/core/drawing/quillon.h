@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QFont;
@@ -58,6 +59,14 @@ enum HatchStyle {
     HatchStyleDarkHorizontal = 29,
 };
 
+// A picture DrawImage could not draw: its path and why, in words ("it is damaged").
+struct CPictureFailure {
+    QString path;
+    QString reason;
+    // One line that names the picture and says why.
+    QString Message() const;
+};
+
 // Colours are opaque 0xAARRGGBB values.
 using ARGB = QRgb;
 
@@ -102,6 +111,12 @@ public:
         QPainter& m_dc;
     };
 
+    // The pictures DrawImage could not draw since the last call, each once, in the order met.
+    std::vector<CPictureFailure> TakePictureFailures();
+    // The file-dialog filter of the picture formats DrawImage accepts (BMP, GIF, JPEG, PNG), then all
+    // files; the one list of them.
+    static QString PictureNameFilter();
+
     // The pixels whose centres lie in [x, x+w) x [y, y+h); empty when none do.
     static QRect PixelRect(double x, double y, double w, double h);
     // The colour of band `band` of a `steps`-band ramp.
@@ -114,7 +129,10 @@ public:
     static void MakeFontExact(QFont& font);
 
 private:
-    QImage LoadPicture(const QString& path);
+    // The picture at `path`, decoded whole or, when large, at shownSize(its size); null with the reason
+    // in `failure` when it cannot be drawn.
+    QImage LoadPicture(const QString& path, const std::function<QSize(const QSize&)>& shownSize,
+                       QString* failure);
     // Fills `area` with one opaque colour per pixel column (horizontal) or row, from `line`, repeated
     // across the other axis.
     void FillAlong(QPainter& dc, const QRect& area, std::vector<QRgb> line, bool horizontal);
@@ -123,8 +141,12 @@ private:
         qint64 size = -1;
         qint64 modified = 0;
         QImage image;
+        QString failure;
+        QSize declared;      // upright
+        bool scaled = false; // decoded at the size it was shown
     };
     QHash<QString, CachedPicture> m_pictures;
+    std::vector<CPictureFailure> m_pictureFailures;
     QPainter* m_batchPainter = nullptr; // while a CColumnBatch lives
     std::vector<CColourColumn> m_batchColumns;
 };

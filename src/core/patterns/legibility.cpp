@@ -4,6 +4,7 @@
 
 #include "display/offscreen_frame.h"
 #include "drawing/quillon.h"
+#include "drawing/text_clusters.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -67,18 +68,25 @@ int VisibleUnits(int width) {
     return width + 16;
 }
 
+// The most UTF-16 units of one line that are ever laid out on a row `width` pixels wide: however little
+// its characters measure, no line costs more than a few times what the row can show.
+qsizetype MostUnits(int width) {
+    return 4 * qsizetype(VisibleUnits(width));
+}
+
 // What is drawn of `text` on a row `width` pixels wide, cut by measured width: `shape` of the first of
 // the prefixes VisibleUnits(width), twice that, four times that, ... UTF-16 units long that reaches
-// past the row's end, or of the whole text. Characters without width (zero-width spaces, combining
-// marks) never push visible ones out, and at most about twice what a row shows is measured. `cut`,
-// when given, tells whether the text was cut.
+// past the row's end, or of the whole text, with every character capped as CapClusters does. Characters
+// without width (zero-width spaces, combining marks) do not push visible ones out, and at most about
+// twice what a row shows is measured, never more than MostUnits(width). `cut`, when given, tells whether
+// the text was cut.
 template <class Metrics, class Shape>
 QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape shape, bool* cut = nullptr) {
     for (qsizetype units = VisibleUnits(width);; units *= 2) {
-        const QString head = Prefix(text, units);
-        QString shown = shape(head);
+        const QString head = Prefix(text, std::min(units, MostUnits(width)));
+        QString shown = CapClusters(shape(head));
         const bool whole = head.size() == text.size();
-        if (whole || metrics.horizontalAdvance(shown) > width) {
+        if (whole || units >= MostUnits(width) || metrics.horizontalAdvance(shown) > width) {
             if (cut)
                 *cut = !whole;
             return shown;
@@ -149,6 +157,14 @@ void SetLadderPen(QPainter& dc) {
     dc.setPen(Qt::white);
 }
 
+// The ladder's font of `points`: anti-aliased without grid fitting.
+QFont LadderFont(int points, const QPaintDevice* device) {
+    QFont font = CreateFontWithFallback("Arial", points, FontStyleRegular, device);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 // A painter with the ladder's pen on an image too small to show any of it, for the entries another
 // part draws.
 struct CNowhere {
@@ -177,7 +193,8 @@ void InkRows(const QTextLayout& layout, int y, int* top, int* bottom) {
 // sub-pixel offset of the last glyph image it rendered moves the outlines of large glyphs drawn after
 // it): only the same sequence of glyph images gives each entry the pixels of a single pass. Filling
 // an outline changes nothing of that state, so the other parts' outlines are left out.
-void DrawLadder(QPainter& dc, QPainter& elsewhere, const QString& text, int W, int H, int part, int parts) {
+void DrawLadder(QPainter& dc, QPainter& elsewhere, const QStringList& textLines, int W, int H, int part,
+                int parts) {
     // One tab stop for every line, just past the widest size label, so the texts start in one column.
     const QFont largest = CreateFontWithFallback("Arial", kLastLadderSize, FontStyleRegular, dc.device());
     const double tabStop = std::ceil(
@@ -187,14 +204,11 @@ void DrawLadder(QPainter& dc, QPainter& elsewhere, const QString& text, int W, i
     int lowest = INT_MIN; // the lowest row the entries so far may reach
     int group = -1;
     for (int size = kFirstLadderSize; size <= kLastLadderSize && y < H; size += 2) {
-        QFont font = CreateFontWithFallback("Arial", size, FontStyleRegular, dc.device());
-        // Anti-aliased without grid fitting.
-        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
-        font.setHintingPreference(QFont::PreferNoHinting);
+        const QFont font = LadderFont(size, dc.device());
         const QFontMetricsF metrics(font, dc.device());
         // Lines below the bottom edge are never seen, and the entries after them start lower still.
         const int maxLines = int((H - y) / qMax(1.0, metrics.lineSpacing())) + 2;
-        QStringList lines = SplitTextLines(text, maxLines, int(qMin<qsizetype>(text.size(), INT_MAX - 1)));
+        QStringList lines = textLines.mid(0, maxLines);
         const auto asItIs = [](const QString& piece) { return piece; };
         for (QString& line : lines)
             line = CutToWidth(line, metrics, W, asItIs);
@@ -343,11 +357,19 @@ QFont CreateFontWithFallback(const QString& family, double points, FontStyle sty
 QStringList SplitTextLines(const QString& text, int maxLines, int maxUnitsPerLine) {
     QStringList lines;
     maxLines = qMax(1, maxLines);
-    int start = 0;
+    qsizetype start = 0;
+    qsizetype lineFeed = -1; // the first LF at or after `start`, once found
     for (;;) {
-        int end = start;
-        while (end < text.size() && text.at(end) != '\n' && text.at(end) != '\r')
-            ++end;
+        // The first line break after `start`, found by the string's own fast search, so that a text of one
+        // huge line is scanned at memory speed, and each character looked at about once.
+        if (lineFeed < start) {
+            lineFeed = text.indexOf('\n', start);
+            if (lineFeed < 0)
+                lineFeed = text.size();
+        }
+        qsizetype end = lineFeed;
+        if (const qsizetype cr = QStringView(text).first(end).indexOf('\r', start); cr >= 0)
+            end = cr;
         QString line = text.mid(start, qMin(end - start, qMax(0, maxUnitsPerLine) + 1));
         lines << Prefix(line, maxUnitsPerLine);
         if (end >= text.size() || lines.size() >= maxLines)
@@ -418,12 +440,16 @@ void RenderLegibilityLadder(CRenderContext& context) {
     dc.fillRect(QRect(0, 0, W, H), Qt::black);
     SetLadderPen(dc);
 
-    const QString& text = context.content.legibilityText;
-    std::future<void> second = DrawOnSecondCore(dc, [text, W, H](QPainter& painter, QPainter& elsewhere) {
-        DrawLadder(painter, elsewhere, text, W, H, 1, 2);
+    // Split once for every size, no more lines than the smallest size fits on the screen and no longer
+    // than a row ever lays out: a huge text costs what the screen shows of it.
+    const QFontMetricsF smallest(LadderFont(kFirstLadderSize, dc.device()), dc.device());
+    const int maxLines = int(H / qMax(1.0, smallest.lineSpacing())) + 2;
+    const QStringList lines = SplitTextLines(context.content.legibilityText, maxLines, int(MostUnits(W)));
+    std::future<void> second = DrawOnSecondCore(dc, [lines, W, H](QPainter& painter, QPainter& elsewhere) {
+        DrawLadder(painter, elsewhere, lines, W, H, 1, 2);
     });
     CNowhere elsewhere;
-    DrawLadder(dc, elsewhere.painter, text, W, H, 0, second.valid() ? 2 : 1);
+    DrawLadder(dc, elsewhere.painter, lines, W, H, 0, second.valid() ? 2 : 1);
     if (second.valid())
         second.wait();
 }

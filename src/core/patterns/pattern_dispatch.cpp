@@ -25,18 +25,22 @@ void RenderPattern(QImage& surface, int pattern, CQuillon& quillon, const CUserC
     RenderPattern(context);
 }
 
-QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings) {
+QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings,
+                          std::vector<CPictureFailure>* failures) {
     QImage surface(size, QImage::Format_RGB32);
     if (surface.isNull())
         return surface;
     surface.fill(Qt::black);
-    RenderPatternInto(surface, pattern, settings);
+    RenderPatternInto(surface, pattern, settings, failures);
     return surface;
 }
 
-void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* settings) {
+void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* settings,
+                       std::vector<CPictureFailure>* failures) {
     CQuillon quillon;
     RenderPattern(surface, pattern, quillon, ReadUserContent(settings));
+    if (failures)
+        *failures = quillon.TakePictureFailures();
 }
 
 } // namespace vistrel

@@ -6,12 +6,15 @@
 #include <QImage>
 #include <QRect>
 
+#include <vector>
+
 class QPainter;
 
 namespace vistrel {
 
 class CQuillon;
 class CSettingsStore;
+struct CPictureFailure;
 
 // Everything a renderer may use: the surface being painted with its painter, the client rectangle
 // (0, 0, W, H) in device pixels, the drawing object, the pattern's table row and the user's content.
@@ -35,9 +38,12 @@ void RenderPattern(CRenderContext& context);
 void RenderPattern(QImage& surface, int pattern, CQuillon& quillon, const CUserContent& content);
 // The slide an interlude shows after slide `counter`: 1..10 round.
 int NextSlide(int counter);
-// Renders a pattern into a fresh black image of `size`, with the content `settings` holds.
-QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings);
+// Renders a pattern into a fresh black image of `size`, with the content `settings` holds; the pictures
+// it could not draw go to `failures` when given.
+QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings,
+                          std::vector<CPictureFailure>* failures = nullptr);
 // Renders a pattern over what `surface` holds, as a fresh display window's paint would.
-void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* settings);
+void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* settings,
+                       std::vector<CPictureFailure>* failures = nullptr);
 
 } // namespace vistrel

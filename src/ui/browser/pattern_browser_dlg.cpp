@@ -7,6 +7,7 @@
 #include "dialogs/photosensitivity_notice.h"
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/setting_dlg.h"
+#include "dialogs/user_prompt.h"
 #include "display/demonstration_dlg.h"
 #include "layout/browser_layout.h"
 #include "settings/settings_store.h"
@@ -245,6 +246,14 @@ void CPatternBrowserDlg::OpenDisplayWindow(int pattern, DisplayForm form) {
     }
     auto* window = new CDemonstrationDlg(m_settings, this);
     m_display = window;
+    // Told after the paint, over the pattern, so a picture that cannot be drawn is never a silent black
+    // frame.
+    connect(
+        window, &CDemonstrationDlg::PicturesNotDrawn, window,
+        [window](const QString& lines) {
+            CUserPrompt::ShowMessage(window, QString(kPicturesNotDrawn).arg(lines), QMessageBox::Warning);
+        },
+        Qt::QueuedConnection);
     if (form == DisplayForm::SlideShow)
         window->SetSlideShow(true);
     else

@@ -39,6 +39,8 @@ public:
     static constexpr int kSkinBitmap = 129;
     static constexpr int kInformationBitmap = 177;
     static constexpr QSize kInformationCell{63, 150};
+    // Shown over a pattern with pictures it cannot draw; %1 names each, one a line.
+    static constexpr const char* kPicturesNotDrawn = "Not every picture of this pattern can be drawn:\n\n%1";
 
     // `settings` must outlive the window.
     explicit CPatternBrowserDlg(CSettingsStore* settings, QWidget* parent = nullptr);

@@ -27,9 +27,9 @@ constexpr std::array<FramePlace, CImageSettingDlg::kPictureCount> kFramePlaces{
 
 } // namespace
 
-// Names are matched case by case on most file systems, so both spellings are listed.
-const char* const CImageSettingDlg::kPictureFilter =
-    "Image (*.BMP *.GIF *.JPG *.bmp *.gif *.jpg);;All Files (*)";
+QString CImageSettingDlg::PictureFilter() {
+    return CQuillon::PictureNameFilter();
+}
 
 CImageSettingDlg::CImageSettingDlg(const CSettingsStore* settings, QWidget* parent)
     : QDialog(parent, kFixedDialogFlags), m_quillon(std::make_unique<CQuillon>()) {
@@ -83,6 +83,10 @@ int CImageSettingDlg::PictureAt(const QPoint& point) const {
     return 0;
 }
 
+QString CImageSettingDlg::PictureProblem(int picture) const {
+    return picture >= 1 && picture <= kPictureCount ? m_problems[picture - 1] : QString();
+}
+
 QString CImageSettingDlg::StartFolder(int picture) const {
     const QString path = PicturePath(picture);
     const QDir folder = QFileInfo(path).absoluteDir();
@@ -95,6 +99,16 @@ void CImageSettingDlg::paintEvent(QPaintEvent*) {
     for (int i = 0; i < kPictureCount; ++i) {
         const QRect& r = m_frameRects[i];
         m_quillon->DrawImage(dc, m_paths[i], r.left(), r.top(), r.width(), r.height(), 1);
+        const std::vector<CPictureFailure> failures = m_quillon->TakePictureFailures();
+        m_problems[i] = failures.empty() ? QString() : failures.front().Message();
+        if (!m_problems[i].isEmpty()) {
+            // In place of the picture, inside the frame's border.
+            dc.fillRect(r, palette().window());
+            dc.setPen(palette().windowText().color());
+            constexpr int kBorder = 4;
+            dc.drawText(r.adjusted(kBorder, kBorder, -kBorder, -kBorder),
+                        Qt::AlignCenter | Qt::TextWrapAnywhere, m_problems[i]);
+        }
     }
 }
 
@@ -104,7 +118,7 @@ void CImageSettingDlg::mousePressEvent(QMouseEvent* event) {
         QDialog::mousePressEvent(event);
         return;
     }
-    const QString chosen = CUserPrompt::GetOpenFileName(nullptr, kPictureFilter, StartFolder(picture));
+    const QString chosen = CUserPrompt::GetOpenFileName(nullptr, PictureFilter(), StartFolder(picture));
     if (!chosen.isEmpty())
         m_paths[picture - 1] = chosen;
     update();

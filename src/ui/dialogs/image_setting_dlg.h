@@ -19,8 +19,8 @@ class CImageSettingDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kPictureCount = 4;
-    // The file-open dialog's name filters.
-    static const char* const kPictureFilter;
+    // The file-open dialog's name filters: the formats the patterns draw, then all files.
+    static QString PictureFilter();
 
     // Reads the four paths from `settings` (null reads them as empty).
     explicit CImageSettingDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
@@ -33,6 +33,9 @@ public:
     // The picture whose preview lies strictly inside its frame at `point`, border excluded; 0 for none.
     int PictureAt(const QPoint& point) const;
 
+    // Why picture 1..4's preview could not be drawn at the last paint, naming it; empty when it could.
+    // The preview shows this in place of the picture.
+    QString PictureProblem(int picture) const;
     // The folder the file dialog of picture 1..4 opens in: that of its picture, or the home folder when
     // it has none or the folder is gone.
     QString StartFolder(int picture) const;
@@ -52,6 +55,7 @@ private:
     std::array<QString, kPictureCount> m_paths;
     std::array<QFrame*, kPictureCount> m_frames{};
     std::array<QRect, kPictureCount> m_frameRects;
+    std::array<QString, kPictureCount> m_problems;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "dialogs/photosensitivity_notice.h"
 
 #include "dialogs/fixed_size.h"
+#include "dialogs/setting_dlg.h"
 #include "settings/motion_settings.h"
+#include "settings/settings_store.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -32,9 +34,10 @@ QMessageBox* CPhotosensitivityNotice::ShowOnce(QWidget* window, CSettingsStore* 
     box->setWindowModality(Qt::NonModal);
     box->setCheckBox(new QCheckBox(kDismissText, box));
     KeepFixedSize(box);
-    QObject::connect(box, &QMessageBox::finished, [box, settings] {
-        if (box->checkBox()->isChecked())
-            CMotionSettings::DismissNotice(settings);
+    QObject::connect(box, &QMessageBox::finished, [box, window, settings] {
+        // Unsaved, the notice comes back next time: the user must know why.
+        if (box->checkBox()->isChecked() && settings && !CMotionSettings::DismissNotice(settings))
+            CSettingDlg::ReportSaveFailure(window, *settings);
     });
     box->show();
     return box;

@@ -45,12 +45,12 @@ CSettingDlg::CSettingDlg(CSettingsStore* settings, QWidget* parent)
 bool CSettingDlg::Write(const QList<std::pair<QString, QString>>& values) {
     if (!m_settings || m_settings->WriteStrings(CPathEntry::kSection, values))
         return true;
-    ReportSaveFailure();
+    ReportSaveFailure(this, *m_settings);
     return false;
 }
 
-void CSettingDlg::ReportSaveFailure() {
-    CUserPrompt::ShowMessage(this, QString(kSaveFailed).arg(m_settings->WriteError()), QMessageBox::Critical);
+void CSettingDlg::ReportSaveFailure(QWidget* parent, const CSettingsStore& settings) {
+    CUserPrompt::ShowMessage(parent, QString(kSaveFailed).arg(settings.WriteError()), QMessageBox::Critical);
 }
 
 void CSettingDlg::OnImage() {
@@ -74,9 +74,11 @@ void CSettingDlg::OnMarquee() {
     CMarqueeSettingDlg dialog(m_settings);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // A missing flag reads as off: storing an unchanged choice would add it.
     if (Write({{CMarqueeSettingDlg::kEntry, dialog.Text()}}) && m_settings &&
+        dialog.SyncToDisplay() != CMotionSettings::IsMarqueeSynced(m_settings) &&
         !CMotionSettings::SetMarqueeSynced(m_settings, dialog.SyncToDisplay()))
-        ReportSaveFailure();
+        ReportSaveFailure(this, *m_settings);
 }
 
 } // namespace vistrel

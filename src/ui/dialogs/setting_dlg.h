@@ -17,6 +17,9 @@ public:
     static constexpr const char* kSaveFailed =
         "The setting could not be saved:\n%1\n\nThe stored setting is unchanged.";
 
+    // Tells the user, over `parent`, that `settings` refused a value, and why.
+    static void ReportSaveFailure(QWidget* parent, const CSettingsStore& settings);
+
     // `settings` may be null: the editing dialogs then start empty and nothing is written.
     explicit CSettingDlg(CSettingsStore* settings, QWidget* parent = nullptr);
 
@@ -34,7 +37,6 @@ public slots:
 private:
     // Stores the entries of section "Path"; false, after telling the user, when that failed.
     bool Write(const QList<std::pair<QString, QString>>& values);
-    void ReportSaveFailure();
 
     CSettingsStore* m_settings;
     QPushButton* m_image = nullptr;

@@ -3,13 +3,15 @@
 #include "dialogs/dialog_units.h"
 #include "dialogs/fixed_size.h"
 #include "dialogs/user_prompt.h"
+#include "drawing/text_clusters.h"
 #include "settings/settings_store.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace vistrel {
 
@@ -30,21 +32,10 @@ int LongestWord(const QString& text) {
 // What the edit control shows of `text`: its start, and of each character with its marks only the first
 // units. Laying out a longer text, or one character with thousands of marks, takes seconds to minutes.
 QString ShownPart(const QString& text) {
-    const auto cut = [](QStringView piece, qsizetype units) {
-        if (piece.size() <= units)
-            return piece;
-        return piece.first(piece.at(units - 1).isHighSurrogate() ? units - 1 : units);
-    };
-    const QStringView head = cut(text, CTextSettingDlg::kShownUnits);
-    QString shown;
-    shown.reserve(head.size());
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, head.data(), int(head.size()));
-    qsizetype start = 0;
-    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
-        shown += cut(head.sliced(start, end - start), CTextSettingDlg::kClusterUnits);
-        start = end;
-    }
-    return shown;
+    qsizetype units = std::min<qsizetype>(text.size(), CTextSettingDlg::kShownUnits);
+    if (units < text.size() && text.at(units - 1).isHighSurrogate())
+        --units;
+    return CapClusters(QStringView(text).first(units));
 }
 
 } // namespace

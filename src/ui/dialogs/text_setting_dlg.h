@@ -18,9 +18,9 @@ class CSettingsStore;
 class CTextSettingDlg : public QDialog {
     Q_OBJECT
 public:
-    // At most this many UTF-16 units are shown, and of one character with its marks at most kClusterUnits.
+    // At most this many UTF-16 units are shown, and of one character with its marks at most
+    // kClusterUnits, as the patterns lay it out.
     static constexpr int kShownUnits = 16384;
-    static constexpr int kClusterUnits = 32;
     static constexpr const char* kPartNote =
         "Only the start of the text is shown. Unchanged, the whole text is kept.";
 

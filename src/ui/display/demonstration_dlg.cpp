@@ -153,6 +153,13 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
         CUserContent content = ReadUserContent(m_settings);
         content.slide = m_slideCounter;
         RenderPattern(m_surface, m_pattern, *m_quillon, content);
+        QStringList unreported;
+        for (const CPictureFailure& failure : m_quillon->TakePictureFailures()) {
+            if (!m_reportedPictures.contains(failure.Message()))
+                unreported << *m_reportedPictures.insert(failure.Message());
+        }
+        if (!unreported.isEmpty())
+            emit PicturesNotDrawn(unreported.join('\n'));
         if (CPatternCatalogue::IsSlideInterlude(m_pattern))
             m_slideCounter = NextSlide(m_slideCounter);
     }

@@ -7,6 +7,7 @@
 #include "timing/multimedia_timer.h"
 
 #include <QImage>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -80,6 +81,8 @@ public:
     const CFrameClock* MeasuredClock() const;
 
 signals:
+    // A paint met pictures it could not draw, not reported before by this window: one line each.
+    void PicturesNotDrawn(const QString& lines);
     // Emitted on the marquee timer's thread. Connected queued in the constructor, on the UI thread, so
     // nothing made on the timer thread crosses to the UI thread with the call.
     void MarqueeFramePending();
@@ -129,6 +132,7 @@ private:
     CFrameTicker m_infoFrames;
     CFrameClock m_infoClock;
     QRect m_infoBox; // where the info panel was last drawn, in device pixels
+    QSet<QString> m_reportedPictures;
 };
 
 } // namespace vistrel
