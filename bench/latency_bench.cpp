@@ -266,19 +266,20 @@ public:
         XTestFakeButtonEvent(X(), button, False, CurrentTime);
         XFlush(X());
     }
-    // Asks the top-level window named `title` to close, as a window manager's close button does; false
-    // when there is no such window.
-    bool CloseWindow(const char* title) {
+    // The shown top-level window named `title`; 0 when there is none.
+    Window FindWindow(const char* title) {
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
         if (!XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &count))
-            return false;
+            return 0;
         Window found = 0;
         for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes{};
             char* name = nullptr;
-            if (XFetchName(X(), children[i], &name) && name) {
+            if (XGetWindowAttributes(X(), children[i], &attributes) && attributes.map_state == IsViewable &&
+                XFetchName(X(), children[i], &name) && name) {
                 if (QByteArray(name) == title)
                     found = children[i];
                 XFree(name);
@@ -286,39 +287,19 @@ public:
         }
         if (children)
             XFree(children);
-        if (!found)
-            return false;
+        return found;
+    }
+    // Asks `window` to close, as a window manager's close button does.
+    void CloseWindow(Window window) {
         XEvent event{};
         event.xclient.type = ClientMessage;
-        event.xclient.window = found;
+        event.xclient.window = window;
         event.xclient.message_type = XInternAtom(X(), "WM_PROTOCOLS", False);
         event.xclient.format = 32;
         event.xclient.data.l[0] = long(XInternAtom(X(), "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(X(), found, False, NoEventMask, &event);
+        XSendEvent(X(), window, False, NoEventMask, &event);
         XFlush(X());
-        return true;
-    }
-    bool HasWindow(const char* title) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &count))
-            return false;
-        bool found = false;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XWindowAttributes attributes{};
-            char* name = nullptr;
-            if (XGetWindowAttributes(X(), children[i], &attributes) && attributes.map_state == IsViewable &&
-                XFetchName(X(), children[i], &name) && name) {
-                found = QByteArray(name) == title;
-                XFree(name);
-            }
-        }
-        if (children)
-            XFree(children);
-        return found;
     }
     void Terminate() { ::kill(pid_t(m_program.processId()), SIGTERM); }
     // Milliseconds from `since` to the program's end; negative when it did not end within 5 s.
@@ -422,15 +403,16 @@ double TimeOtherExit(CXvfbSession& x, const QString& program, bool responseTime)
     CSession session(x);
     const char* const title = responseTime ? "Response Time" : "Vistrel V" VISTREL_VERSION;
     session.Start(program, user, responseTime ? QStringList{"--response-time"} : QStringList{});
-    if (WaitMs(Clock::now(), kStartTimeoutMs, [&] { return session.HasWindow(title); }) < 0)
+    Window window = 0;
+    if (WaitMs(Clock::now(), kStartTimeoutMs, [&] { return (window = session.FindWindow(title)) != 0; }) < 0)
         return -1;
     std::this_thread::sleep_for(kSettle);
     const Clock::time_point closed = Clock::now();
     if (responseTime) {
         session.RestPointer();
         session.Press(XK_Escape);
-    } else if (!session.CloseWindow(title)) {
-        return -1;
+    } else {
+        session.CloseWindow(window);
     }
     return session.WaitForEnd(closed);
 }
