@@ -1,9 +1,11 @@
 // Peak resident memory of the program at 3840x2160, each case in a fresh process for a fresh user:
 // - `vistrel --render all --size 3840x2160` (goal: under 200 MB);
 // - the browser window plus one display window full screen on a 3840x2160 screen, after the pattern's
-//   first paint (goal: under 120 MB).
+//   first paint and, for a pattern in a cycle group, once the group's next pattern is prepared (goal:
+//   under 160 MB).
 // The screen is an offscreen one of that size, so the numbers do not depend on the desktop at hand.
 #include "browser/pattern_browser_dlg.h"
+#include "catalogue/pattern_catalogue.h"
 #include "display/demonstration_dlg.h"
 #include "pattern_app.h"
 
@@ -87,7 +89,8 @@ BENCHMARK(BM_BrowserAndPatternPeakMemory)
     ->Arg(124)
     ->Arg(126);
 
-// Starts the program up to the painted browser, opens pattern `argv[2]` and ends after its first paint.
+// Starts the program up to the painted browser, opens pattern `argv[2]` and ends after its first paint
+// and the preparation of the next pattern of its group.
 int RunChild(int argc, char* argv[]) {
     QApplication app(argc, argv);
     CPatternApp patternApp(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
@@ -104,9 +107,14 @@ int RunChild(int argc, char* argv[]) {
            waited.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     QApplication::processEvents();
-    if (!browser->DisplayWindow() || browser->DisplayWindow()->Surface().size() != kScreen)
+    CDemonstrationDlg* display = browser->DisplayWindow();
+    if (!display || display->Surface().size() != kScreen)
         return 1;
-    return 0;
+    // The next pattern of the group is prepared once the paint is over.
+    const auto next = CPatternCatalogue::NextInCycle(display->Pattern());
+    while (next && display->Preparer().Finish() != *next && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return !next || display->Preparer().Finish() == *next ? 0 : 1;
 }
 
 } // namespace

@@ -101,6 +101,24 @@ TEST(ScaledScreenEndToEnd, ScreenshotEqualsTheHeadlessRenderAtEveryScale) {
     }
 }
 
+// An interlude shows the next slide on every paint, so a window that painted more than once on
+// opening would show a later slide than the render's first one.
+TEST(ScaledScreenEndToEnd, AnInterludeOpensOnTheSlideItsRenderShows) {
+    for (const char* scale : {"1", "2"}) {
+        CXvfbSession x(QSize(1024, 768));
+        if (!x.Missing().isEmpty())
+            GTEST_SKIP() << x.Missing().toStdString();
+        QProcessEnvironment env = x.Environment();
+        env.insert("QT_SCALE_FACTOR", scale);
+        for (int pattern : {6, 125}) {
+            const QImage expected = RenderPatternImage(pattern, QSize(1024, 768), nullptr);
+            CVistrelRun vistrel(env, {"--pattern", QString::number(pattern)});
+            const QImage shot = WaitForShot([&] { return x.Screenshot(); }, expected);
+            EXPECT_EQ(DifferentPixels(shot, expected), 0) << "scale " << scale << ", pattern " << pattern;
+        }
+    }
+}
+
 // Under weston the window asks for full screen and the compositor places it; at scale 2 the output has
 // 2732x1536 device pixels.
 TEST(WaylandEndToEnd, ScreenshotEqualsTheHeadlessRenderAtScaleOneAndTwo) {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vistrel {
 
@@ -27,6 +28,13 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
     // Every pattern paints the whole client area itself; nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // The same colours active or not: Qt repaints a window whose palette differs between the two when it
+    // is activated, which would paint a freshly opened window twice and move an interlude on a slide.
+    QPalette colours = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        colours.setBrush(QPalette::Inactive, QPalette::ColorRole(role),
+                         colours.brush(QPalette::Active, QPalette::ColorRole(role)));
+    setPalette(colours);
     setCursor(Qt::ArrowCursor);
     new CPointerHider(this);
     setFocusPolicy(Qt::StrongFocus);
@@ -152,9 +160,17 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
         // Read on every paint, so a picture or text changed in the settings shows at once.
         CUserContent content = ReadUserContent(m_settings);
         content.slide = m_slideCounter;
-        RenderPattern(m_surface, m_pattern, *m_quillon, content);
+        QImage prepared = m_preparer.Take(m_pattern, m_surface.size(), content);
+        std::vector<CPictureFailure> failures;
+        if (prepared.isNull()) {
+            RenderPattern(m_surface, m_pattern, *m_quillon, content);
+            failures = m_quillon->TakePictureFailures();
+        } else {
+            m_spare = std::exchange(m_surface, std::move(prepared));
+            failures = m_preparer.TakePictureFailures();
+        }
         QStringList unreported;
-        for (const CPictureFailure& failure : m_quillon->TakePictureFailures()) {
+        for (const CPictureFailure& failure : failures) {
             if (!m_reportedPictures.contains(failure.Message()))
                 unreported << *m_reportedPictures.insert(failure.Message());
         }
@@ -162,6 +178,8 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
             emit PicturesNotDrawn(unreported.join('\n'));
         if (CPatternCatalogue::IsSlideInterlude(m_pattern))
             m_slideCounter = NextSlide(m_slideCounter);
+        // Once this frame is on its way to the screen.
+        QMetaObject::invokeMethod(this, &CDemonstrationDlg::PrepareNext, Qt::QueuedConnection);
     }
 
     // The surface is in device pixels: shown 1:1, with the painter's scale undone, so one pattern pixel
@@ -309,6 +327,13 @@ void CDemonstrationDlg::OnCancel() {
     m_marqueeFrames.Stop();
     m_infoFrames.Stop();
     close();
+}
+
+void CDemonstrationDlg::PrepareNext() {
+    const auto next = CPatternCatalogue::NextInCycle(m_pattern);
+    if (m_slideShow || !next || m_surface.isNull())
+        return;
+    m_preparer.Prepare(*next, m_surface.size(), ReadUserContent(m_settings), m_spare);
 }
 
 void CDemonstrationDlg::SlideShowStep() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/frame_preparer.h"
 #include "patterns/marquee.h"
 #include "patterns/render_context.h"
 #include "timing/frame_clock.h"
@@ -49,6 +50,9 @@ public:
 
     // The picture the window shows, in device pixels: full screen, the screen's device size.
     const QImage& Surface() const { return m_surface; }
+    // Draws the next pattern of the group, which a step then only has to show, while the user looks at
+    // this one; done after every paint of a pattern in a group.
+    CFramePreparer& Preparer() { return m_preparer; }
     bool IsInfoShown() const { return m_showInfo; }
     bool IsHelpShown() const { return m_showHelp; }
 
@@ -91,11 +95,15 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Nothing to repaint: the window looks the same with the focus or without.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void SlideShowStep();
+    void PrepareNext();
     QSize DeviceSize() const;
     // Its screen went away: on to the screen Qt moved it to, or closed when there is none.
     void OnScreenRemoved(QScreen* screen);
@@ -116,6 +124,8 @@ private:
     const CSettingsStore* m_settings;
     QTimer m_slideShowTimer;
     QImage m_surface; // kept between paints: pixels a paint leaves untouched keep what was there
+    QImage m_spare;   // the surface a prepared frame replaced, to draw the next one into
+    CFramePreparer m_preparer;
     bool m_showInfo = false;
     bool m_showHelp = false;
     QMetaObject::Connection m_screenResized; // follows the size of the screen the window covers

@@ -1,0 +1,76 @@
+#include "display/frame_preparer.h"
+
+#include "patterns/render_context.h"
+
+#include <QFileInfo>
+
+#include <system_error>
+
+namespace vistrel {
+
+CFramePreparer::~CFramePreparer() {
+    Finish();
+}
+
+int CFramePreparer::Finish() {
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_frame.isNull() ? -1 : m_pattern;
+}
+
+CFramePreparer::PictureStamps CFramePreparer::StampsOf(const CUserContent& content) {
+    PictureStamps stamps;
+    for (size_t i = 0; i < stamps.size(); ++i) {
+        const QFileInfo file(content.picturePaths[i]);
+        stamps[i] = {file.size(), file.lastModified().toMSecsSinceEpoch()};
+    }
+    return stamps;
+}
+
+bool CFramePreparer::IsFrameOf(int pattern, QSize size, const CUserContent& content) const {
+    return pattern == m_pattern && size == m_size && content.legibilityText == m_content.legibilityText &&
+           content.marqueeText == m_content.marqueeText && content.picturePaths == m_content.picturePaths;
+}
+
+bool CFramePreparer::Prepare(int pattern, QSize size, const CUserContent& content, QImage& spare) {
+    // A changed picture file is found when the frame is taken.
+    if (m_pattern >= 0 && IsFrameOf(pattern, size, content))
+        return true;
+    Finish();
+    m_pattern = pattern;
+    m_size = size;
+    m_content = content;
+    // Stamped before drawing: a file that changes meanwhile counts as changed.
+    m_stamps = StampsOf(content);
+    if (m_frame.size() != size) {
+        if (spare.size() != size)
+            spare = QImage(size, QImage::Format_RGB32);
+        m_frame = std::exchange(spare, QImage());
+    }
+    if (m_frame.isNull()) {
+        m_pattern = -1;
+        return false;
+    }
+    // Failures of a frame that was never taken are not this one's.
+    m_quillon.TakePictureFailures();
+    try {
+        // The thread has the frame, the drawing object and the content to itself until it is joined.
+        m_thread = std::thread([this] { RenderPattern(m_frame, m_pattern, m_quillon, m_content); });
+    } catch (const std::system_error&) {
+        m_pattern = -1;
+        m_frame = QImage();
+        return false;
+    }
+    return true;
+}
+
+QImage CFramePreparer::Take(int pattern, QSize size, const CUserContent& content) {
+    if (m_pattern < 0 || !IsFrameOf(pattern, size, content))
+        return QImage();
+    Finish();
+    m_pattern = -1;
+    QImage frame = std::exchange(m_frame, QImage());
+    return StampsOf(content) == m_stamps ? frame : QImage();
+}
+
+} // namespace vistrel
