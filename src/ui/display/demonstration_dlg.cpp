@@ -68,6 +68,11 @@ void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
                         : QGuiApplication::primaryScreen();
     }
     if (screen && screen != this->screen()) {
+        // Another X screen, outside this one's desktop, takes a new native window, which Qt leaves
+        // unmapped under the old root while the widget still counts as shown: hidden first, it is shown
+        // afresh there.
+        if (isVisible() && this->screen() && !this->screen()->virtualSiblings().contains(screen))
+            hide();
         // Window managers keep a full-screen window where it is: it leaves full screen to move.
         if (isFullScreen())
             setWindowState(windowState() & ~Qt::WindowFullScreen);
@@ -91,8 +96,16 @@ void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
 
 void CDemonstrationDlg::MoveToNextScreen() {
     QScreen* next = CScreenList::NextScreen(screen());
-    if (next && next != screen())
-        ShowFullScreen(next);
+    if (!next || next == screen())
+        return;
+    ShowFullScreen(next);
+    // A platform that cannot move the window leaves it where it was, shown; the info panel says so.
+    m_moveNote = screen() == next ? QString()
+                                  : QString("This platform cannot move the window to screen %1 \"%2\"")
+                                        .arg(QGuiApplication::screens().indexOf(next))
+                                        .arg(next->name());
+    m_showInfo = m_showInfo || !m_moveNote.isEmpty();
+    update();
 }
 
 void CDemonstrationDlg::OnScreenRemoved(QScreen* removed) {
@@ -202,9 +215,12 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
 void CDemonstrationDlg::DrawOverlays(QPainter& window) {
     const QRect area = m_surface.rect();
     const double scale = devicePixelRatioF();
-    if (m_showInfo)
-        m_infoBox = CDisplayOverlay::DrawInfo(
-            window, area, CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock()), scale);
+    if (m_showInfo) {
+        QStringList lines = CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock());
+        if (!m_moveNote.isEmpty())
+            lines << m_moveNote;
+        m_infoBox = CDisplayOverlay::DrawInfo(window, area, lines, scale);
+    }
     if (m_showHelp)
         CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
 }
