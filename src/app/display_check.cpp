@@ -1,6 +1,7 @@
 #include "display_check.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <sys/socket.h>
@@ -59,13 +60,17 @@ QString Describe(const char* variable, bool tried, const char* failure) {
 
 QString FindDisplayProblem() {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    // The platforms Qt tries in turn: the ones named, else the session's own (a Wayland session) or
-    // X11. Their options follow a colon.
+    // The platforms Qt tries in turn: the ones named (their options follow a colon), else X11, and
+    // in a Wayland session Wayland too. One that answers is enough: a false refusal would be worse than
+    // letting Qt fail.
     QStringList tried;
     for (const QString& entry : platform.split(';', Qt::SkipEmptyParts))
         tried << entry.section(':', 0, 0).trimmed();
-    if (tried.isEmpty())
-        tried << (qEnvironmentVariable("XDG_SESSION_TYPE") == "wayland" ? "wayland" : "xcb");
+    if (tried.isEmpty()) {
+        if (qEnvironmentVariable("XDG_SESSION_TYPE") == "wayland")
+            tried << "wayland";
+        tried << "xcb";
+    }
     bool triedX = false;
     bool triedWayland = false;
     for (const QString& name : tried) {

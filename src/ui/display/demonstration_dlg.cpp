@@ -96,16 +96,8 @@ void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
 
 void CDemonstrationDlg::MoveToNextScreen() {
     QScreen* next = CScreenList::NextScreen(screen());
-    if (!next || next == screen())
-        return;
-    ShowFullScreen(next);
-    // A platform that cannot move the window leaves it where it was, shown; the info panel says so.
-    m_moveNote = screen() == next ? QString()
-                                  : QString("This platform cannot move the window to screen %1 \"%2\"")
-                                        .arg(QGuiApplication::screens().indexOf(next))
-                                        .arg(next->name());
-    m_showInfo = m_showInfo || !m_moveNote.isEmpty();
-    update();
+    if (next && next != screen())
+        ShowFullScreen(next);
 }
 
 void CDemonstrationDlg::OnScreenRemoved(QScreen* removed) {
@@ -215,12 +207,9 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
 void CDemonstrationDlg::DrawOverlays(QPainter& window) {
     const QRect area = m_surface.rect();
     const double scale = devicePixelRatioF();
-    if (m_showInfo) {
-        QStringList lines = CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock());
-        if (!m_moveNote.isEmpty())
-            lines << m_moveNote;
-        m_infoBox = CDisplayOverlay::DrawInfo(window, area, lines, scale);
-    }
+    if (m_showInfo)
+        m_infoBox = CDisplayOverlay::DrawInfo(
+            window, area, CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock()), scale);
     if (m_showHelp)
         CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
 }

@@ -141,8 +141,7 @@ private:
     int m_marqueeStep = 1;
     CFrameTicker m_infoFrames;
     CFrameClock m_infoClock;
-    QRect m_infoBox;    // where the info panel was last drawn, in device pixels
-    QString m_moveNote; // why the last S left the window where it was
+    QRect m_infoBox; // where the info panel was last drawn, in device pixels
     QSet<QString> m_reportedPictures;
 };
 
