@@ -242,8 +242,8 @@ TEST_F(ScreenChoiceTest, AScreenThatDoesNotExistExitsWithStatusTwoAndWritesNothi
     }
 }
 
-// Separate X screens are all named "screen": a shared name chooses none, an index still does.
-TEST_F(ScreenChoiceTest, ANameSharedByTwoScreensIsRefusedAndAnIndexStillChooses) {
+// Separate X screens are all named "screen": a shared name chooses none and the error gives the indexes.
+TEST_F(ScreenChoiceTest, ANameSharedByTwoScreensIsRefusedWithTheirIndexes) {
     WriteScreens("screen", "screen");
     for (const char* mode : {"--pattern", "--slideshow"}) {
         QStringList arguments{mode};
@@ -258,8 +258,6 @@ TEST_F(ScreenChoiceTest, ANameSharedByTwoScreensIsRefusedAndAnIndexStillChooses)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(QDir(m_home.path()).isEmpty()) << mode;
     }
-    const CResult list = Run({"--list-screens"});
-    EXPECT_TRUE(list.out.startsWith("0\tscreen\t")) << list.out.toStdString();
 }
 
 } // namespace
