@@ -128,6 +128,70 @@ TEST(CommandLineTest, RenderWritesOneExactPngWithoutADisplay) {
             ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, 0x7F7F7Fu) << x << "," << y;
 }
 
+// A display number with no server behind it: no local socket of that number exists.
+QString DisplayWithoutServer() {
+    int number = 4000;
+    while (QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number)))
+        ++number;
+    return QString(":%1").arg(number);
+}
+
+struct CNoDisplayCase {
+    const char* name;
+    bool staleDisplay;
+    const char* platform; // QT_QPA_PLATFORM, or null for unset
+    QStringList arguments;
+    int status;
+};
+
+// Qt aborts where its platform finds no display; what needs one says so and fails first, and what needs
+// none goes on.
+TEST(CommandLineTest, NoDisplayIsOneClearErrorWithStatusOne) {
+    const QString stale = DisplayWithoutServer();
+    const CNoDisplayCase cases[] = {
+        {"browser, nothing set", false, nullptr, {}, 1},
+        {"pattern, nothing set", false, nullptr, {"--pattern", "3"}, 1},
+        {"list-screens, nothing set", false, nullptr, {"--list-screens"}, 1},
+        {"slide show, nothing set", false, nullptr, {"--slideshow"}, 1},
+        {"response time, nothing set", false, nullptr, {"--response-time"}, 1},
+        {"pattern, stale DISPLAY", true, nullptr, {"--pattern", "3"}, 1},
+        {"list-screens, stale DISPLAY", true, nullptr, {"--list-screens"}, 1},
+        {"pattern, stale DISPLAY, xcb", true, "xcb", {"--pattern", "3"}, 1},
+        {"pattern, wayland, nothing set", false, "wayland", {"--pattern", "3"}, 1},
+        {"pattern, wayland then xcb, stale DISPLAY", true, "wayland;xcb", {"--pattern", "3"}, 1},
+        {"list-screens, offscreen", false, "offscreen", {"--list-screens"}, 0},
+        {"list", false, nullptr, {"--list"}, 0},
+        {"help", true, nullptr, {"--help"}, 0},
+        {"version", false, nullptr, {"--version"}, 0},
+    };
+    QTemporaryDir runtime;
+    for (const CNoDisplayCase& c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            env.remove(variable);
+        // No compositor listens in an empty runtime folder.
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        if (c.staleDisplay)
+            env.insert("DISPLAY", stale);
+        if (c.platform)
+            env.insert("QT_QPA_PLATFORM", c.platform);
+        const CRun run = RunVistrel(c.arguments, env);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err.toStdString();
+        if (c.status == 0) {
+            EXPECT_FALSE(run.out.isEmpty()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+        ASSERT_EQ(run.err.count('\n'), 1) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("vistrel: no display to show on: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.staleDisplay ? QString("DISPLAY=%1 (no X server answers)").arg(stale)
+                                                    : QString("DISPLAY not set")))
+            << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("WAYLAND_DISPLAY not set")) << c.name << ": " << run.err.toStdString();
+        EXPECT_EQ(run.err.contains("QT_QPA_PLATFORM"), c.platform != nullptr) << c.name;
+    }
+}
+
 TEST(CommandLineTest, RenderAllWritesEveryPatternNumber) {
     QTemporaryDir dir;
     const QString out = dir.filePath("all");

@@ -111,6 +111,19 @@ TEST_F(MultiScreenTest, ScreensAreChosenByIndexOrByName) {
     }
 }
 
+// Separate X screens are all named "screen": the name chooses none of them, the index still does.
+TEST_F(MultiScreenTest, ANameSharedByTwoScreensChoosesNoneAndAnIndexStillChooses) {
+    SetScreens({Screen("screen", 0, 800, 600, 1), Screen("screen", 800, 640, 360, 1.5)});
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    QString error;
+    EXPECT_EQ(CScreenList::FindScreen("screen", &error), nullptr);
+    EXPECT_EQ(error, "2 screens are named 'screen', choose one by its index; the screens are 0 \"screen\", 1 "
+                     "\"screen\"");
+    error.clear();
+    EXPECT_EQ(CScreenList::FindScreen("1", &error), QGuiApplication::screens()[1]);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
 TEST_F(MultiScreenTest, EachScreenIsDescribedOnOneLine) {
     const auto screens = QGuiApplication::screens();
     EXPECT_EQ(CScreenList::Describe(0, screens[0]), "0\tDP-1\t-\t800x600\tscale 1\t60 Hz");

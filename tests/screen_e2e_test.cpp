@@ -64,6 +64,7 @@ public:
         m_process.waitForFinished(5000);
     }
     bool IsRunning() const { return m_process.state() == QProcess::Running; }
+    QProcess& Process() { return m_process; }
 
 private:
     QTemporaryDir m_home;
@@ -138,20 +139,57 @@ TEST(WaylandEndToEnd, ScreenshotEqualsTheHeadlessRenderAtScaleOneAndTwo) {
     }
 }
 
+// Two X screens without Xinerama, each its own root: S takes the window to the other root and back,
+// exact at each screen's size, and Esc and SIGTERM still end the program wherever it stands.
+TEST(SeparateXScreensEndToEnd, SMovesThePatternToTheOtherScreenAndBack) {
+    const QList<QSize> sizes{QSize(1280, 720), QSize(1024, 768)};
+    CXvfbSession x(sizes);
+    if (!x.Missing().isEmpty())
+        GTEST_SKIP() << x.Missing().toStdString();
+    const QImage expected[] = {RenderPatternImage(0, sizes[0], nullptr),
+                               RenderPatternImage(0, sizes[1], nullptr)};
+    for (const bool byEscape : {true, false}) {
+        CVistrelRun vistrel(x.Environment(), {"--pattern", "0"});
+        QImage shot = WaitForShot([&] { return x.Screenshot(0); }, expected[0]);
+        ASSERT_EQ(DifferentPixels(shot, expected[0]), 0);
+        for (const int to : {1, 0, 1}) {
+            ASSERT_TRUE(x.Key("S"));
+            shot = WaitForShot([&] { return x.Screenshot(to); }, expected[to]);
+            EXPECT_EQ(DifferentPixels(shot, expected[to]), 0) << "on screen " << to;
+            // Nothing of the window is left on the screen it came from.
+            const int from = 1 - to;
+            EXPECT_TRUE(PollUntil([&] { return DifferentPixels(x.Screenshot(from), expected[from]) != 0; }))
+                << "still on screen " << from;
+        }
+        if (byEscape)
+            ASSERT_TRUE(x.Key("Escape"));
+        else
+            vistrel.Process().terminate();
+        ASSERT_TRUE(vistrel.Process().waitForFinished(kTimeout)) << (byEscape ? "Esc" : "SIGTERM");
+        if (byEscape) {
+            EXPECT_EQ(vistrel.Process().exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(vistrel.Process().exitCode(), 0);
+        }
+    }
+}
+
 // Two screens from a configuration of Qt's offscreen platform.
 class ScreenChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        WriteScreens("DP-1", "HDMI-2");
+        QFile::setPermissions(m_runtime.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    void WriteScreens(const QString& first, const QString& second) {
         const QJsonArray screens{
-            QJsonObject{{"name", "DP-1"}, {"x", 0}, {"y", 0}, {"width", 1366}, {"height", 768}, {"dpr", 1}},
+            QJsonObject{{"name", first}, {"x", 0}, {"y", 0}, {"width", 1366}, {"height", 768}, {"dpr", 1}},
             QJsonObject{
-                {"name", "HDMI-2"}, {"x", 1366}, {"y", 0}, {"width", 1280}, {"height", 720}, {"dpr", 2}},
+                {"name", second}, {"x", 1366}, {"y", 0}, {"width", 1280}, {"height", 720}, {"dpr", 2}},
         };
         QFile file(m_folder.filePath("screens.json"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
-        QFile::setPermissions(m_runtime.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     struct CResult {
         int status;
@@ -201,6 +239,24 @@ TEST_F(ScreenChoiceTest, AScreenThatDoesNotExistExitsWithStatusTwoAndWritesNothi
             EXPECT_TRUE(run.out.isEmpty());
             EXPECT_TRUE(QDir(m_home.path()).isEmpty()) << choice;
         }
+    }
+}
+
+// Separate X screens are all named "screen": a shared name chooses none and the error gives the indexes.
+TEST_F(ScreenChoiceTest, ANameSharedByTwoScreensIsRefusedWithTheirIndexes) {
+    WriteScreens("screen", "screen");
+    for (const char* mode : {"--pattern", "--slideshow"}) {
+        QStringList arguments{mode};
+        if (QString(mode) == "--pattern")
+            arguments << "13";
+        const CResult run = Run(QStringList(arguments) << "--screen"
+                                                       << "screen");
+        EXPECT_EQ(run.status, kBadArgumentsStatus) << mode;
+        EXPECT_EQ(run.err,
+                  "vistrel: 2 screens are named 'screen', choose one by its index; the screens are 0 "
+                  "\"screen\", 1 \"screen\"\n");
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(QDir(m_home.path()).isEmpty()) << mode;
     }
 }
 

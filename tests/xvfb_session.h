@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -42,19 +43,24 @@ class CXvfbSession {
 public:
     static constexpr int kTimeoutMs = 30000;
 
-    explicit CXvfbSession(QSize screen = QSize(800, 600)) {
+    explicit CXvfbSession(QSize screen = QSize(800, 600)) : CXvfbSession(QList<QSize>{screen}) {}
+    // One X screen of each size, side by side as separate screens (no Xinerama): each its own root window.
+    explicit CXvfbSession(const QList<QSize>& screens) {
         for (const char* tool : {"Xvfb", "xdotool", "import"}) {
             if (QStandardPaths::findExecutable(tool).isEmpty()) {
                 m_missing = QString("%1 is not installed").arg(tool);
                 return;
             }
         }
-        m_server.start("Xvfb",
-                       {"-displayfd", "1", "-screen", "0",
-                        QString("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp",
-                        // Without it the server resets whenever its last client leaves (each xdotool or
-                        // import), and a program that connects during the reset is refused.
-                        "-noreset"});
+        QStringList arguments{"-displayfd", "1"};
+        for (int i = 0; i < screens.size(); ++i)
+            arguments << "-screen" << QString::number(i)
+                      << QString("%1x%2x24").arg(screens[i].width()).arg(screens[i].height());
+        // Without -noreset the server resets whenever its last client leaves (each xdotool or import), and
+        // a program that connects during the reset is refused.
+        m_server.start("Xvfb", arguments << "-nolisten"
+                                         << "tcp"
+                                         << "-noreset");
         QByteArray number;
         // The display number comes once the server accepts clients.
         const bool started = m_server.waitForStarted(kTimeoutMs) && PollUntil([&] {
@@ -90,10 +96,12 @@ public:
         return env;
     }
 
-    // Runs a tool on this display; its output, or nothing when it failed.
-    std::optional<QByteArray> Run(const QString& tool, const QStringList& arguments) const {
+    // Runs a tool on this display (on X screen `screen`); its output, or nothing when it failed.
+    std::optional<QByteArray> Run(const QString& tool, const QStringList& arguments, int screen = 0) const {
         QProcess process;
-        process.setProcessEnvironment(Environment());
+        QProcessEnvironment env = Environment();
+        env.insert("DISPLAY", QString("%1.%2").arg(m_display).arg(screen));
+        process.setProcessEnvironment(env);
         process.start(tool, arguments);
         if (!process.waitForFinished(kTimeoutMs)) {
             process.kill();
@@ -113,8 +121,8 @@ public:
         return result.has_value();
     }
 
-    QImage Screenshot() const {
-        const auto png = Run("import", {"-window", "root", "png:-"});
+    QImage Screenshot(int screen = 0) const {
+        const auto png = Run("import", {"-window", "root", "png:-"}, screen);
         return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
     }
 

@@ -4,6 +4,7 @@
 #include "dialogs/response_time_dlg.h"
 #include "display/demonstration_dlg.h"
 #include "display/screen_list.h"
+#include "display_check.h"
 #include "pattern_app.h"
 #include "settings/settings_store.h"
 
@@ -24,6 +25,16 @@ int main(int argc, char* argv[]) {
     }
     // Ties the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(VISTREL_APP_ID);
+    using Mode = CCommandLine::Mode;
+    const bool needsDisplay = command.mode != Mode::Help && command.mode != Mode::Version &&
+                              command.mode != Mode::List && command.mode != Mode::Render;
+    if (needsDisplay) {
+        const QString problem = FindDisplayProblem();
+        if (!problem.isEmpty()) {
+            err << "vistrel: " << problem << '\n';
+            return 1;
+        }
+    }
 
     switch (command.mode) {
     case CCommandLine::Mode::Help:

@@ -73,10 +73,21 @@ QString CScreenList::Describe(int index, const QScreen* screen) {
 
 QScreen* CScreenList::FindScreen(const QString& choice, QString* error) {
     const auto screens = QGuiApplication::screens();
-    // A name wins over an index: a platform may call a screen "1".
+    // A name wins over an index: a platform may call a screen "1". Separate X screens can share a name,
+    // and then only an index tells them apart.
+    QList<QScreen*> named;
     for (QScreen* screen : screens) {
         if (screen->name() == choice)
-            return screen;
+            named << screen;
+    }
+    if (named.size() == 1)
+        return named.first();
+    if (named.size() > 1) {
+        if (error)
+            *error = QString("%1 screens are named '%2', choose one by its index; %3")
+                         .arg(named.size())
+                         .arg(choice, ScreenNames());
+        return nullptr;
     }
     int index = -1;
     if (ParseWholeNumber(choice, int(screens.size()) - 1, &index))

@@ -26,7 +26,7 @@ public:
     // One line of --list-screens: index, name, maker and model, device resolution, scale, refresh.
     static QString Describe(int index, const QScreen* screen);
     // The screen that `choice` names, by index or by the platform's name; null with `error` set to one
-    // line naming the screens that exist when none matches.
+    // line naming the screens that exist when none matches or the name is shared.
     static QScreen* FindScreen(const QString& choice, QString* error);
     // The screen after `screen` in the platform's order, wrapping; `screen` itself when it is the only one.
     static QScreen* NextScreen(const QScreen* screen);

@@ -68,6 +68,11 @@ void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
                         : QGuiApplication::primaryScreen();
     }
     if (screen && screen != this->screen()) {
+        // Another X screen, outside this one's desktop, takes a new native window, which Qt leaves
+        // unmapped under the old root while the widget still counts as shown: hidden first, it is shown
+        // afresh there.
+        if (isVisible() && this->screen() && !this->screen()->virtualSiblings().contains(screen))
+            hide();
         // Window managers keep a full-screen window where it is: it leaves full screen to move.
         if (isFullScreen())
             setWindowState(windowState() & ~Qt::WindowFullScreen);
