@@ -1,5 +1,6 @@
 #include "display_check.h"
 
+#ifdef VISTREL_DISPLAY_CHECK
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -10,9 +11,11 @@
 #include <xcb/xcb.h>
 
 #include <cstring>
+#endif
 
 namespace vistrel {
 
+#ifdef VISTREL_DISPLAY_CHECK
 namespace {
 
 bool XServerAnswers() {
@@ -93,5 +96,10 @@ QString FindDisplayProblem() {
         parts << "QT_QPA_PLATFORM=" + platform;
     return "no display to show on: " + parts.join(", ");
 }
+#else
+QString FindDisplayProblem() {
+    return {};
+}
+#endif
 
 } // namespace vistrel
