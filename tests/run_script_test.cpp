@@ -12,14 +12,17 @@ TEST(RunScript, SaysThereIsNoDisplayBeforeInstallingOrBuilding) {
     struct {
         const char* name;
         QStringList arguments;
-        const char* display; // empty: none
+        const char* display;  // empty: none
+        const char* platform; // QT_QPA_PLATFORM; empty: none
         bool setsUp;
     } const cases[] = {
-        {"the browser", {}, "", false},
-        {"a pattern", {"--pattern", "3"}, "", false},
-        {"a render", {"--render", "0", "--output", "x.png"}, "", true},
-        {"the help", {"--help"}, "", true},
-        {"the browser on a display", {}, ":99", true},
+        {"the browser", {}, "", "", false},
+        {"a pattern", {"--pattern", "3"}, "", "", false},
+        {"a render", {"--render", "0", "--output", "x.png"}, "", "", true},
+        {"the help", {"--help"}, "", "", true},
+        {"the browser on a display", {}, ":99", "", true},
+        // A platform chosen by hand may need no display: the program itself checks.
+        {"the browser offscreen", {}, "", "offscreen", true},
     };
     for (const auto& c : cases) {
         // A copy of the script whose set-up only leaves a mark and stops it there.
@@ -35,8 +38,11 @@ TEST(RunScript, SaysThereIsNoDisplayBeforeInstallingOrBuilding) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
         if (*c.display)
             env.insert("DISPLAY", c.display);
+        if (*c.platform)
+            env.insert("QT_QPA_PLATFORM", c.platform);
         QProcess run;
         run.setProcessEnvironment(env);
         run.start(root.filePath("run"), c.arguments);
