@@ -83,9 +83,10 @@ public:
         const auto fill = m_times.find(kFillName);
         if (fill == m_times.end() || fill->second <= 0)
             return;
-        std::printf("\nEach render at %dx%d as a ratio to one %dx%d fill (%.2f ms); goal: every render within "
-                    "%.0f ms:\n",
-                    kScreen.width(), kScreen.height(), kFill.width(), kFill.height(), fill->second, kGoalMs);
+        std::printf(
+            "\nEach render at %dx%d as a ratio to one %dx%d fill (%.2f ms); goal: every render within "
+            "%.0f ms:\n",
+            kScreen.width(), kScreen.height(), kFill.width(), kFill.height(), fill->second, kGoalMs);
         double worst = 0;
         bool met = true;
         for (const auto& [name, ms] : m_times) {
@@ -96,9 +97,10 @@ public:
             std::printf("%-44s %9.2f ms %9.1fx %s\n", name.c_str(), ms, ms / fill->second,
                         ms <= kGoalMs ? "" : "OVER");
         }
-        std::printf("Worst render %.2f ms (%.1fx the fill): a full-screen pattern answers Esc within it. Goal "
-                    "%s.\n",
-                    worst, worst / fill->second, met ? "met" : "NOT met");
+        std::printf(
+            "Worst render %.2f ms (%.1fx the fill): a full-screen pattern answers Esc within it. Goal "
+            "%s.\n",
+            worst, worst / fill->second, met ? "met" : "NOT met");
     }
 };
 
