@@ -11,8 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace vistrel {
 
 namespace {
@@ -32,10 +30,7 @@ int LongestWord(const QString& text) {
 // What the edit control shows of `text`: its start, and of each character with its marks only the first
 // units. Laying out a longer text, or one character with thousands of marks, takes seconds to minutes.
 QString ShownPart(const QString& text) {
-    qsizetype units = std::min<qsizetype>(text.size(), CTextSettingDlg::kShownUnits);
-    if (units < text.size() && text.at(units - 1).isHighSurrogate())
-        --units;
-    return CapClusters(QStringView(text).first(units));
+    return CapClusters(WholePrefix(text, CTextSettingDlg::kShownUnits));
 }
 
 } // namespace
