@@ -78,7 +78,9 @@ TEST(FixedDialogs, UnderWaylandAMaximiseRequestIsUndone) {
     });
     demo.kill();
     demo.waitForFinished();
-    ASSERT_TRUE(undone && back.match(out).hasMatch()) << out.toStdString();
+    // A compositor that ends the connection says why on the demo's stderr.
+    ASSERT_TRUE(undone && back.match(out).hasMatch())
+        << out.toStdString() << QString::fromUtf8(demo.readAllStandardError()).toStdString();
     EXPECT_EQ(back.match(out).captured(1), size.match(out).captured(1)) << out.toStdString();
 }
 

@@ -17,10 +17,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* dialog = qobject_cast<QWidget*>(watched);
         if (dialog && event->type() == QEvent::WindowStateChange && (dialog->windowState() & kLarger)) {
-            // Undone once the change is through, not inside its own notification.
-            QMetaObject::invokeMethod(
-                dialog, [dialog] { dialog->setWindowState(dialog->windowState() & ~kLarger); },
-                Qt::QueuedConnection);
+            // Undone at once: left for a later turn of the event loop, the window could commit a frame of
+            // its fixed size in the maximised state, which a Wayland compositor ends the connection for.
+            dialog->setWindowState(dialog->windowState() & ~kLarger);
         }
         return QObject::eventFilter(watched, event);
     }
