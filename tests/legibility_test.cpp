@@ -146,27 +146,6 @@ TEST(TextClustersTest, CapsLongCharactersAndInvisibleRunsOnly) {
         EXPECT_TRUE(CapClusters(c.text) == c.capped) << c.name << ": " << CapClusters(c.text).size();
 }
 
-// The one cut that never leaves half a character: the dialogs, the cluster cap and the rows all use it.
-TEST(LegibilityTilesTest, AWholePrefixNeverSplitsASurrogatePair) {
-    const QString emoji = QString::fromUcs4(U"\U0001F600");
-    struct {
-        const char* name;
-        QString text;
-        qsizetype units;
-        QString prefix;
-    } const cases[] = {
-        {"shorter than the count", "abc", 5, "abc"},
-        {"as long as the count", "abc", 3, "abc"},
-        {"cut between characters", "a" + emoji, 1, "a"},
-        {"cut inside a pair", "a" + emoji, 2, "a"},
-        {"the pair whole", "a" + emoji + "b", 3, "a" + emoji},
-        {"nothing", "abc", 0, ""},
-        {"a negative count", "abc", -4, ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(WholePrefix(c.text, c.units).toString(), c.prefix) << c.name;
-}
-
 // However many marks or invisible characters a text holds, a row lays out a bounded part of it.
 TEST(LegibilityTilesTest, HostileTextsLayOutNoMoreThanARowCanShow) {
     const QFontMetrics metrics = TileMetrics();

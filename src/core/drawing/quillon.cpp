@@ -377,10 +377,7 @@ QImage CQuillon::LoadPicture(const QString& path, const std::function<QSize(cons
             return cached->image;
     }
 
-    // Qt's limit is one for the whole process, read by every decoder on every thread: set once, by the
-    // first load, never written again while another thread may be decoding.
-    static const bool limitSet = (QImageReader::setAllocationLimit(kAllocationLimitMb), true);
-    Q_UNUSED(limitSet);
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     CachedPicture entry;

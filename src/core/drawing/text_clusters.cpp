@@ -4,12 +4,16 @@
 
 namespace vistrel {
 
-QStringView WholePrefix(QStringView text, qsizetype units) {
-    if (text.size() <= units)
-        return text;
-    const qsizetype n = qMax<qsizetype>(0, units);
-    return text.first(n > 0 && text.at(n - 1).isHighSurrogate() ? n - 1 : n);
+namespace {
+
+// The first `units` of `piece`, one fewer when that would split a surrogate pair.
+QStringView Head(QStringView piece, qsizetype units) {
+    if (piece.size() <= units)
+        return piece;
+    return piece.first(piece.at(units - 1).isHighSurrogate() ? units - 1 : units);
 }
+
+} // namespace
 
 QString CapClusters(QStringView text) {
     QString capped;
@@ -22,7 +26,7 @@ QString CapClusters(QStringView text) {
         formatRun =
             cluster.size() == 1 && cluster.at(0).category() == QChar::Other_Format ? formatRun + 1 : 0;
         if (formatRun <= kClusterUnits)
-            capped += WholePrefix(cluster, kClusterUnits);
+            capped += Head(cluster, kClusterUnits);
         start = end;
     }
     return capped;

@@ -10,10 +10,6 @@ namespace vistrel {
 // same holds for a run of invisible format characters.
 constexpr int kClusterUnits = 32;
 
-// The first `units` UTF-16 units of `text` (none for a negative count), one fewer when that would split a
-// surrogate pair; all of it when it is no longer.
-QStringView WholePrefix(QStringView text, qsizetype units);
-
 // `text` with every character cut to its first kClusterUnits units with its marks, and every run of
 // format characters without width (zero-width spaces, joiners, direction marks) to its first
 // kClusterUnits, never inside a surrogate pair; unchanged when nothing is that long.

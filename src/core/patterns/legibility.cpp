@@ -55,8 +55,12 @@ constexpr double kLargestGlyphImage = 64;
 
 // A prefix of at most `units` UTF-16 units that does not end in half a character.
 QString Prefix(const QString& text, qsizetype units) {
-    // The whole text is shared, not copied.
-    return text.size() <= units ? text : WholePrefix(text, units).toString();
+    if (text.size() <= units)
+        return text;
+    qsizetype n = qMax<qsizetype>(0, units);
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
 }
 
 // Where cutting a text for a row `width` pixels wide starts looking.

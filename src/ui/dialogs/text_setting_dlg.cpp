@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vistrel {
 
 namespace {
@@ -30,7 +32,10 @@ int LongestWord(const QString& text) {
 // What the edit control shows of `text`: its start, and of each character with its marks only the first
 // units. Laying out a longer text, or one character with thousands of marks, takes seconds to minutes.
 QString ShownPart(const QString& text) {
-    return CapClusters(WholePrefix(text, CTextSettingDlg::kShownUnits));
+    qsizetype units = std::min<qsizetype>(text.size(), CTextSettingDlg::kShownUnits);
+    if (units < text.size() && text.at(units - 1).isHighSurrogate())
+        --units;
+    return CapClusters(QStringView(text).first(units));
 }
 
 } // namespace
