@@ -14,6 +14,7 @@ CMotionDriver::~CMotionDriver() {
 }
 
 CMotionDriver::EStart CMotionDriver::StartTimer(std::uint32_t milliseconds) {
+    m_ticker.Stop(); // one way at a time
     if (m_timer.IsRunning() || !m_timer.SetOwner(this, &CMotionDriver::TimerTick) ||
         !m_timer.SetPeriod(milliseconds))
         return EStart::TimerRefused;
@@ -21,6 +22,7 @@ CMotionDriver::EStart CMotionDriver::StartTimer(std::uint32_t milliseconds) {
 }
 
 CMotionDriver::EStart CMotionDriver::StartFrames(QWindow* window) {
+    m_timer.Stop(); // one way at a time
     m_clock.Reset();
     if (!m_ticker.Start(window))
         return EStart::NoWindow;

@@ -15,7 +15,8 @@ class QWindow;
 
 namespace vistrel {
 
-// What moves a moving picture on, for every moving thing of the program. Two ways, one at a time:
+// What moves a moving picture on, for every moving thing of the program. Two ways, one at a time (a
+// start stops the other way):
 // - by a timer: a tick every period on the timer's own thread; the tick moves the picture and asks for
 //   it to be shown (AskToShow), and the UI thread hears of it through ShowTicks;
 // - by the display's frames (where the platform does not time them, a timer at the screen's rate
@@ -50,7 +51,7 @@ public:
     void SetFrameStep(FrameStep step) { m_frameStep = std::move(step); }
     void SetPresent(Present present) { m_present = std::move(present); }
 
-    // Ticks every `milliseconds` on the timer's thread.
+    // Ticks every `milliseconds` on the timer's thread; refused while the timer runs.
     EStart StartTimer(std::uint32_t milliseconds);
     // Follows the frames of `window`; the frame clock starts afresh.
     EStart StartFrames(QWindow* window);
