@@ -38,18 +38,18 @@ protected:
 
     CMotionDriver m_driver;
     CSimulatedDisplay m_display{60, 0}; // steady, so a gap of n periods is n frames exactly
-    QRect m_changed; // what the next step says it changed
+    QRect m_changed;                    // what the next step says it changed
     std::vector<int> m_steps;
     std::vector<QRect> m_presented;
 };
 
-struct SGap {
+struct CGap {
     const char* name;
     double periods; // from the last presented frame
     int frames;     // the step is asked to move
 };
 
-class MotionDriverGaps : public MotionDriverFrames, public ::testing::WithParamInterface<SGap> {};
+class MotionDriverGaps : public MotionDriverFrames, public ::testing::WithParamInterface<CGap> {};
 
 // Each frame moves the picture as many frames on as passed, but never further than the bound.
 TEST_P(MotionDriverGaps, StepMovesThePassedFramesUpToTheBound) {
@@ -65,9 +65,9 @@ TEST_P(MotionDriverGaps, StepMovesThePassedFramesUpToTheBound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gaps, MotionDriverGaps,
-    ::testing::Values(SGap{"NextFrame", 1, 1}, SGap{"OneSkipped", 2, 2},
-                      SGap{"JustBelowTheBound", CFrameClock::kMaxCatchUp - 1, CFrameClock::kMaxCatchUp - 1},
-                      SGap{"SuspendedMachine", 10.0 * CFrameClock::kMaxCatchUp, CFrameClock::kMaxCatchUp}),
+    ::testing::Values(CGap{"NextFrame", 1, 1}, CGap{"OneSkipped", 2, 2},
+                      CGap{"JustBelowTheBound", CFrameClock::kMaxCatchUp - 1, CFrameClock::kMaxCatchUp - 1},
+                      CGap{"SuspendedMachine", 10.0 * CFrameClock::kMaxCatchUp, CFrameClock::kMaxCatchUp}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A frame that changed nothing still presents a pixel, or the display would send no further frames; a
@@ -90,17 +90,17 @@ TEST_F(MotionDriverFrames, TimestampThatDoesNotMoveOnIsNoFrame) {
     EXPECT_EQ(m_presented.size(), 1u);
 }
 
-struct STimerStart {
+struct CTimerStart {
     const char* name;
     std::uint32_t period;
     bool runningBefore;
     EStart result;
 };
 
-class MotionDriverTimerStart : public ::testing::TestWithParam<STimerStart> {};
+class MotionDriverTimerStart : public ::testing::TestWithParam<CTimerStart> {};
 
 TEST_P(MotionDriverTimerStart, RefusesPeriodsOutsideTheRangeAndASecondStart) {
-    const STimerStart c = GetParam();
+    const CTimerStart c = GetParam();
     CMotionDriver driver;
     if (c.runningBefore) {
         ASSERT_EQ(driver.StartTimer(10), EStart::Started);
@@ -114,12 +114,12 @@ TEST_P(MotionDriverTimerStart, RefusesPeriodsOutsideTheRangeAndASecondStart) {
 INSTANTIATE_TEST_SUITE_P(
     Starts, MotionDriverTimerStart,
     ::testing::Values(
-        STimerStart{"Shortest", CMultimediaTimer<CMotionDriver>::kMinPeriod, false, EStart::Started},
-        STimerStart{"Longest", CMultimediaTimer<CMotionDriver>::kMaxPeriod, false, EStart::Started},
-        STimerStart{"ZeroPeriod", 0, false, EStart::TimerRefused},
-        STimerStart{"BeyondTheLongest", CMultimediaTimer<CMotionDriver>::kMaxPeriod + 1, false,
+        CTimerStart{"Shortest", CMultimediaTimer<CMotionDriver>::kMinPeriod, false, EStart::Started},
+        CTimerStart{"Longest", CMultimediaTimer<CMotionDriver>::kMaxPeriod, false, EStart::Started},
+        CTimerStart{"ZeroPeriod", 0, false, EStart::TimerRefused},
+        CTimerStart{"BeyondTheLongest", CMultimediaTimer<CMotionDriver>::kMaxPeriod + 1, false,
                     EStart::TimerRefused},
-        STimerStart{"WhileRunning", 10, true, EStart::TimerRefused}),
+        CTimerStart{"WhileRunning", 10, true, EStart::TimerRefused}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MotionDriverStart, FramesNeedAWindowAndOneWayRunsAtATime) {
