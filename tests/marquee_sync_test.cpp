@@ -100,8 +100,8 @@ TEST_F(MarqueeSyncTest, ClosingLeavesNoFrameAfterIt) {
         m_window->resize(320, 200);
         int frames = 0;
         QObject counter;
-        QObject::connect(&m_window->MarqueeRunner().Driver().Ticker(), &CFrameTicker::FramePresented, &counter,
-                         [&] { ++frames; });
+        QObject::connect(&m_window->MarqueeRunner().Driver().Ticker(), &CFrameTicker::FramePresented,
+                         &counter, [&] { ++frames; });
         m_window->show();
         m_window->repaint();
         ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 3; }, 5000));

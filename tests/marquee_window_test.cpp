@@ -132,7 +132,8 @@ TEST_F(MarqueeWindowTest, ClosingStopsTheTimerBeforeTheWindowGoes) {
         ASSERT_TRUE(m_window->MarqueeRunner().IsTimerRunning());
         // Ticks and their repaint requests are on the way.
         const int x = m_window->MarqueeRunner().Marquee().X();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->MarqueeRunner().Marquee().X() <= x - 1 - round; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return m_window->MarqueeRunner().Marquee().X() <= x - 1 - round; }, 5000));
         QTest::keyClick(m_window, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(m_window.isNull());
@@ -148,7 +149,8 @@ TEST_F(MarqueeWindowTest, TinyWindowsRunTheMarqueeWithoutHarm) {
         // Where the marquee runs, it ticks a few times.
         for (int tick = 0; tick < 3 && m_window->MarqueeRunner().IsTimerRunning(); ++tick) {
             const int x = m_window->MarqueeRunner().Marquee().X();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->MarqueeRunner().Marquee().X() != x; }, 5000)) << size.width();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->MarqueeRunner().Marquee().X() != x; }, 5000))
+                << size.width();
         }
         delete m_window.data();
     }

@@ -138,7 +138,8 @@ TEST_F(ResponseTimeSyncTest, WithoutDisplayTimingSaysNotSyncedAndStillMoves) {
     Dialog().StartStopButton()->click();
     EXPECT_FALSE(Dialog().IsRunning()); // no timer
     EXPECT_TRUE(Dialog().IsFrameDriven());
-    ASSERT_TRUE(WaitFor([&] { return Dialog().Driver().Clock().Presentations() > CFrameClock::kWarmUp + 2; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return Dialog().Driver().Clock().Presentations() > CFrameClock::kWarmUp + 2; }));
     EXPECT_TRUE(Bar().StatusText().startsWith("Not synced")) << Bar().StatusText().toStdString();
     EXPECT_EQ(Bar().Lamp(), ELamp::Off);
     EXPECT_GT(Dialog().Motion().X(), 0);
@@ -219,7 +220,8 @@ TEST_P(ResponseTimeCleanStop, NoFrameAfterTheClose) {
         QObject counter;
         int frames = 0;
         Dialog().Driver().Ticker().SetSource(GetParam());
-        QObject::connect(&Dialog().Driver().Ticker(), &CFrameTicker::FramePresented, &counter, [&] { ++frames; });
+        QObject::connect(&Dialog().Driver().Ticker(), &CFrameTicker::FramePresented, &counter,
+                         [&] { ++frames; });
         SetSync(true);
         Dialog().VelocitySlider()->setValue(10);
         Dialog().StartStopButton()->click();
