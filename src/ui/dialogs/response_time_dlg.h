@@ -52,7 +52,8 @@ public:
     void StartTimer();
     bool IsRunning() const { return m_driver.IsTimerRunning(); }
     bool IsFrameDriven() const { return m_driver.IsFrameDriven(); }
-    // Synced, every display frame moves the square v pixels for each display frame since the last one.
+    // What moves the square: the timer, or synced the display's frames, each v pixels for every display
+    // frame since the last one.
     CMotionDriver& Driver() { return m_driver; }
     CSyncStatusBar* SyncBar() const { return m_syncBar; }
     std::uint32_t TimerPeriod() const { return m_driver.TimerPeriod(); }
