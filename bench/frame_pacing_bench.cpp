@@ -120,7 +120,7 @@ void MeasureRealDisplay() {
     QEventLoop loop;
     QTimer::singleShot(2000, &loop, &QEventLoop::quit);
     loop.exec();
-    const CFrameClock& clock = dialog->FrameClock();
+    const CFrameClock& clock = dialog->Driver().Clock();
     std::printf("real display (%s): %.2f Hz measured over %lld frames, jitter %.3f ms, %lld dropped, %s\n",
                 qPrintable(platform), clock.RefreshRate(), (long long)clock.FrameNumber(),
                 clock.Jitter() / 1e6, (long long)clock.DroppedFrames(),

@@ -57,14 +57,14 @@ void BM_MarqueeWindowFrame(benchmark::State& state) {
     const QSize size = kSizes[state.range(0)];
     CDemonstrationDlg window(Settings(int(state.range(1))));
     // The benchmark ticks by hand: the window's own timer is kept from starting.
-    window.SetMarqueePeriod(0);
+    window.MarqueeRunner().SetPeriod(0);
     window.SetPattern(126);
     window.resize(size);
     window.show();
     window.repaint();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        window.MarqueeTick();
+        window.MarqueeRunner().Tick();
         QCoreApplication::processEvents(); // the queued repaint request
         QCoreApplication::processEvents(); // the paint
     }

@@ -38,7 +38,7 @@ protected:
         m_window->resize(320, 200);
         m_window->show();
         m_window->repaint();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->Marquee().IsPrepared(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->MarqueeRunner().Marquee().IsPrepared(); }, 5000));
         return *m_window;
     }
 
@@ -60,12 +60,12 @@ TEST_F(MarqueeSyncTest, TheSettingIsOffUnlessStored) {
 // Synced, the frames move the text and no timer runs; without display timing it still moves.
 TEST_F(MarqueeSyncTest, FramesDriveTheTextInsteadOfTheTimer) {
     CDemonstrationDlg& window = Open();
-    EXPECT_TRUE(window.IsMarqueeFrameDriven());
-    EXPECT_FALSE(window.IsMarqueeTimerRunning());
-    EXPECT_GE(window.MarqueeStep(), 1);
-    const int x = window.Marquee().X();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Marquee().X() < x; }, 5000));
-    EXPECT_FALSE(window.MarqueeClock().IsDisplayTimed());
+    EXPECT_TRUE(window.MarqueeRunner().IsFrameDriven());
+    EXPECT_FALSE(window.MarqueeRunner().IsTimerRunning());
+    EXPECT_GE(window.MarqueeRunner().Step(), 1);
+    const int x = window.MarqueeRunner().Marquee().X();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.MarqueeRunner().Marquee().X() < x; }, 5000));
+    EXPECT_FALSE(window.MarqueeRunner().Clock().IsDisplayTimed());
     EXPECT_TRUE(m_messages.isEmpty());
 }
 
@@ -74,20 +74,20 @@ TEST_F(MarqueeSyncTest, FramesDriveTheTextInsteadOfTheTimer) {
 TEST_F(MarqueeSyncTest, PlaceIsAFunctionOfTheFrameNumber) {
     for (const double rate : {60.0, 144.0, 240.0}) {
         CDemonstrationDlg& window = Open();
-        window.MarqueeFrames().Stop(); // the test presents the frames
+        window.MarqueeRunner().Driver().Ticker().Stop(); // the test presents the frames
         const int right = window.Surface().width();
-        const int width = window.Marquee().TextWidth();
-        ASSERT_EQ(window.Marquee().X(), right);
+        const int width = window.MarqueeRunner().Marquee().TextWidth();
+        ASSERT_EQ(window.MarqueeRunner().Marquee().X(), right);
         CSimulatedDisplay display(rate, 1.0, 3);
         display.Skip(100);
         const long long cycle = right + width + 1;
         for (int i = 0; i < 2000; ++i) {
-            window.OnMarqueeFrame(display.Next());
-            const long long moved = display.Frame() * window.MarqueeStep();
-            ASSERT_EQ(window.Marquee().X(), right - int(moved % cycle))
+            window.MarqueeRunner().Driver().OnFramePresented(display.Next());
+            const long long moved = display.Frame() * window.MarqueeRunner().Step();
+            ASSERT_EQ(window.MarqueeRunner().Marquee().X(), right - int(moved % cycle))
                 << rate << " Hz, frame " << display.Frame();
         }
-        EXPECT_EQ(window.MarqueeClock().DroppedFrames(), 1);
+        EXPECT_EQ(window.MarqueeRunner().Clock().DroppedFrames(), 1);
         delete m_window.data();
     }
 }
@@ -95,13 +95,13 @@ TEST_F(MarqueeSyncTest, PlaceIsAFunctionOfTheFrameNumber) {
 TEST_F(MarqueeSyncTest, ClosingLeavesNoFrameAfterIt) {
     for (const auto source : {CFrameTicker::ESource::Timer, CFrameTicker::ESource::WindowUpdates}) {
         m_window = new CDemonstrationDlg(&m_settings.Store());
-        m_window->MarqueeFrames().SetSource(source);
+        m_window->MarqueeRunner().Driver().Ticker().SetSource(source);
         m_window->SetPattern(126);
         m_window->resize(320, 200);
         int frames = 0;
         QObject counter;
-        QObject::connect(&m_window->MarqueeFrames(), &CFrameTicker::FramePresented, &counter,
-                         [&] { ++frames; });
+        QObject::connect(&m_window->MarqueeRunner().Driver().Ticker(), &CFrameTicker::FramePresented,
+                         &counter, [&] { ++frames; });
         m_window->show();
         m_window->repaint();
         ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 3; }, 5000));

@@ -61,14 +61,14 @@ protected:
 TEST_F(MarqueeWindowTest, TheFirstPaintPreparesTheMarqueeAndItsTimerScrollsTheTextIn) {
     Make();
     ShowAndPaint();
-    EXPECT_TRUE(m_window->Marquee().IsPrepared());
-    EXPECT_TRUE(m_window->IsMarqueeTimerRunning());
-    EXPECT_EQ(m_window->Marquee().Text(), "MARQUEE");
-    EXPECT_LE(m_window->Marquee().X(), 320);
+    EXPECT_TRUE(m_window->MarqueeRunner().Marquee().IsPrepared());
+    EXPECT_TRUE(m_window->MarqueeRunner().IsTimerRunning());
+    EXPECT_EQ(m_window->MarqueeRunner().Marquee().Text(), "MARQUEE");
+    EXPECT_LE(m_window->MarqueeRunner().Marquee().X(), 320);
     // The text enters at the right edge and moves left; the surface shows it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return SurfaceHasInk(); }, 5000));
-    const int x = m_window->Marquee().X();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->Marquee().X() < x; }, 5000));
+    const int x = m_window->MarqueeRunner().Marquee().X();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->MarqueeRunner().Marquee().X() < x; }, 5000));
     EXPECT_TRUE(m_messages.isEmpty());
     // Steps do not leave the marquee.
     QTest::keyClick(m_window, Qt::Key_Return);
@@ -80,8 +80,8 @@ TEST_F(MarqueeWindowTest, RepaintsAreAskedForOnlyWhereTheTextMoved) {
     CPaintRecorder recorder;
     m_window->installEventFilter(&recorder);
     ShowAndPaint();
-    const QRect text = m_window->Marquee().TextRect(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->Marquee().X() < 1250; }, 5000));
+    const QRect text = m_window->MarqueeRunner().Marquee().TextRect(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->MarqueeRunner().Marquee().X() < 1250; }, 5000));
     recorder.rects.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.rects.size() >= 5; }, 5000));
     for (const QRect& r : recorder.rects) {
@@ -95,44 +95,45 @@ TEST_F(MarqueeWindowTest, TheTextIsReadOncePerWindow) {
     ShowAndPaint();
     ASSERT_TRUE(m_settings.Store().WriteString("Path", "Marquee", "CHANGED"));
     m_window->repaint();
-    EXPECT_EQ(m_window->Marquee().Text(), "MARQUEE");
+    EXPECT_EQ(m_window->MarqueeRunner().Marquee().Text(), "MARQUEE");
     delete m_window.data();
     Make();
     ShowAndPaint();
-    EXPECT_EQ(m_window->Marquee().Text(), "CHANGED");
+    EXPECT_EQ(m_window->MarqueeRunner().Marquee().Text(), "CHANGED");
 }
 
 TEST_F(MarqueeWindowTest, ATimerThatCannotRunIsReportedOnceAndTheTextStaysOutside) {
     Make();
-    m_window->SetMarqueePeriod(0); // a period no timer accepts
+    m_window->MarqueeRunner().SetPeriod(0); // a period no timer accepts
     ShowAndPaint();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_messages, QStringList{"Timer Error"});
-    EXPECT_FALSE(m_window->IsMarqueeTimerRunning());
+    EXPECT_FALSE(m_window->MarqueeRunner().IsTimerRunning());
     for (int i = 0; i < 3; ++i) {
         m_window->repaint();
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(m_messages, QStringList{"Timer Error"});
-    EXPECT_EQ(m_window->Marquee().X(), 320);
+    EXPECT_EQ(m_window->MarqueeRunner().Marquee().X(), 320);
     EXPECT_FALSE(SurfaceHasInk());
 }
 
 TEST_F(MarqueeWindowTest, TheSlideShowNeverStartsTheMarquee) {
     Make(true);
     ShowAndPaint();
-    EXPECT_FALSE(m_window->Marquee().IsPrepared());
-    EXPECT_FALSE(m_window->IsMarqueeTimerRunning());
+    EXPECT_FALSE(m_window->MarqueeRunner().Marquee().IsPrepared());
+    EXPECT_FALSE(m_window->MarqueeRunner().IsTimerRunning());
 }
 
 TEST_F(MarqueeWindowTest, ClosingStopsTheTimerBeforeTheWindowGoes) {
     for (int round = 0; round < 5; ++round) {
         Make();
         ShowAndPaint();
-        ASSERT_TRUE(m_window->IsMarqueeTimerRunning());
+        ASSERT_TRUE(m_window->MarqueeRunner().IsTimerRunning());
         // Ticks and their repaint requests are on the way.
-        const int x = m_window->Marquee().X();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->Marquee().X() <= x - 1 - round; }, 5000));
+        const int x = m_window->MarqueeRunner().Marquee().X();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return m_window->MarqueeRunner().Marquee().X() <= x - 1 - round; }, 5000));
         QTest::keyClick(m_window, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(m_window.isNull());
@@ -146,9 +147,10 @@ TEST_F(MarqueeWindowTest, TinyWindowsRunTheMarqueeWithoutHarm) {
         Make(false, size);
         ShowAndPaint();
         // Where the marquee runs, it ticks a few times.
-        for (int tick = 0; tick < 3 && m_window->IsMarqueeTimerRunning(); ++tick) {
-            const int x = m_window->Marquee().X();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->Marquee().X() != x; }, 5000)) << size.width();
+        for (int tick = 0; tick < 3 && m_window->MarqueeRunner().IsTimerRunning(); ++tick) {
+            const int x = m_window->MarqueeRunner().Marquee().X();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->MarqueeRunner().Marquee().X() != x; }, 5000))
+                << size.width();
         }
         delete m_window.data();
     }

@@ -159,12 +159,12 @@ TEST_F(MultiScreenTest, ANewResolutionOfTheScreenIsCoveredAtItsNewSize) {
 
 TEST_F(MultiScreenTest, TheMarqueeStartsAfreshOnTheNextScreen) {
     Open(kMarqueePattern, Named("DP-1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->IsMarqueeTimerRunning(); }));
-    EXPECT_EQ(m_window->Marquee().Area(), QRect(0, 0, 800, 600));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->MarqueeRunner().IsTimerRunning(); }));
+    EXPECT_EQ(m_window->MarqueeRunner().Marquee().Area(), QRect(0, 0, 800, 600));
     QTest::keyClick(m_window, Qt::Key_S);
     ASSERT_TRUE(WaitForScreen("HDMI-2", QSize(960, 540)));
-    EXPECT_EQ(m_window->Marquee().Area(), QRect(0, 0, 960, 540));
-    EXPECT_TRUE(m_window->IsMarqueeTimerRunning());
+    EXPECT_EQ(m_window->MarqueeRunner().Marquee().Area(), QRect(0, 0, 960, 540));
+    EXPECT_TRUE(m_window->MarqueeRunner().IsTimerRunning());
 }
 
 TEST_F(MultiScreenTest, AScreenGoingAwayMovesThePatternToOneThatRemains) {

@@ -148,8 +148,8 @@ TEST_F(ResponseTimeDlgTest, OpensWithTheInitialValues) {
     EXPECT_EQ(d.DirectionButton(1)->text(), "Horizontal");
     EXPECT_EQ(d.DirectionButton(2)->text(), "Vertical");
     EXPECT_FALSE(d.IsRunning());
-    EXPECT_EQ(d.BackgroundColour(), kGreen);
-    EXPECT_EQ(d.BoxColour(), kBlue);
+    EXPECT_EQ(d.BackgroundColor(), kGreen);
+    EXPECT_EQ(d.BoxColor(), kBlue);
     const CResponseTimeMotion motion = d.Motion();
     EXPECT_EQ(motion.X(), 0);
     EXPECT_EQ(motion.Y(), 0);
@@ -288,9 +288,9 @@ TEST_F(ResponseTimeDlgTest, ColourChosenWhileRunningRepaintsFieldAndNextTickUses
 
     const QRgb red = 0xFFFF0000, yellow = 0xFFFFFF00;
     ChooseColour(d.BackgroundSwatch(), red);
-    EXPECT_EQ(d.BackgroundColour(), red);
+    EXPECT_EQ(d.BackgroundColor(), red);
     ChooseColour(d.BoxSwatch(), yellow);
-    EXPECT_EQ(d.BoxColour(), yellow);
+    EXPECT_EQ(d.BoxColor(), yellow);
     EXPECT_TRUE(d.IsRunning());
 
     // The whole field is repainted in the new colour and the square comes back in its new colours.
@@ -327,7 +327,7 @@ TEST_F(ResponseTimeDlgTest, CancelledColourDialogChangesNothing) {
     QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(Dialog().BackgroundSwatch(), &release);
-    EXPECT_EQ(Dialog().BackgroundColour(), kGreen);
+    EXPECT_EQ(Dialog().BackgroundColor(), kGreen);
 }
 
 // Cancel, the close box and destruction while the square runs at full speed.

@@ -78,7 +78,7 @@ TEST_P(ResponseTimeFramePacing, PlaceIsAFunctionOfTheFrameNumber) {
     const SPacing pacing = GetParam();
     SetSync(true);
     Dialog().VelocitySlider()->setValue(pacing.velocity);
-    Dialog().FrameClock().SetDisplayTimed(true);
+    Dialog().Driver().Clock().SetDisplayTimed(true);
     CSimulatedDisplay display(pacing.rate, 1.0, 7);
     display.Skip(400);
 
@@ -86,13 +86,13 @@ TEST_P(ResponseTimeFramePacing, PlaceIsAFunctionOfTheFrameNumber) {
     const int right = Dialog().Field().width() - side;
     const int bottom = Dialog().Field().height() - side;
     for (int i = 0; i < 1200; ++i) {
-        Dialog().OnFramePresented(display.Next());
+        Dialog().Driver().OnFramePresented(display.Next());
         const long long n = display.Frame();
         const CResponseTimeMotion motion = Dialog().Motion();
         ASSERT_EQ(motion.X(), Fold(n * pacing.velocity, right)) << "frame " << n;
         ASSERT_EQ(motion.Y(), Fold(n * pacing.velocity, bottom)) << "frame " << n;
     }
-    EXPECT_EQ(Dialog().FrameClock().DroppedFrames(), 1);
+    EXPECT_EQ(Dialog().Driver().Clock().DroppedFrames(), 1);
     EXPECT_EQ(Bar().Lamp(), ELamp::Red);
     EXPECT_TRUE(Bar().StatusText().startsWith("Synced at")) << Bar().StatusText().toStdString();
     EXPECT_TRUE(Bar().StatusText().contains("1 dropped"));
@@ -118,15 +118,15 @@ TEST_F(ResponseTimeSyncTest, AnyChangeResetsTheLamp) {
         [](CResponseTimeDlg& d) { d.DirectionButton(CResponseTimeMotion::DirectionVertical)->click(); },
     };
     SetSync(true);
-    Dialog().FrameClock().SetDisplayTimed(true);
+    Dialog().Driver().Clock().SetDisplayTimed(true);
     CSimulatedDisplay display(144, 1.0);
     for (const auto& change : changes) {
         display.Skip(display.Frame() + 50);
         for (int i = 0; i < 100; ++i)
-            Dialog().OnFramePresented(display.Next());
+            Dialog().Driver().OnFramePresented(display.Next());
         ASSERT_EQ(Bar().Lamp(), ELamp::Red);
         change(Dialog());
-        EXPECT_EQ(Dialog().FrameClock().DroppedFrames(), 0);
+        EXPECT_EQ(Dialog().Driver().Clock().DroppedFrames(), 0);
         EXPECT_EQ(Bar().Lamp(), ELamp::Green);
         EXPECT_TRUE(Bar().StatusText().contains("0 dropped"));
     }
@@ -138,7 +138,8 @@ TEST_F(ResponseTimeSyncTest, WithoutDisplayTimingSaysNotSyncedAndStillMoves) {
     Dialog().StartStopButton()->click();
     EXPECT_FALSE(Dialog().IsRunning()); // no timer
     EXPECT_TRUE(Dialog().IsFrameDriven());
-    ASSERT_TRUE(WaitFor([&] { return Dialog().FrameClock().Presentations() > CFrameClock::kWarmUp + 2; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return Dialog().Driver().Clock().Presentations() > CFrameClock::kWarmUp + 2; }));
     EXPECT_TRUE(Bar().StatusText().startsWith("Not synced")) << Bar().StatusText().toStdString();
     EXPECT_EQ(Bar().Lamp(), ELamp::Off);
     EXPECT_GT(Dialog().Motion().X(), 0);
@@ -188,15 +189,15 @@ TEST_F(ResponseTimeSyncTest, FramesRepaintOnlyWhatChanged) {
     Dialog().DirectionButton(CResponseTimeMotion::DirectionHorizontal)->click();
     ASSERT_GT(Dialog().Field().height(), 200);
     for (const auto source : {CFrameTicker::ESource::Timer, CFrameTicker::ESource::WindowUpdates}) {
-        Dialog().FrameTicker().SetSource(source);
+        Dialog().Driver().Ticker().SetSource(source);
         SetSync(true);
         Dialog().StartStopButton()->click();
-        ASSERT_TRUE(WaitFor([&] { return Dialog().FrameClock().Presentations() >= 3; }));
+        ASSERT_TRUE(WaitFor([&] { return Dialog().Driver().Clock().Presentations() >= 3; }));
         CFieldPaints paints(Dialog().Field());
         Dialog().installEventFilter(&paints);
-        const std::int64_t from = Dialog().FrameClock().Presentations();
+        const std::int64_t from = Dialog().Driver().Clock().Presentations();
         ASSERT_TRUE(WaitFor(
-            [&] { return Dialog().FrameClock().Presentations() >= from + 10 && !paints.rects.empty(); }));
+            [&] { return Dialog().Driver().Clock().Presentations() >= from + 10 && !paints.rects.empty(); }));
         Dialog().removeEventFilter(&paints);
         Dialog().StartStopButton()->click();
         // Two squares of side 60 on one row.
@@ -218,8 +219,9 @@ TEST_P(ResponseTimeCleanStop, NoFrameAfterTheClose) {
         }
         QObject counter;
         int frames = 0;
-        Dialog().FrameTicker().SetSource(GetParam());
-        QObject::connect(&Dialog().FrameTicker(), &CFrameTicker::FramePresented, &counter, [&] { ++frames; });
+        Dialog().Driver().Ticker().SetSource(GetParam());
+        QObject::connect(&Dialog().Driver().Ticker(), &CFrameTicker::FramePresented, &counter,
+                         [&] { ++frames; });
         SetSync(true);
         Dialog().VelocitySlider()->setValue(10);
         Dialog().StartStopButton()->click();

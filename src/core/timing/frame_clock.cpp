@@ -44,7 +44,7 @@ int CFrameClock::AddPresentation(std::int64_t nanoseconds) {
         return 1;
     }
 
-    const SSample last = m_samples.back();
+    const CSample last = m_samples.back();
     const bool measured = IsMeasured();
     std::int64_t step = 1;
     // Until there is a line, the median of the first intervals is the period and the last timestamp the
@@ -70,7 +70,7 @@ int CFrameClock::AddPresentation(std::int64_t nanoseconds) {
         const double off = std::abs(double(nanoseconds) - LineTime(last.frame + step));
         m_offLine = off > kTrim * m_period ? m_offLine + 1 : 0;
         if (m_offLine >= kRestartAfter) {
-            const SSample newest = m_samples.back();
+            const CSample newest = m_samples.back();
             m_samples.assign(1, newest);
             m_intervals = 0;
             m_period = 0;
@@ -106,14 +106,14 @@ bool CFrameClock::Fit() {
         return false;
     const std::int64_t frame0 = m_samples.front().frame;
     const std::int64_t time0 = m_samples.front().time;
-    struct SLine {
+    struct CLine {
         double slope = 0, intercept = 0;
         bool valid = false;
     };
     // Least squares of time against frame number over the samples that `keep` accepts.
     const auto fit = [&](auto keep) {
         double n = 0, sx = 0, sy = 0;
-        for (const SSample& s : m_samples) {
+        for (const CSample& s : m_samples) {
             const double x = double(s.frame - frame0), y = double(s.time - time0);
             if (keep(x, y)) {
                 n += 1;
@@ -121,12 +121,12 @@ bool CFrameClock::Fit() {
                 sy += y;
             }
         }
-        SLine line;
+        CLine line;
         if (n < 3)
             return line;
         const double mx = sx / n, my = sy / n;
         double sxx = 0, sxy = 0;
-        for (const SSample& s : m_samples) {
+        for (const CSample& s : m_samples) {
             const double x = double(s.frame - frame0), y = double(s.time - time0);
             if (keep(x, y)) {
                 sxx += (x - mx) * (x - mx);
@@ -141,11 +141,11 @@ bool CFrameClock::Fit() {
         return line;
     };
 
-    const SLine first = fit([](double, double) { return true; });
+    const CLine first = fit([](double, double) { return true; });
     if (!first.valid)
         return false;
     const double limit = kTrim * first.slope;
-    SLine line =
+    CLine line =
         fit([&](double x, double y) { return std::abs(y - (first.intercept + first.slope * x)) <= limit; });
     if (!line.valid)
         line = first;
@@ -155,7 +155,7 @@ bool CFrameClock::Fit() {
     // The spread counts every sample, those left out of the line too, each at most half a period off: a
     // few stray timestamps barely move it, frames that keep no time do.
     double squares = 0;
-    for (const SSample& s : m_samples) {
+    for (const CSample& s : m_samples) {
         const double r = std::min(std::abs(double(s.time) - LineTime(s.frame)), 0.5 * m_period);
         squares += r * r;
     }

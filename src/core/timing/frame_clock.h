@@ -64,7 +64,7 @@ public:
     bool IsSynced() const;
 
 private:
-    struct SSample {
+    struct CSample {
         std::int64_t frame;
         std::int64_t time;
     };
@@ -75,7 +75,7 @@ private:
     double MedianInterval() const;
 
     bool m_displayTimed = false;
-    std::deque<SSample> m_samples;
+    std::deque<CSample> m_samples;
     std::int64_t m_presentations = 0;
     std::int64_t m_intervals = 0;
     std::int64_t m_dropped = 0;

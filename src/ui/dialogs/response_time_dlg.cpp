@@ -34,33 +34,27 @@ const QString kStartText = QStringLiteral("&Start");
 const QString kStopText = QStringLiteral("Sto&p");
 const QString kCancelText = QStringLiteral("&Cancel");
 const QString kTimerError = QStringLiteral("Timer error");
-const QString kCannotExecute = QStringLiteral("Can not execute timer");
 
 constexpr CDialogUnits kUnits = CDialogUnits::EightPoint();
 
-struct SLabel {
+// A control's text and its place in dialog units.
+struct CPlacedText {
     const char* text;
     int left, top, width, height;
 };
-const SLabel kLabels[] = {
+const CPlacedText kLabels[] = {
     {"Direction", 33, 245, 33, 9},         {"Velocity", 140, 242, 31, 9},  {"Box Size", 140, 284, 31, 9},
     {"Background Color", 224, 254, 58, 9}, {"Box Color", 223, 298, 35, 9},
 };
 
-struct SRadio {
-    const char* text;
-    int left, top, width, height;
-};
-const SRadio kRadios[] = {
+const CPlacedText kRadios[] = {
     {"Both", 27, 259, 35, 11},
     {"Horizontal", 27, 278, 54, 11},
     {"Vertical", 27, 297, 45, 11},
 };
 
-struct SDivider {
-    int left, top, width, height;
-};
-const SDivider kDividers[] = {
+// In dialog units.
+constexpr QRect kDividers[] = {
     {87, 238, 1, 83},
     {218, 238, 1, 83},
     {315, 238, 1, 83},
@@ -89,27 +83,26 @@ QSlider* MakeSlider(QWidget* parent, int minimum, int maximum, const QRect& plac
 } // namespace
 
 // A black frame filled with a colour that reports clicks.
-class CColourSwatch : public QFrame {
+class CColorSwatch : public QFrame {
 public:
-    CColourSwatch(QRgb colour, std::function<void()> onClick, QWidget* parent)
-        : QFrame(parent), m_colour(colour), m_onClick(std::move(onClick)) {
+    CColorSwatch(QRgb color, std::function<void()> onClick, QWidget* parent)
+        : QFrame(parent), m_color(color), m_onClick(std::move(onClick)) {
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(1);
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         setPalette(palette);
     }
-    void SetColour(QRgb colour) {
-        m_colour = colour;
+    void SetColor(QRgb color) {
+        m_color = color;
         update();
     }
-    QRgb Colour() const { return m_colour; }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         {
             QPainter painter(this);
-            painter.fillRect(rect(), QColor(m_colour));
+            painter.fillRect(rect(), QColor(m_color));
         }
         QFrame::paintEvent(event); // the frame over the fill
     }
@@ -120,7 +113,7 @@ protected:
     }
 
 private:
-    QRgb m_colour;
+    QRgb m_color;
     std::function<void()> m_onClick;
 };
 
@@ -146,19 +139,18 @@ CResponseTimeDlg::CResponseTimeDlg(QWidget* parent) : QDialog(parent, kFixedDial
 
 CResponseTimeDlg::~CResponseTimeDlg() {
     // No tick may run while the surface and the controls go away.
-    m_timer.Stop();
-    m_frames.Stop();
+    m_driver.Stop();
 }
 
 void CResponseTimeDlg::BuildControls() {
     // Created first so the controls lie over them.
     auto* strip = new QGroupBox(this);
     strip->setGeometry(kUnits.Rect(7, 234, 372, 86));
-    for (const SDivider& d : kDividers) {
+    for (const QRect& d : kDividers) {
         auto* line = new QFrame(this);
-        const bool vertical = d.height > d.width;
+        const bool vertical = d.height() > d.width();
         line->setFrameStyle((vertical ? QFrame::VLine : QFrame::HLine) | QFrame::Sunken);
-        QRect place = kUnits.Rect(d.left, d.top, d.width, d.height);
+        QRect place = kUnits.Rect(d.left(), d.top(), d.width(), d.height());
         // An etched line needs two pixels across: one dark, one light.
         if (vertical)
             place.setWidth(2);
@@ -175,7 +167,7 @@ void CResponseTimeDlg::BuildControls() {
 
     m_directions = new QButtonGroup(this);
     int id = CResponseTimeMotion::DirectionBoth;
-    for (const SRadio& r : kRadios) {
+    for (const CPlacedText& r : kRadios) {
         auto* radio = new QRadioButton(QString::fromLatin1(r.text), this);
         radio->setGeometry(kUnits.Rect(r.left, r.top, r.width, r.height));
         m_directions->addButton(radio, id++);
@@ -187,14 +179,14 @@ void CResponseTimeDlg::BuildControls() {
     m_boxSize = MakeSlider(this, 10, 50, kUnits.Rect(100, 295, 109, 16), m_boxSizeValueLabel);
     m_boxSize->setValue(kInitialBoxSize);
 
-    m_backgroundSwatch = new CColourSwatch(
-        m_background, [this] { ChooseColour(true); }, this);
+    m_backgroundSwatch = new CColorSwatch(
+        m_background, [this] { ChooseColor(true); }, this);
     m_backgroundSwatch->setGeometry(kUnits.Rect(288, 249, 23, 22));
-    m_boxSwatch = new CColourSwatch(
-        m_box, [this] { ChooseColour(false); }, this);
+    m_boxSwatch = new CColorSwatch(
+        m_box, [this] { ChooseColor(false); }, this);
     m_boxSwatch->setGeometry(kUnits.Rect(287, 292, 23, 22));
 
-    for (const SLabel& l : kLabels) {
+    for (const CPlacedText& l : kLabels) {
         auto* label = new QLabel(QString::fromLatin1(l.text), this);
         QRect place = kUnits.Rect(l.left, l.top, l.width, l.height);
         // Fonts measure wider here than the template's; a label may run into the gap after it. The ink
@@ -217,9 +209,12 @@ void CResponseTimeDlg::BuildControls() {
     connect(m_velocity, &QSlider::valueChanged, this, &CResponseTimeDlg::OnVelocityChanged);
     connect(m_boxSize, &QSlider::valueChanged, this, &CResponseTimeDlg::OnBoxSizeChanged);
     connect(m_syncBar->SyncBox(), &QCheckBox::toggled, this, &CResponseTimeDlg::OnSyncToggled);
-    connect(&m_frames, &CFrameTicker::FramePresented, this, &CResponseTimeDlg::OnFramePresented);
-    connect(this, &CResponseTimeDlg::ChangedRectanglePending, this, &CResponseTimeDlg::ShowChangedRectangle,
-            Qt::QueuedConnection);
+    m_driver.SetTick([this] { Tick(); });
+    m_driver.SetFrameStep([this](int frames) { return MoveFrames(frames); });
+    // Shown within the frame: where the platform paces by the display, the next frame is asked for only
+    // after this one went out, so each frame is drawn and presented once.
+    m_driver.SetPresent([this](const QRect& rect) { repaint(rect); });
+    connect(&m_driver, &CMotionDriver::ShowTicks, this, &CResponseTimeDlg::ShowChangedRectangle);
 }
 
 QAbstractButton* CResponseTimeDlg::DirectionButton(int direction) const {
@@ -244,12 +239,12 @@ QImage CResponseTimeDlg::Surface() const {
     return m_surface.copy();
 }
 
-QRgb CResponseTimeDlg::BackgroundColour() const {
+QRgb CResponseTimeDlg::BackgroundColor() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_background;
 }
 
-QRgb CResponseTimeDlg::BoxColour() const {
+QRgb CResponseTimeDlg::BoxColor() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_box;
 }
@@ -269,31 +264,26 @@ void CResponseTimeDlg::UpdateData() {
 
 void CResponseTimeDlg::ResetDropped() {
     // Any change starts the dropped-frame count afresh, and the lamp shows it at once.
-    m_clock.ResetDropped();
-    if (m_syncBar->IsSyncOn() && m_clock.Presentations() > 0)
-        m_syncBar->ShowStatus(m_clock, m_velocityValue);
+    m_driver.Clock().ResetDropped();
+    if (m_syncBar->IsSyncOn() && m_driver.Clock().Presentations() > 0)
+        m_syncBar->ShowStatus(m_driver.Clock(), m_velocityValue);
 }
 
-void CResponseTimeDlg::OnFramePresented(qint64 nanoseconds) {
-    const int frames = std::min(m_clock.AddPresentation(nanoseconds), CFrameClock::kMaxCatchUp);
+QRect CResponseTimeDlg::MoveFrames(int frames) {
     QRect changed;
     int velocity;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         velocity = m_velocityValue;
-        if (frames > 0 && !m_surface.isNull())
+        if (!m_surface.isNull())
             changed =
                 m_motion.Tick(m_surface, m_boxSizeValue, m_direction, m_background, m_box, velocity * frames);
     }
-    // Shown within this frame: where the platform paces by the display, the next frame is asked for
-    // only after this one went out, so each frame is drawn and presented once. A frame that changed
-    // nothing still presents a pixel, or the display would send no further frames.
-    repaint(changed.isEmpty() ? QRect(0, 0, 1, 1) : changed);
-    m_syncBar->ShowStatus(m_clock, velocity);
+    m_syncBar->ShowStatus(m_driver.Clock(), velocity);
+    return changed;
 }
 
 void CResponseTimeDlg::Tick() {
-    bool post = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_surface.isNull())
@@ -301,12 +291,9 @@ void CResponseTimeDlg::Tick() {
         const QRect changed = m_motion.Tick(m_surface, m_boxSizeValue, m_direction, m_background, m_box);
         if (changed.isEmpty())
             return;
-        // One request is enough while the UI thread has not shown the last one yet.
-        post = m_pending.isEmpty();
         m_pending |= changed;
     }
-    if (post)
-        emit ChangedRectanglePending();
+    m_driver.AskToShow();
 }
 
 void CResponseTimeDlg::ShowChangedRectangle() {
@@ -326,15 +313,17 @@ void CResponseTimeDlg::StartTimer() {
         std::lock_guard<std::mutex> lock(m_mutex);
         velocity = m_velocityValue;
     }
-    const int period = CResponseTimeMotion::PeriodForVelocity(velocity);
-    // Both refuse while the timer runs; a velocity outside 1..10 has no period.
-    if (!m_timer.SetOwner(this, &CResponseTimeDlg::Tick) || period <= 0 ||
-        !m_timer.SetPeriod(std::uint32_t(period))) {
+    // A velocity outside 1..10 has no period, which the timer refuses.
+    switch (m_driver.StartTimer(std::uint32_t(CResponseTimeMotion::PeriodForVelocity(velocity)))) {
+    case CMotionDriver::EStart::TimerRefused:
         ShowMessage(kTimerError);
-        return;
+        break;
+    case CMotionDriver::EStart::TimerNotStarted:
+        ShowMessage(CMotionDriver::kCannotExecuteTimer);
+        break;
+    default:
+        break;
     }
-    if (!m_timer.Start())
-        ShowMessage(kCannotExecute);
 }
 
 void CResponseTimeDlg::OnStartStop() {
@@ -355,18 +344,15 @@ void CResponseTimeDlg::StartMotion() {
         StartTimer();
         return;
     }
-    m_clock.Reset();
-    if (!m_frames.Start(windowHandle())) {
+    if (m_driver.StartFrames(windowHandle()) != CMotionDriver::EStart::Started) {
         m_syncBar->ShowMessage(QStringLiteral("Not synced: the window is not shown"));
         return;
     }
-    m_clock.SetDisplayTimed(m_frames.IsDisplayTimed());
-    m_syncBar->ShowStatus(m_clock, m_velocityValue);
+    m_syncBar->ShowStatus(m_driver.Clock(), m_velocityValue);
 }
 
 void CResponseTimeDlg::StopMotion() {
-    m_timer.Stop();
-    m_frames.Stop();
+    m_driver.Stop();
 }
 
 void CResponseTimeDlg::OnSyncToggled() {
@@ -385,7 +371,7 @@ void CResponseTimeDlg::OnVelocityChanged() {
     if (m_startStop->text() == kStartText || m_syncBar->IsSyncOn())
         return;
     // Stop must not hold the lock: it waits for a tick that may be waiting for it.
-    m_timer.Stop();
+    m_driver.Stop();
     StartTimer();
 }
 
@@ -396,20 +382,20 @@ void CResponseTimeDlg::OnBoxSizeChanged() {
     m_motion.ChangeBoxSize(m_boxSizeValue);
 }
 
-void CResponseTimeDlg::ChooseColour(bool background) {
-    const QRgb current = background ? BackgroundColour() : BoxColour();
+void CResponseTimeDlg::ChooseColor(bool background) {
+    const QRgb current = background ? BackgroundColor() : BoxColor();
     QPointer<CResponseTimeDlg> alive(this);
     const QColor chosen = QColorDialog::getColor(QColor(current), nullptr);
     if (!alive || !chosen.isValid())
         return;
-    const QRgb colour = chosen.rgb() | 0xFF000000u;
+    const QRgb color = chosen.rgb() | 0xFF000000u;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        (background ? m_background : m_box) = colour;
+        (background ? m_background : m_box) = color;
         m_motion.FillField(m_surface, m_background);
     }
     ResetDropped();
-    (background ? m_backgroundSwatch : m_boxSwatch)->SetColour(colour);
+    (background ? m_backgroundSwatch : m_boxSwatch)->SetColor(color);
     update();
 }
 
@@ -420,7 +406,7 @@ void CResponseTimeDlg::PaintBackground() {
         m_motion.FillField(m_surface, m_background);
         background = m_background;
     }
-    m_backgroundSwatch->SetColour(background);
+    m_backgroundSwatch->SetColor(background);
     update(m_fieldRect);
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "motion/motion_driver.h"
 #include "motion/response_time_motion.h"
-#include "timing/frame_clock.h"
-#include "timing/frame_ticker.h"
-#include "timing/multimedia_timer.h"
 
 #include <QDialog>
 #include <QImage>
@@ -21,7 +19,7 @@ class QSlider;
 
 namespace vistrel {
 
-class CColourSwatch;
+class CColorSwatch;
 class CSyncStatusBar;
 
 // The response-time test: a square moves across a coloured field, one pixel per tick of a multimedia
@@ -30,8 +28,8 @@ class CSyncStatusBar;
 // Modeless; it deletes itself when closed, so the window that opens it keeps it in a QPointer.
 //
 // The tick runs on the timer's thread: it moves the square and draws it into the off-screen surface
-// under the dialog's mutex, then asks the UI thread to show only the rectangle that changed. The UI
-// handlers take the same mutex while they touch the surface or the motion.
+// under the dialog's mutex, then asks the UI thread (through the motion driver) to show only the
+// rectangle that changed. The UI handlers take the same mutex while they touch the surface or the motion.
 //
 // With "Sync to display" on, the display's frames drive the square instead of the timer: it moves a
 // whole number of pixels (the velocity) per display frame, so its place is a function of the frame
@@ -52,21 +50,19 @@ public:
     void Tick();
     // Starts the timer at the period of the current velocity; tells the user when it cannot.
     void StartTimer();
-    bool IsRunning() const { return m_timer.IsRunning(); }
-    // Synced motion: a display frame was presented at `nanoseconds`. Moves the square v pixels for every
-    // display frame since the last one. The frame ticker calls it; a test may call it with made-up times.
-    void OnFramePresented(qint64 nanoseconds);
-    bool IsFrameDriven() const { return m_frames.IsRunning(); }
-    CFrameClock& FrameClock() { return m_clock; }
-    CFrameTicker& FrameTicker() { return m_frames; }
+    bool IsRunning() const { return m_driver.IsTimerRunning(); }
+    bool IsFrameDriven() const { return m_driver.IsFrameDriven(); }
+    // What moves the square: the timer, or synced the display's frames, each v pixels for every display
+    // frame since the last one.
+    CMotionDriver& Driver() { return m_driver; }
     CSyncStatusBar* SyncBar() const { return m_syncBar; }
-    std::uint32_t TimerPeriod() const { return m_timer.Period(); }
+    std::uint32_t TimerPeriod() const { return m_driver.TimerPeriod(); }
 
     // A copy of the motion and of the off-screen surface, taken under the lock.
     CResponseTimeMotion Motion() const;
     QImage Surface() const;
-    QRgb BackgroundColour() const;
-    QRgb BoxColour() const;
+    QRgb BackgroundColor() const;
+    QRgb BoxColor() const;
     // The animation field in client pixels.
     QRect Field() const { return m_fieldRect; }
 
@@ -87,11 +83,6 @@ public:
 public slots:
     void reject() override; // Cancel, Esc and the close box all end here
 
-signals:
-    // Emitted on the timer thread when ticks left a change to show. Connected queued in the constructor,
-    // on the UI thread, so nothing made on the timer thread crosses to the UI thread with the call.
-    void ChangedRectanglePending();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -106,15 +97,13 @@ private:
     void ResetDropped();
     void OnVelocityChanged();
     void OnBoxSizeChanged();
-    void ChooseColour(bool background);
+    void ChooseColor(bool background);
     void PaintBackground();
+    QRect MoveFrames(int frames);
     void ShowChangedRectangle();
     void ShowMessage(const QString& text);
 
-    CMultimediaTimer<CResponseTimeDlg> m_timer;
-    // Synced motion, on the UI thread only.
-    CFrameTicker m_frames;
-    CFrameClock m_clock;
+    CMotionDriver m_driver;
 
     // Guards everything below that the tick reads or writes.
     mutable std::mutex m_mutex;
@@ -136,8 +125,8 @@ private:
     QLabel* m_velocityValueLabel = nullptr;
     QLabel* m_boxSizeValueLabel = nullptr;
     std::vector<QLabel*> m_labels;
-    CColourSwatch* m_backgroundSwatch = nullptr;
-    CColourSwatch* m_boxSwatch = nullptr;
+    CColorSwatch* m_backgroundSwatch = nullptr;
+    CColorSwatch* m_boxSwatch = nullptr;
     CSyncStatusBar* m_syncBar = nullptr;
 };
 

@@ -23,8 +23,8 @@ constexpr double kRefreshesPerSecond = 4;
 class CLamp : public QWidget {
 public:
     explicit CLamp(QWidget* parent) : QWidget(parent) { setFixedSize(12, 12); }
-    void SetColour(QRgb colour) {
-        m_colour = colour;
+    void SetColor(QRgb color) {
+        m_color = color;
         update();
     }
 
@@ -33,12 +33,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::black);
-        painter.setBrush(QColor(m_colour));
+        painter.setBrush(QColor(m_color));
         painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 
 private:
-    QRgb m_colour = kOff;
+    QRgb m_color = kOff;
 };
 
 } // namespace
@@ -110,9 +110,9 @@ void CSyncStatusBar::ShowMessage(const QString& text) {
 void CSyncStatusBar::SetLamp(ELamp lamp) {
     m_lamp = lamp;
     static_cast<CLamp*>(m_lampWidget)
-        ->SetColour(lamp == ELamp::Green ? kGreen
-                    : lamp == ELamp::Red ? kRed
-                                         : kOff);
+        ->SetColor(lamp == ELamp::Green ? kGreen
+                   : lamp == ELamp::Red ? kRed
+                                        : kOff);
 }
 
 } // namespace vistrel

@@ -6,7 +6,6 @@
 #include "display/pointer_hider.h"
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
-#include "settings/motion_settings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,42 +14,44 @@
 #include <QRegion>
 #include <QScreen>
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace vistrel {
 
 CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_quillon(std::make_unique<CQuillon>()),
-      m_settings(settings) {
+      m_settings(settings), m_marquee(this, settings, *m_quillon) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Every pattern paints the whole client area itself; nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     // The same colours active or not: Qt repaints a window whose palette differs between the two when it
     // is activated, which would paint a freshly opened window twice and move an interlude on a slide.
-    QPalette colours = palette();
+    QPalette colors = palette();
     for (int role = 0; role < QPalette::NColorRoles; ++role)
-        colours.setBrush(QPalette::Inactive, QPalette::ColorRole(role),
-                         colours.brush(QPalette::Active, QPalette::ColorRole(role)));
-    setPalette(colours);
+        colors.setBrush(QPalette::Inactive, QPalette::ColorRole(role),
+                        colors.brush(QPalette::Active, QPalette::ColorRole(role)));
+    setPalette(colors);
     setCursor(Qt::ArrowCursor);
     new CPointerHider(this);
     setFocusPolicy(Qt::StrongFocus);
     m_slideShowTimer.setInterval(kSlideShowInterval);
     connect(&m_slideShowTimer, &QTimer::timeout, this, &CDemonstrationDlg::SlideShowStep);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &CDemonstrationDlg::OnScreenRemoved);
-    connect(&m_marqueeFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnMarqueeFrame);
-    connect(&m_infoFrames, &CFrameTicker::FramePresented, this, &CDemonstrationDlg::OnInfoFrame);
-    connect(this, &CDemonstrationDlg::MarqueeFramePending, this, &CDemonstrationDlg::ShowMarqueeFrame,
-            Qt::QueuedConnection);
+    connect(&m_marquee, &CMarqueeRunner::Changed, this, &CDemonstrationDlg::ShowMarqueeRect);
+    // One follower of the window's frames at a time: the info panel reads the marquee's clock meanwhile.
+    connect(&m_marquee, &CMarqueeRunner::TakingFrames, &m_infoFrames, &CMotionDriver::Stop);
+    // The panel is presented within each frame, so the next frame is asked for after this one went out.
+    m_infoFrames.SetFrameStep([this](int) { return m_showInfo ? m_infoBox : QRect(); });
+    m_infoFrames.SetPresent([this](const QRect& device) {
+        UpdateSurfaceRect(device);
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    });
 }
 
 CDemonstrationDlg::~CDemonstrationDlg() {
     // No tick may run once the marquee and the window start to go.
-    m_marqueeTimer.Stop();
-    m_marqueeFrames.Stop();
+    m_marquee.Stop();
     m_infoFrames.Stop();
 }
 
@@ -123,7 +124,7 @@ void CDemonstrationDlg::showEvent(QShowEvent* event) {
 
 void CDemonstrationDlg::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_clientRight = DeviceSize().width();
+    m_marquee.SetClientRight(DeviceSize().width());
 }
 
 QSize CDemonstrationDlg::DeviceSize() const {
@@ -148,18 +149,13 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
     if (m_surface.isNull())
         return; // an empty window has nothing to show
 
-    m_clientRight = m_surface.width();
+    m_marquee.SetClientRight(m_surface.width());
 
     if (m_pattern == kMarqueePattern) {
         // The slide show never reaches the marquee.
         if (!m_slideShow) {
-            // On a surface of another size (another screen) the marquee starts afresh.
-            if (m_marqueeStarted && m_marquee.Area() != m_surface.rect()) {
-                m_marqueeTimer.Stop();
-                m_marqueeStarted = false;
-            }
             QPainter painter(&m_surface);
-            PaintMarquee(painter);
+            m_marquee.Paint(painter, m_surface.rect());
         }
     } else {
         // Read on every paint, so a picture or text changed in the settings shows at once.
@@ -214,79 +210,9 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
         CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
 }
 
-void CDemonstrationDlg::PaintMarquee(QPainter& painter) {
-    if (!m_marqueeStarted) {
-        m_marquee.PrepareMarquee(painter, m_surface.rect(), ReadUserContent(m_settings).marqueeText,
-                                 *m_quillon);
-        m_marqueeStarted = true;
-        if (CMotionSettings::IsMarqueeSynced(m_settings))
-            StartMarqueeFrames();
-        else
-            StartMarqueeTimer();
-        // The whole screen turned black: show all of it, whatever part this paint was asked for.
-        update();
-    }
-    m_marquee.DrawMarqueeFrame(painter);
-}
-
-void CDemonstrationDlg::StartMarqueeTimer() {
-    QString error;
-    if (m_marqueeTimer.IsRunning() || !m_marqueeTimer.SetOwner(this, &CDemonstrationDlg::MarqueeTick) ||
-        !m_marqueeTimer.SetPeriod(m_marqueePeriod))
-        error = "Timer Error";
-    else if (!m_marqueeTimer.Start())
-        error = "Can not execute timer";
-    if (error.isEmpty())
-        return;
-    // Shown once the paint is over: a modal loop inside a paint would paint into the same surface.
-    QMetaObject::invokeMethod(
-        this, [this, error] { CUserPrompt::ShowMessage(this, error); }, Qt::QueuedConnection);
-}
-
-void CDemonstrationDlg::StartMarqueeFrames() {
-    // A whole number of pixels per frame, as near the timer's speed as the screen's rate allows; fixed
-    // for the run so the text never changes its pace.
-    const double rate = screen() && screen()->refreshRate() >= 1 ? screen()->refreshRate() : 60.0;
-    m_marqueeStep = std::max(1, int(std::lround(1000.0 / CMarquee::kPeriodMs / rate)));
-    m_marqueeClock.Reset();
-    m_infoFrames.Stop(); // one ticker per window: the info panel reads the marquee's clock meanwhile
-    if (m_marqueeFrames.Start(windowHandle()))
-        m_marqueeClock.SetDisplayTimed(m_marqueeFrames.IsDisplayTimed());
-    else
-        StartMarqueeTimer(); // no window to follow: the text still moves
-}
-
-void CDemonstrationDlg::OnMarqueeFrame(qint64 nanoseconds) {
-    const int frames = std::min(m_marqueeClock.AddPresentation(nanoseconds), CFrameClock::kMaxCatchUp);
-    for (long long i = 0, n = (long long)frames * m_marqueeStep; i < n; ++i)
-        m_marquee.MarqueeTick(m_clientRight.load());
-    if (frames <= 0)
-        return;
-    // Shown within this frame, so the next one is asked for only after this one went out. A frame with
-    // the text off the screen still presents a pixel, or the display would send no further frames.
-    if (m_marquee.PendingRect().isEmpty())
-        update(0, 0, 1, 1);
-    else
-        ShowMarqueeFrame();
-    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-}
-
-void CDemonstrationDlg::MarqueeTick() {
-    m_marquee.MarqueeTick(m_clientRight.load());
-    // Widgets belong to the UI thread: the repaint is asked for there. Ticks that come while one
-    // request waits add nothing, since the request shows wherever the text is by then.
-    if (!m_marqueeRepaintPending.exchange(true))
-        emit MarqueeFramePending();
-}
-
-void CDemonstrationDlg::ShowMarqueeFrame() {
-    m_marqueeRepaintPending = false;
-    if (m_pattern != kMarqueePattern || m_surface.isNull())
-        return;
-    const QRect changed = m_marquee.PendingRect();
-    if (changed.isEmpty())
-        return;
-    UpdateSurfaceRect(changed);
+void CDemonstrationDlg::ShowMarqueeRect(const QRect& device) {
+    if (m_pattern == kMarqueePattern && !m_surface.isNull())
+        UpdateSurfaceRect(device);
 }
 
 void CDemonstrationDlg::UpdateSurfaceRect(const QRect& device) {
@@ -297,27 +223,17 @@ void CDemonstrationDlg::UpdateSurfaceRect(const QRect& device) {
 void CDemonstrationDlg::ToggleInfo() {
     m_showInfo = !m_showInfo;
     m_infoFrames.Stop();
-    m_infoClock.Reset();
     // Only frames the display times measure its rate; a timer's frames would just echo the nominal rate.
-    if (m_showInfo && !m_marqueeFrames.IsRunning() &&
-        CFrameTicker::IsDisplayTimedPlatform(QGuiApplication::platformName()) &&
-        m_infoFrames.Start(windowHandle()))
-        m_infoClock.SetDisplayTimed(m_infoFrames.IsDisplayTimed());
+    if (m_showInfo && !m_marquee.IsFrameDriven() &&
+        CFrameTicker::IsDisplayTimedPlatform(QGuiApplication::platformName()))
+        m_infoFrames.StartFrames(windowHandle());
     update();
 }
 
 const CFrameClock* CDemonstrationDlg::MeasuredClock() const {
-    if (m_marqueeFrames.IsRunning())
-        return &m_marqueeClock;
-    return m_infoFrames.IsRunning() ? &m_infoClock : nullptr;
-}
-
-void CDemonstrationDlg::OnInfoFrame(qint64 nanoseconds) {
-    if (m_infoClock.AddPresentation(nanoseconds) <= 0 || !m_showInfo)
-        return;
-    // The panel is presented within this frame, so the next frame is asked for after this one went out.
-    UpdateSurfaceRect(m_infoBox);
-    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    if (m_marquee.IsFrameDriven())
+        return &m_marquee.Clock();
+    return m_infoFrames.IsFrameDriven() ? &m_infoFrames.Clock() : nullptr;
 }
 
 void CDemonstrationDlg::OnOK() {
@@ -329,7 +245,7 @@ void CDemonstrationDlg::OnOK() {
 
 void CDemonstrationDlg::OnCancel() {
     m_slideShowTimer.stop();
-    m_marqueeFrames.Stop();
+    m_marquee.Stop();
     m_infoFrames.Stop();
     close();
 }

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "display/frame_preparer.h"
-#include "patterns/marquee.h"
+#include "display/marquee_runner.h"
+#include "motion/motion_driver.h"
 #include "patterns/render_context.h"
-#include "timing/frame_clock.h"
-#include "timing/frame_ticker.h"
-#include "timing/multimedia_timer.h"
 
 #include <QImage>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
 class QScreen;
 
@@ -59,37 +55,19 @@ public:
     void OnOK();     // step to the next pattern of the group
     void OnCancel(); // close
 
-    // The marquee, prepared on its first paint.
-    const CMarquee& Marquee() const { return m_marquee; }
-    bool IsMarqueeTimerRunning() const { return m_marqueeTimer.IsRunning(); }
-    // The marquee's tick period, CMarquee::kPeriodMs unless set before the marquee starts; a period
-    // the timer refuses stops the marquee with "Timer Error".
-    void SetMarqueePeriod(std::uint32_t milliseconds) { m_marqueePeriod = milliseconds; }
-    // The marquee timer's tick, on the timer's thread: moves the text one step and asks the UI thread
-    // to show the change.
-    void MarqueeTick();
-    // Synced marquee (the "Marquee Sync" setting): a display frame was presented at `nanoseconds`. Moves
-    // the text a whole number of pixels for every display frame since the last one.
-    void OnMarqueeFrame(qint64 nanoseconds);
-    bool IsMarqueeFrameDriven() const { return m_marqueeFrames.IsRunning(); }
-    const CFrameClock& MarqueeClock() const { return m_marqueeClock; }
-    CFrameTicker& MarqueeFrames() { return m_marqueeFrames; }
-    // Pixels the synced marquee moves per display frame.
-    int MarqueeStep() const { return m_marqueeStep; }
+    // The marquee, which moves while its pattern is shown.
+    CMarqueeRunner& MarqueeRunner() { return m_marquee; }
+    const CMarqueeRunner& MarqueeRunner() const { return m_marquee; }
 
     // While the info panel is shown, the display's frames measure the refresh rate where the platform
-    // times them (the marquee's own clock when it runs synced): a frame was presented at `nanoseconds`.
-    void OnInfoFrame(qint64 nanoseconds);
-    CFrameTicker& InfoFrames() { return m_infoFrames; }
+    // times them (the marquee's own clock when it runs synced).
+    CFrameTicker& InfoFrames() { return m_infoFrames.Ticker(); }
     // What measures the rate the info panel shows; null when nothing can.
     const CFrameClock* MeasuredClock() const;
 
 signals:
     // A paint met pictures it could not draw, not reported before by this window: one line each.
     void PicturesNotDrawn(const QString& lines);
-    // Emitted on the marquee timer's thread. Connected queued in the constructor, on the UI thread, so
-    // nothing made on the timer thread crosses to the UI thread with the call.
-    void MarqueeFramePending();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,11 +87,7 @@ private:
     void OnScreenRemoved(QScreen* screen);
     void DrawOverlays(QPainter& window);
     void ToggleInfo();
-    // Prepares the marquee and starts its timer on its first paint; draws its frame.
-    void PaintMarquee(QPainter& painter);
-    void StartMarqueeTimer();
-    void StartMarqueeFrames();
-    void ShowMarqueeFrame();
+    void ShowMarqueeRect(const QRect& device);
     // Asks for a repaint of `device`, a rectangle of the surface in device pixels.
     void UpdateSurfaceRect(const QRect& device);
 
@@ -130,17 +104,8 @@ private:
     bool m_showHelp = false;
     QMetaObject::Connection m_screenResized; // follows the size of the screen the window covers
 
-    CMultimediaTimer<CDemonstrationDlg> m_marqueeTimer;
-    CMarquee m_marquee;
-    bool m_marqueeStarted = false;
-    std::uint32_t m_marqueePeriod = CMarquee::kPeriodMs;
-    std::atomic<int> m_clientRight{0};                // the surface's width, for the tick's wrap
-    std::atomic<bool> m_marqueeRepaintPending{false}; // one queued repaint at a time
-    CFrameTicker m_marqueeFrames;
-    CFrameClock m_marqueeClock;
-    int m_marqueeStep = 1;
-    CFrameTicker m_infoFrames;
-    CFrameClock m_infoClock;
+    CMarqueeRunner m_marquee;
+    CMotionDriver m_infoFrames;
     QRect m_infoBox; // where the info panel was last drawn, in device pixels
     QSet<QString> m_reportedPictures;
 };
