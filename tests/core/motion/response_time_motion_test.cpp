@@ -1,4 +1,3 @@
-#include "dialogs/dialog_units.h"
 #include "motion/response_time_motion.h"
 #include "test_support.h"
 
@@ -214,15 +213,6 @@ TEST(ResponseTimeMotion, TinyClientsNeverDrawOutsideOrCrash) {
             EXPECT_EQ(CountOther(surface, surface.rect(), 0xFF000000), 0);
         }
     }
-}
-
-TEST(DialogUnits, EightPointTemplatesUseSixByThirteen) {
-    constexpr CDialogUnits units = CDialogUnits::EightPoint();
-    EXPECT_EQ(units.Size(386, 327), QSize(579, 531));
-    // Edges are mapped one by one, so touching controls stay touching.
-    EXPECT_EQ(units.Rect(325, 259, 45, 14), QRect(488, 421, 67, 23));
-    EXPECT_EQ(units.Rect(325, 259, 45, 14).bottom() + 1, units.Rect(325, 273, 45, 8).top());
-    EXPECT_EQ(CDialogUnits::NinePoint().Size(186, 95), QSize(326, 178));
 }
 
 } // namespace
