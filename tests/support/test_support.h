@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cctype>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace vistrel {
 
@@ -54,6 +56,19 @@ private:
     QString m_path;
     bool m_mounted = false;
 };
+
+// The name of a parameterised test's row, made of the words of `text`: "turns at -1" gives "TurnsAt1".
+inline std::string RowName(const std::string& text) {
+    std::string name;
+    bool wordStart = true;
+    for (const char c : text) {
+        const bool alnum = std::isalnum(static_cast<unsigned char>(c));
+        if (alnum)
+            name += wordStart ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = !alnum;
+    }
+    return name;
+}
 
 // Runs the event loop until `done` holds or `ms` pass; says whether it held.
 inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {

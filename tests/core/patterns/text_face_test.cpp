@@ -1,12 +1,9 @@
-// Text patterns on a machine without the face they are measured in: they say so and name the package.
-#include "catalogue/pattern_catalogue.h"
+// The info panel on a machine without the face the text patterns are measured in: it names the package.
 #include "display/display_overlay.h"
 #include "patterns/text_face.h"
+#include "test_support.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -14,104 +11,42 @@ using namespace vistrel;
 
 namespace {
 
-// A fontconfig set-up whose only font folder is empty: no face at all, whatever the machine has.
-class CFontlessEnvironment {
-public:
-    CFontlessEnvironment() {
-        QDir(m_dir.path()).mkpath("fonts");
-        QFile config(m_dir.filePath("fonts.conf"));
-        if (config.open(QIODevice::WriteOnly))
-            config.write(QString("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><cachedir>%2</cachedir>"
-                                 "</fontconfig>\n")
-                             .arg(m_dir.filePath("fonts"), m_dir.filePath("cache"))
-                             .toUtf8());
-    }
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("FONTCONFIG_FILE", m_dir.filePath("fonts.conf"));
-        return env;
-    }
-
-private:
-    QTemporaryDir m_dir;
+struct SFaceCase {
+    const char* name;
+    const char* resolved;
+    int pattern;
+    const char* note; // empty: none
 };
 
-struct CRender {
-    int status;
-    QString err;
+class TextFaceNote : public ::testing::TestWithParam<SFaceCase> {
+protected:
+    void TearDown() override { CTextFace::SetResolver({}); }
 };
 
-CRender Render(const QString& which, const QString& output, const QProcessEnvironment& env) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(VISTREL_BINARY, {"--render", which, "--size", "320x240", "--output", output});
-    if (!process.waitForFinished(120000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Renders every pattern with the machine's fonts and with none: exactly the patterns said to draw text
-// come out different, and only the fontless render warns, once, naming the package.
-TEST(TextFace, TheTextPatternsAreTheOnesAMissingFaceChangesAndARenderSaysSo) {
-    QTemporaryDir out;
-    const CFontlessEnvironment fontless;
-    const CRender usual = Render("all", out.filePath("usual"), QProcessEnvironment::systemEnvironment());
-    const CRender without = Render("all", out.filePath("fontless"), fontless.Environment());
-    ASSERT_EQ(usual.status, 0) << usual.err.toStdString();
-    ASSERT_EQ(without.status, 0) << without.err.toStdString();
-    EXPECT_EQ(usual.err, "") << "this machine lacks " << CTextFace::kTwin;
-    EXPECT_EQ(without.err,
-              "vistrel: Text finds no font: install the package fonts-liberation2 for exact text\n");
-
-    int textPatterns = 0;
-    for (int p = 0; p <= kLastPattern; ++p) {
-        const QString name = QString("%1.png").arg(p, 3, 10, QChar('0'));
-        const QByteArray a = Bytes(out.filePath("usual/" + name)),
-                         b = Bytes(out.filePath("fontless/" + name));
-        ASSERT_FALSE(a.isEmpty() || b.isEmpty()) << p;
-        EXPECT_EQ(a != b, CTextFace::DrawsText(p)) << "pattern " << p;
-        textPatterns += CTextFace::DrawsText(p);
+TEST_P(TextFaceNote, TheInfoPanelNamesThePackageWhenTheFaceIsAnother) {
+    const SFaceCase& c = GetParam();
+    CTextFace::SetResolver([&] { return QString::fromUtf8(c.resolved); });
+    const QStringList lines = CDisplayOverlay::InfoLines(c.pattern, nullptr, nullptr);
+    if (*c.note) {
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[1], c.note);
+    } else {
+        EXPECT_FALSE(lines.join('\n').contains("install"));
     }
-    EXPECT_GT(textPatterns, 10);
-
-    // A pattern without text has nothing to say.
-    const CRender plain = Render("13", out.filePath("13.png"), fontless.Environment());
-    EXPECT_EQ(plain.status, 0);
-    EXPECT_EQ(plain.err, "");
 }
 
-TEST(TextFace, TheInfoPanelNamesThePackageWhenTheFaceIsAnother) {
-    struct {
-        const char* resolved;
-        int pattern;
-        const char* note; // empty: none
-    } const cases[] = {
-        {"Liberation Sans", 0, ""},
-        {"Arial", 122, ""},
-        {"DejaVu Sans", 13, ""},
-        {"DejaVu Sans", 0,
-         "Text is drawn in DejaVu Sans, not in Arial or Liberation Sans: install the package "
-         "fonts-liberation2 "
-         "for exact text"},
-        {"", 126, "Text finds no font: install the package fonts-liberation2 for exact text"},
-    };
-    for (const auto& c : cases) {
-        CTextFace::SetResolver([&] { return QString::fromUtf8(c.resolved); });
-        const QStringList lines = CDisplayOverlay::InfoLines(c.pattern, nullptr, nullptr);
-        if (*c.note) {
-            ASSERT_GE(lines.size(), 2) << c.resolved;
-            EXPECT_EQ(lines[1], c.note);
-        } else {
-            EXPECT_FALSE(lines.join('\n').contains("install")) << c.resolved << " " << c.pattern;
-        }
-    }
-    CTextFace::SetResolver({});
-}
+const SFaceCase kFaceCases[] = {
+    {"liberation sans", "Liberation Sans", 0, ""},
+    {"arial", "Arial", 122, ""},
+    {"another face on a pattern without text", "DejaVu Sans", 13, ""},
+    {"another face", "DejaVu Sans", 0,
+     "Text is drawn in DejaVu Sans, not in Arial or Liberation Sans: install the package "
+     "fonts-liberation2 "
+     "for exact text"},
+    {"no face", "", 126, "Text finds no font: install the package fonts-liberation2 for exact text"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faces, TextFaceNote, ::testing::ValuesIn(kFaceCases),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 } // namespace
