@@ -36,28 +36,36 @@ TEST(HelpPanel, IsOpaque) {
 }
 
 // The info panel's last line: what the display's frames measured, and only when the display times them.
-TEST(InfoPanelRate, SaysWhatTheDisplaysFramesMeasured) {
-    struct {
-        bool displayTimed;
-        int frames;
-        std::int64_t skipped; // 0: none
-        const char* expected;
-    } const cases[] = {
-        {false, 600, 0, "Measured refresh: not available, this platform gives no display timing"},
-        {true, 3, 0, "Measured refresh: measuring..."},
-        {true, 600, 0, "Measured refresh 144.00 Hz, synced, 0 dropped"},
-        {true, 600, 300, "Measured refresh 144.00 Hz, synced, 1 dropped"},
-    };
-    for (const auto& c : cases) {
-        CFrameClock clock;
-        clock.SetDisplayTimed(c.displayTimed);
-        CSimulatedDisplay display(144, 0.2);
-        if (c.skipped)
-            display.Skip(c.skipped);
-        for (int i = 0; i < c.frames; ++i)
-            clock.AddPresentation(display.Next());
-        EXPECT_EQ(CDisplayOverlay::MeasuredRateText(&clock), c.expected);
-    }
+struct SRateCase {
+    const char* name;
+    bool displayTimed;
+    int frames;
+    std::int64_t skipped; // 0: none
+    const char* expected;
+};
+
+class InfoPanelRate : public ::testing::TestWithParam<SRateCase> {};
+
+TEST_P(InfoPanelRate, SaysWhatTheDisplaysFramesMeasured) {
+    const SRateCase& c = GetParam();
+    CFrameClock clock;
+    clock.SetDisplayTimed(c.displayTimed);
+    CSimulatedDisplay display(144, 0.2);
+    if (c.skipped)
+        display.Skip(c.skipped);
+    for (int i = 0; i < c.frames; ++i)
+        clock.AddPresentation(display.Next());
+    EXPECT_EQ(CDisplayOverlay::MeasuredRateText(&clock), c.expected);
 }
+
+const SRateCase kRateCases[] = {
+    {"no display timing", false, 600, 0, "Measured refresh: not available, this platform gives no display timing"},
+    {"too few frames", true, 3, 0, "Measured refresh: measuring..."},
+    {"none dropped", true, 600, 0, "Measured refresh 144.00 Hz, synced, 0 dropped"},
+    {"one dropped", true, 600, 300, "Measured refresh 144.00 Hz, synced, 1 dropped"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clocks, InfoPanelRate, ::testing::ValuesIn(kRateCases),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 } // namespace

@@ -41,14 +41,21 @@ TEST(FrameTicker, AnnouncesWindowUpdatesWithTheClocksTimeUntilStopped) {
     EXPECT_FALSE(ticker.Start(nullptr));
 }
 
-TEST(FrameTicker, KnowsWhichPlatformsFollowTheDisplay) {
-    const struct {
-        const char* platform;
-        bool displayTimed;
-    } cases[] = {{"wayland", true},    {"wayland-egl", true}, {"cocoa", true},   {"xcb", false},
-                 {"offscreen", false}, {"minimal", false},    {"windows", false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(CFrameTicker::IsDisplayTimedPlatform(c.platform), c.displayTimed) << c.platform;
+struct SPlatformCase {
+    const char* platform;
+    bool displayTimed;
+};
+
+class FrameTickerPlatform : public ::testing::TestWithParam<SPlatformCase> {};
+
+TEST_P(FrameTickerPlatform, KnowsWhetherItFollowsTheDisplay) {
+    EXPECT_EQ(CFrameTicker::IsDisplayTimedPlatform(GetParam().platform), GetParam().displayTimed);
 }
+
+const SPlatformCase kPlatforms[] = {{"wayland", true},    {"wayland-egl", true}, {"cocoa", true},   {"xcb", false},
+                                    {"offscreen", false}, {"minimal", false},    {"windows", false}};
+
+INSTANTIATE_TEST_SUITE_P(Platforms, FrameTickerPlatform, ::testing::ValuesIn(kPlatforms),
+                         [](const auto& info) { return RowName(info.param.platform); });
 
 } // namespace
