@@ -1,5 +1,6 @@
 #include "catalogue/pattern_catalogue.h"
 #include "display/demonstration_dlg.h"
+#include "patterns/renderers.h"
 #include "test_support.h"
 
 #include <QPointer>
