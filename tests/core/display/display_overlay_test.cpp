@@ -59,7 +59,8 @@ TEST_P(InfoPanelRate, SaysWhatTheDisplaysFramesMeasured) {
 }
 
 const SRateCase kRateCases[] = {
-    {"no display timing", false, 600, 0, "Measured refresh: not available, this platform gives no display timing"},
+    {"no display timing", false, 600, 0,
+     "Measured refresh: not available, this platform gives no display timing"},
     {"too few frames", true, 3, 0, "Measured refresh: measuring..."},
     {"none dropped", true, 600, 0, "Measured refresh 144.00 Hz, synced, 0 dropped"},
     {"one dropped", true, 600, 300, "Measured refresh 144.00 Hz, synced, 1 dropped"},

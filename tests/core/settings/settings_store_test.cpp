@@ -73,9 +73,12 @@ TEST_P(SettingsStoreVersionMark, IsKeptOnlyWhenItIs350) {
 }
 
 const SVersionCase kVersionCases[] = {
-    {"kept", "3.50.01", "3.50.01"},           {"older", "2.0", "3.00.01"},
-    {"already current", "3.00.01", "3.00.01"}, {"short last part", "3.50.1", "3.00.01"},
-    {"trailing space", "3.50.01 ", "3.00.01"}, {"empty", "", "3.00.01"},
+    {"kept", "3.50.01", "3.50.01"},
+    {"older", "2.0", "3.00.01"},
+    {"already current", "3.00.01", "3.00.01"},
+    {"short last part", "3.50.1", "3.00.01"},
+    {"trailing space", "3.50.01 ", "3.00.01"},
+    {"empty", "", "3.00.01"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Marks, SettingsStoreVersionMark, ::testing::ValuesIn(kVersionCases),

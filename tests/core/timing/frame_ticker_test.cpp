@@ -52,8 +52,9 @@ TEST_P(FrameTickerPlatform, KnowsWhetherItFollowsTheDisplay) {
     EXPECT_EQ(CFrameTicker::IsDisplayTimedPlatform(GetParam().platform), GetParam().displayTimed);
 }
 
-const SPlatformCase kPlatforms[] = {{"wayland", true},    {"wayland-egl", true}, {"cocoa", true},   {"xcb", false},
-                                    {"offscreen", false}, {"minimal", false},    {"windows", false}};
+const SPlatformCase kPlatforms[] = {{"wayland", true}, {"wayland-egl", true}, {"cocoa", true},
+                                    {"xcb", false},    {"offscreen", false},  {"minimal", false},
+                                    {"windows", false}};
 
 INSTANTIATE_TEST_SUITE_P(Platforms, FrameTickerPlatform, ::testing::ValuesIn(kPlatforms),
                          [](const auto& info) { return RowName(info.param.platform); });
