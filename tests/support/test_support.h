@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cctype>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace vistrel {
 
@@ -55,6 +57,19 @@ private:
     bool m_mounted = false;
 };
 
+// The name of a parameterised test's row, made of the words of `text`: "turns at -1" gives "TurnsAt1".
+inline std::string RowName(const std::string& text) {
+    std::string name;
+    bool wordStart = true;
+    for (const char c : text) {
+        const bool alnum = std::isalnum(static_cast<unsigned char>(c));
+        if (alnum)
+            name += wordStart ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = !alnum;
+    }
+    return name;
+}
+
 // Runs the event loop until `done` holds or `ms` pass; says whether it held.
 inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer clock;
@@ -70,18 +85,22 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
     return true;
 }
 
-// Paints `pattern` over what `surface` holds with the pattern's own renderer, as one paint of a fresh
+// Paints `pattern` over what `surface` holds through the program's dispatch, as one paint of a fresh
 // display window; `client` defaults to the whole surface.
 inline void PaintOver(QImage& surface, int pattern, std::optional<QRect> client = std::nullopt,
                       const CSettingsStore* settings = nullptr) {
+    CQuillon quillon;
+    const CUserContent content = ReadUserContent(settings);
+    if (!client) {
+        RenderPattern(surface, pattern, quillon, content);
+        return;
+    }
     const CPatternRow* row = FindPatternRow(pattern);
     if (!row)
         return;
-    CQuillon quillon;
-    const CUserContent content = ReadUserContent(settings);
     QPainter painter(&surface);
-    CRenderContext context{painter, surface, client.value_or(surface.rect()), quillon, *row, content};
-    row->renderer(context);
+    CRenderContext context{painter, surface, *client, quillon, *row, content};
+    RenderPattern(context);
 }
 
 // Renders a pattern as the display window would on a fresh black surface.

@@ -483,4 +483,4 @@ TEST(BrowserSkin, DefaultPicturesLieBesideTheProgram) {
     }
 }
 
-#include "browser_test.moc"
+#include "pattern_browser_dlg_test.moc"

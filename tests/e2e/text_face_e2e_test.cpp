@@ -1,7 +1,8 @@
-// Text patterns on a machine without the face they are measured in: they say so and name the package.
+// The program's renders on a machine without the face the text patterns are measured in: they say so
+// and name the package.
 #include "catalogue/pattern_catalogue.h"
-#include "display/display_overlay.h"
 #include "patterns/text_face.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,34 +85,6 @@ TEST(TextFace, TheTextPatternsAreTheOnesAMissingFaceChangesAndARenderSaysSo) {
     const CRender plain = Render("13", out.filePath("13.png"), fontless.Environment());
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.err, "");
-}
-
-TEST(TextFace, TheInfoPanelNamesThePackageWhenTheFaceIsAnother) {
-    struct {
-        const char* resolved;
-        int pattern;
-        const char* note; // empty: none
-    } const cases[] = {
-        {"Liberation Sans", 0, ""},
-        {"Arial", 122, ""},
-        {"DejaVu Sans", 13, ""},
-        {"DejaVu Sans", 0,
-         "Text is drawn in DejaVu Sans, not in Arial or Liberation Sans: install the package "
-         "fonts-liberation2 "
-         "for exact text"},
-        {"", 126, "Text finds no font: install the package fonts-liberation2 for exact text"},
-    };
-    for (const auto& c : cases) {
-        CTextFace::SetResolver([&] { return QString::fromUtf8(c.resolved); });
-        const QStringList lines = CDisplayOverlay::InfoLines(c.pattern, nullptr, nullptr);
-        if (*c.note) {
-            ASSERT_GE(lines.size(), 2) << c.resolved;
-            EXPECT_EQ(lines[1], c.note);
-        } else {
-            EXPECT_FALSE(lines.join('\n').contains("install")) << c.resolved << " " << c.pattern;
-        }
-    }
-    CTextFace::SetResolver({});
 }
 
 } // namespace

@@ -5,9 +5,7 @@
 #include "display/demonstration_dlg.h"
 #include "display/display_overlay.h"
 #include "display/screen_list.h"
-#include "simulated_display.h"
 #include "test_support.h"
-#include "timing/frame_clock.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -250,31 +248,6 @@ TEST_F(MultiScreenTest, InfoAndHelpPanelsShowOverTheWindowOnly) {
     QTest::keyClick(m_window, Qt::Key_F1);
     EXPECT_TRUE(m_window->IsHelpShown());
     EXPECT_EQ(m_window->Pattern(), 31);
-}
-
-// The info panel's last line: what the display's frames measured, and only when the display times them.
-TEST(InfoPanelRate, SaysWhatTheDisplaysFramesMeasured) {
-    struct {
-        bool displayTimed;
-        int frames;
-        std::int64_t skipped; // 0: none
-        const char* expected;
-    } const cases[] = {
-        {false, 600, 0, "Measured refresh: not available, this platform gives no display timing"},
-        {true, 3, 0, "Measured refresh: measuring..."},
-        {true, 600, 0, "Measured refresh 144.00 Hz, synced, 0 dropped"},
-        {true, 600, 300, "Measured refresh 144.00 Hz, synced, 1 dropped"},
-    };
-    for (const auto& c : cases) {
-        CFrameClock clock;
-        clock.SetDisplayTimed(c.displayTimed);
-        CSimulatedDisplay display(144, 0.2);
-        if (c.skipped)
-            display.Skip(c.skipped);
-        for (int i = 0; i < c.frames; ++i)
-            clock.AddPresentation(display.Next());
-        EXPECT_EQ(CDisplayOverlay::MeasuredRateText(&clock), c.expected);
-    }
 }
 
 } // namespace

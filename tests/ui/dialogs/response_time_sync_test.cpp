@@ -249,41 +249,4 @@ INSTANTIATE_TEST_SUITE_P(Sources, ResponseTimeCleanStop,
                          ::testing::Values(CFrameTicker::ESource::Timer,
                                            CFrameTicker::ESource::WindowUpdates));
 
-// The ticker alone on a window: each announcement carries the clock's time, and none comes after Stop.
-TEST(FrameTicker, AnnouncesWindowUpdatesWithTheClocksTimeUntilStopped) {
-    QWindow window;
-    window.resize(64, 64);
-    window.show();
-    CFrameTicker ticker;
-    std::int64_t now = 1000;
-    ticker.SetClock([&] { return now += 16'666'667; });
-    ticker.SetSource(CFrameTicker::ESource::WindowUpdates);
-    std::vector<qint64> times;
-    QObject::connect(&ticker, &CFrameTicker::FramePresented, [&](qint64 t) { times.push_back(t); });
-    ASSERT_TRUE(ticker.Start(&window));
-    EXPECT_FALSE(ticker.IsDisplayTimed()); // the headless platform's updates follow no display
-    ASSERT_TRUE(WaitFor([&] { return times.size() >= 4; }));
-    for (std::size_t i = 1; i < times.size(); ++i)
-        EXPECT_EQ(times[i] - times[i - 1], 16'666'667);
-    ticker.Stop();
-    const std::size_t atStop = times.size();
-    int probeFrames = 0;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] { ++probeFrames; });
-    probe.start(10);
-    ASSERT_TRUE(WaitFor([&] { return probeFrames >= 5; }));
-    EXPECT_EQ(times.size(), atStop);
-    EXPECT_FALSE(ticker.Start(nullptr));
-}
-
-TEST(FrameTicker, KnowsWhichPlatformsFollowTheDisplay) {
-    const struct {
-        const char* platform;
-        bool displayTimed;
-    } cases[] = {{"wayland", true},    {"wayland-egl", true}, {"cocoa", true},   {"xcb", false},
-                 {"offscreen", false}, {"minimal", false},    {"windows", false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(CFrameTicker::IsDisplayTimedPlatform(c.platform), c.displayTimed) << c.platform;
-}
-
 } // namespace

@@ -36,13 +36,13 @@ TEST(CatalogueTest, SeventeenCategoriesInTreeOrderWithTheirSizes) {
     ASSERT_EQ(categories.size(), std::size(rows));
     for (size_t i = 0; i < categories.size(); ++i) {
         const PatternCategory& c = categories[i];
-        EXPECT_STREQ(c.label, rows[i].label);
+        EXPECT_STREQ(c.label, rows[i].label) << "category " << i;
         EXPECT_EQ(c.stripBitmap, rows[i].bitmap) << c.label;
         EXPECT_EQ(int(c.entries.size()), rows[i].entries) << c.label;
         EXPECT_EQ(c.cell, i == 16 ? QSize(63, 100) : QSize(100, 75)) << c.label;
         // Pattern categories show first + i for entry i.
         for (size_t e = 0; rows[i].first >= 0 && e < c.entries.size(); ++e) {
-            EXPECT_EQ(c.entries[e].action, EntryAction::ShowPattern);
+            EXPECT_EQ(c.entries[e].action, EntryAction::ShowPattern) << c.label << " entry " << e;
             EXPECT_EQ(c.entries[e].pattern, rows[i].first + int(e)) << c.label << " entry " << e;
         }
     }
@@ -87,7 +87,7 @@ TEST(CatalogueTest, SpecialEntriesCarryTheirActionsAndTexts) {
     const PatternCategory* checker = CPatternCatalogue::FindCategory("Checker Board");
     ASSERT_NE(checker, nullptr);
     for (const CatalogueEntry& e : checker->entries)
-        EXPECT_STRNE(e.description, "3X3");
+        EXPECT_STRNE(e.description, "3X3") << e.title;
 }
 
 TEST(CatalogueTest, CycleGroupsWrapAndOthersHaveNoNext) {

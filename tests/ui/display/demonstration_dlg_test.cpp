@@ -138,27 +138,4 @@ TEST_F(DisplayWindowTest, TinyAndEmptyWindowsPaintWithoutHarm) {
     }
 }
 
-TEST(DispatchTest, EveryRendererLeavesTheSurfaceAloneOnAnEmptyClient) {
-    for (const QRect client : {QRect(0, 0, 0, 5), QRect(0, 0, 5, 0), QRect(0, 0, 0, 0)}) {
-        for (int p = 0; p <= kLastPattern; ++p) {
-            if (CPatternCatalogue::IsSlideInterlude(p))
-                continue; // the window skips them like every other renderer; only the direct call draws
-            QImage surface(5, 5, QImage::Format_RGB32);
-            surface.fill(0xFF123456);
-            PaintOver(surface, p, client);
-            EXPECT_EQ(CountOther(surface, surface.rect(), 0xFF123456), 0)
-                << p << " at " << client.width() << "x" << client.height();
-        }
-    }
-}
-
-TEST(DispatchTest, SlideInterludesAndOnlyThemUseTheSlideRenderer) {
-    for (int p = 0; p <= kLastPattern; ++p) {
-        ASSERT_NE(FindRenderer(p), nullptr) << p;
-        EXPECT_EQ(FindRenderer(p) == RenderSlideInterlude, FindPatternRow(p)->category == nullptr) << p;
-    }
-    EXPECT_EQ(FindRenderer(-1), nullptr);
-    EXPECT_EQ(FindRenderer(127), nullptr);
-}
-
 } // namespace

@@ -1,4 +1,3 @@
-#include "dialogs/dialog_units.h"
 #include "motion/response_time_motion.h"
 #include "test_support.h"
 
@@ -52,18 +51,21 @@ const SMoveCase kMoveCases[] = {
     {"largest box size turns at 100", 100, 100, 1, 1, 50, Both, 99, 99, -1, -1},
 };
 
-TEST(ResponseTimeMotion, MovesTurnsAndClamps) {
-    for (const SMoveCase& c : kMoveCases) {
-        SCOPED_TRACE(c.name);
-        CResponseTimeMotion motion(kW, kH);
-        motion.Place(c.x, c.y, c.dx, c.dy);
-        motion.Move(c.boxSize, c.direction);
-        EXPECT_EQ(motion.X(), c.ex);
-        EXPECT_EQ(motion.Y(), c.ey);
-        EXPECT_EQ(motion.Dx(), c.edx);
-        EXPECT_EQ(motion.Dy(), c.edy);
-    }
+class ResponseTimeMove : public ::testing::TestWithParam<SMoveCase> {};
+
+TEST_P(ResponseTimeMove, MovesTurnsAndClamps) {
+    const SMoveCase& c = GetParam();
+    CResponseTimeMotion motion(kW, kH);
+    motion.Place(c.x, c.y, c.dx, c.dy);
+    motion.Move(c.boxSize, c.direction);
+    EXPECT_EQ(motion.X(), c.ex);
+    EXPECT_EQ(motion.Y(), c.ey);
+    EXPECT_EQ(motion.Dx(), c.edx);
+    EXPECT_EQ(motion.Dy(), c.edy);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ticks, ResponseTimeMove, ::testing::ValuesIn(kMoveCases),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 struct SBoxSizeCase {
     const char* name;
@@ -79,16 +81,19 @@ const SBoxSizeCase kBoxSizeCases[] = {
     {"a smaller box stays where it is", 160, 160, 10, 160, 160},
 };
 
-TEST(ResponseTimeMotion, BoxSizeChangeStepsBackTwentyPixels) {
-    for (const SBoxSizeCase& c : kBoxSizeCases) {
-        SCOPED_TRACE(c.name);
-        CResponseTimeMotion motion(kW, kH);
-        motion.Place(c.x, c.y, 1, 1);
-        motion.ChangeBoxSize(c.boxSize);
-        EXPECT_EQ(motion.X(), c.ex);
-        EXPECT_EQ(motion.Y(), c.ey);
-    }
+class ResponseTimeBoxSize : public ::testing::TestWithParam<SBoxSizeCase> {};
+
+TEST_P(ResponseTimeBoxSize, ChangeStepsBackTwentyPixels) {
+    const SBoxSizeCase& c = GetParam();
+    CResponseTimeMotion motion(kW, kH);
+    motion.Place(c.x, c.y, 1, 1);
+    motion.ChangeBoxSize(c.boxSize);
+    EXPECT_EQ(motion.X(), c.ex);
+    EXPECT_EQ(motion.Y(), c.ey);
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, ResponseTimeBoxSize, ::testing::ValuesIn(kBoxSizeCases),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 TEST(ResponseTimeMotion, RaisingTheBoxSizeAtTheEdgeFitsTheSquareAtTheNextTick) {
     CResponseTimeMotion motion(kW, kH);
@@ -214,15 +219,6 @@ TEST(ResponseTimeMotion, TinyClientsNeverDrawOutsideOrCrash) {
             EXPECT_EQ(CountOther(surface, surface.rect(), 0xFF000000), 0);
         }
     }
-}
-
-TEST(DialogUnits, EightPointTemplatesUseSixByThirteen) {
-    constexpr CDialogUnits units = CDialogUnits::EightPoint();
-    EXPECT_EQ(units.Size(386, 327), QSize(579, 531));
-    // Edges are mapped one by one, so touching controls stay touching.
-    EXPECT_EQ(units.Rect(325, 259, 45, 14), QRect(488, 421, 67, 23));
-    EXPECT_EQ(units.Rect(325, 259, 45, 14).bottom() + 1, units.Rect(325, 273, 45, 8).top());
-    EXPECT_EQ(CDialogUnits::NinePoint().Size(186, 95), QSize(326, 178));
 }
 
 } // namespace

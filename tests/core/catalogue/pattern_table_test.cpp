@@ -26,8 +26,8 @@ TEST(PatternTableTest, CategoriesAreRunsSeparatedByOneInterlude) {
         const CPatternRow& row = kPatternTable[p];
         EXPECT_EQ(row.number, p);
         if (!row.category) {
-            ASSERT_GT(p, 0);
-            ASSERT_LT(p, kLastPattern);
+            ASSERT_GT(p, 0) << "an interlude opens the table";
+            ASSERT_LT(p, kLastPattern) << "an interlude closes the table";
             EXPECT_TRUE(kPatternTable[p - 1].category) << p << " follows another interlude";
             EXPECT_TRUE(kPatternTable[p + 1].category) << p;
             EXPECT_FALSE(SameText(kPatternTable[p - 1].category, kPatternTable[p + 1].category)) << p;

@@ -57,19 +57,32 @@ TEST(SettingsStore, DefaultPicturesLieBesideTheProgramOrInTheDataFolder) {
     EXPECT_EQ(QDir::fromNativeSeparators(CSettingsStore::PictureDirectory(program)), program + "Image/");
 }
 
-TEST(SettingsStore, VersionMarkIsKeptOnlyWhenItIs350) {
-    const struct {
-        const char* stored;
-        const char* after;
-    } cases[] = {{"3.50.01", "3.50.01"}, {"2.0", "3.00.01"},      {"3.00.01", "3.00.01"},
-                 {"3.50.1", "3.00.01"},  {"3.50.01 ", "3.00.01"}, {"", "3.00.01"}};
-    for (const auto& c : cases) {
-        CTempSettings temp;
-        ASSERT_TRUE(temp.Store().WriteString("Version", "Ver", c.stored));
-        ASSERT_TRUE(temp.Store().WriteDefaults());
-        EXPECT_EQ(CSettingsStore(temp.Path()).ReadString("Version", "Ver"), c.after) << c.stored;
-    }
+struct SVersionCase {
+    const char* name;
+    const char* stored;
+    const char* after;
+};
+
+class SettingsStoreVersionMark : public ::testing::TestWithParam<SVersionCase> {};
+
+TEST_P(SettingsStoreVersionMark, IsKeptOnlyWhenItIs350) {
+    CTempSettings temp;
+    ASSERT_TRUE(temp.Store().WriteString("Version", "Ver", GetParam().stored));
+    ASSERT_TRUE(temp.Store().WriteDefaults());
+    EXPECT_EQ(CSettingsStore(temp.Path()).ReadString("Version", "Ver"), GetParam().after);
 }
+
+const SVersionCase kVersionCases[] = {
+    {"kept", "3.50.01", "3.50.01"},
+    {"older", "2.0", "3.00.01"},
+    {"already current", "3.00.01", "3.00.01"},
+    {"short last part", "3.50.1", "3.00.01"},
+    {"trailing space", "3.50.01 ", "3.00.01"},
+    {"empty", "", "3.00.01"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Marks, SettingsStoreVersionMark, ::testing::ValuesIn(kVersionCases),
+                         [](const auto& info) { return RowName(info.param.name); });
 
 TEST(SettingsStore, NonEmptyValuesAreNeverOverwritten) {
     CTempSettings temp;

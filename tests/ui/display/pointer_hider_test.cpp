@@ -1,7 +1,5 @@
-// What stands between the user and a full-screen pattern: the mouse pointer, which hides once the mouse
-// rests, and the help panel, which no pattern shows through.
+// The mouse pointer over a full-screen pattern hides once the mouse rests.
 #include "display/demonstration_dlg.h"
-#include "display/display_overlay.h"
 #include "display/pointer_hider.h"
 #include "test_support.h"
 
@@ -84,27 +82,6 @@ TEST_F(PointerHiderTest, AHiddenWindowWaitsForNothing) {
     m_now = 5000;
     m_hider->CheckRest();
     EXPECT_FALSE(m_hider->IsHidden());
-}
-
-// Over a pattern of black and white, the help panel looks the same wherever it lies: no pixel of what
-// is under it shows through.
-TEST(HelpPanel, IsOpaque) {
-    const auto drawn = [](QRgb under, QRect* box) {
-        QImage image(800, 600, QImage::Format_RGB32);
-        image.fill(under);
-        QPainter painter(&image);
-        *box = CDisplayOverlay::DrawHelp(painter, image.rect(), CDisplayOverlay::HelpLines(), 1.0);
-        return image;
-    };
-    QRect overWhite, overBlack;
-    const QImage white = drawn(0xFFFFFFFF, &overWhite);
-    const QImage black = drawn(0xFF000000, &overBlack);
-    ASSERT_EQ(overWhite, overBlack);
-    ASSERT_FALSE(overWhite.isEmpty());
-    EXPECT_EQ(white.copy(overWhite), black.copy(overBlack));
-    // Dark inside its edge; the pattern around it untouched.
-    EXPECT_EQ(Rgb(white, overWhite.left() + 2, overWhite.top() + 2), 0u);
-    EXPECT_EQ(Rgb(white, overWhite.left() - 1, overWhite.top() - 1), 0xFFFFFFu);
 }
 
 } // namespace

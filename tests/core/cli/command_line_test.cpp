@@ -1,0 +1,85 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+using namespace vistrel;
+
+namespace {
+
+TEST(CommandLineTest, ParsesEveryForm) {
+    CCommandLine c = ParseCommandLine({"--render", "18", "--size", "1280x1024", "--output", "out.png"});
+    EXPECT_TRUE(c.error.isEmpty()) << c.error.toStdString();
+    EXPECT_EQ(c.mode, CCommandLine::Mode::Render);
+    EXPECT_EQ(c.pattern, 18);
+    EXPECT_EQ(c.size, QSize(1280, 1024));
+    EXPECT_EQ(c.output, "out.png");
+
+    c = ParseCommandLine({"--render", "all", "--output", "dir"});
+    EXPECT_TRUE(c.renderAll);
+    EXPECT_EQ(c.size, QSize(1920, 1080));
+
+    c = ParseCommandLine({"--pattern", "126", "--screen", "1"});
+    EXPECT_EQ(c.mode, CCommandLine::Mode::Pattern);
+    EXPECT_EQ(c.pattern, 126);
+    EXPECT_EQ(c.screen, "1");
+    EXPECT_EQ(ParseCommandLine({"--slideshow", "--screen", "HDMI-1"}).screen, "HDMI-1");
+    EXPECT_EQ(ParseCommandLine({"--list-screens"}).mode, CCommandLine::Mode::ListScreens);
+
+    EXPECT_EQ(ParseCommandLine({"--slideshow"}).mode, CCommandLine::Mode::SlideShow);
+    EXPECT_EQ(ParseCommandLine({"--response-time"}).mode, CCommandLine::Mode::ResponseTime);
+    EXPECT_EQ(ParseCommandLine({"--list"}).mode, CCommandLine::Mode::List);
+    EXPECT_EQ(ParseCommandLine({"--help"}).mode, CCommandLine::Mode::Help);
+    EXPECT_EQ(ParseCommandLine({"--version"}).mode, CCommandLine::Mode::Version);
+    EXPECT_EQ(ParseCommandLine({}).mode, CCommandLine::Mode::Browser);
+}
+
+TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
+    const QStringList bad[] = {
+        {"--bogus"},
+        {"--render", "127", "--output", "x.png"},
+        {"--render", "-1", "--output", "x.png"},
+        {"--render", "seven", "--output", "x.png"},
+        {"--render", "1"},
+        {"--render", "1", "--size", "0x0", "--output", "x.png"},
+        {"--render", "1", "--size", "99999x1", "--output", "x.png"},
+        {"--render", "1", "--size", "16385x10", "--output", "x.png"},
+        {"--render", "1", "--size", "100", "--output", "x.png"},
+        {"--render", "1", "--size", "-5x5", "--output", "x.png"},
+        // Digits only: no sign, space, other script or anything after the number.
+        {"--render", " 5", "--output", "x.png"},
+        {"--render", "+5", "--output", "x.png"},
+        {"--render", QString::fromUtf8("\xD9\xA5"), "--output", "x.png"},
+        {"--render", "1", "--size", "320x200\n", "--output", "x.png"},
+        {"--render", "1", "--size", "320 x200", "--output", "x.png"},
+        {"--render", "1", "--size", "0320x+200", "--output", "x.png"},
+        {"--pattern", "+3"},
+        // More than a render may hold in memory.
+        {"--render", "1", "--size", "16384x16384", "--output", "x.png"},
+        {"--render", "1", "--size", "8193x8192", "--output", "x.png"},
+        {"--pattern", "300"},
+        {"--pattern"},
+        {"--pattern", "3", "--slideshow"},
+        {"--pattern", "3", "--size", "10x10"},
+        {"--list", "--screen", "0"},
+        {"--slideshow", "--screen", ""},
+        {"--list-screens", "--screen", "0"},
+        {"--list-screens", "--list"},
+        {"--response-time", "--slideshow"},
+        {"--response-time", "--screen", "0"},
+        {"--pattern", "3", "--pattern", "4"},
+        {"stray"},
+    };
+    for (const QStringList& arguments : bad) {
+        const QString error = ParseCommandLine(arguments).error;
+        EXPECT_FALSE(error.isEmpty()) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(error.contains('\n')) << error.toStdString();
+    }
+    // The largest sizes a render takes.
+    EXPECT_EQ(ParseCommandLine({"--render", "1", "--size", "16384x4096", "--output", "x.png"}).size,
+              QSize(16384, 4096));
+    EXPECT_EQ(ParseCommandLine({"--render", "1", "--size", "8192x8192", "--output", "x.png"}).size,
+              QSize(8192, 8192));
+    EXPECT_EQ(ParseCommandLine({"--render", "007", "--output", "x.png"}).pattern, 7);
+}
+
+} // namespace
