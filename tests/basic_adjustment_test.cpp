@@ -1,4 +1,4 @@
-#include "patterns/renderers.h"
+#include "patterns/basic_adjustment.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

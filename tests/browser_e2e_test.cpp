@@ -1,8 +1,7 @@
 // Starts the real program under a private X server, drives it with xdotool and checks screenshots.
 #include "browser/pattern_browser_dlg.h"
 #include "catalogue/pattern_table.h"
-#include "layout/browser_layout.h"
-#include "patterns/renderers.h"
+#include "resources/browser_layout.h"
 #include "xvfb_session.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "catalogue/pattern_catalogue.h"
 #include "display/demonstration_dlg.h"
 #include "display/frame_preparer.h"
-#include "patterns/render_context.h"
+#include "catalogue/pattern_dispatch.h"
 #include "test_support.h"
 
 #include <QFile>

@@ -1,5 +1,4 @@
 // Master pattern (pattern 0).
-#include "patterns/renderers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "pattern_pixels.h"
 #include "test_support.h"
 
-#include "patterns/renderers.h"
+#include "patterns/colour_balance_patches.h"
 
 #include <gtest/gtest.h>
 

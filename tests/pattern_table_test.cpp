@@ -1,6 +1,6 @@
 #include "catalogue/pattern_catalogue.h"
 #include "pattern_pixels.h"
-#include "patterns/renderers.h"
+#include "catalogue/pattern_dispatch.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "catalogue/pattern_table.h"
 #include "drawing/quillon.h"
-#include "patterns/render_context.h"
+#include "catalogue/pattern_dispatch.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
@@ -80,7 +80,7 @@ inline void PaintOver(QImage& surface, int pattern, std::optional<QRect> client 
     CQuillon quillon;
     const CUserContent content = ReadUserContent(settings);
     QPainter painter(&surface);
-    CRenderContext context{painter, surface, client.value_or(surface.rect()), quillon, *row, content};
+    CRenderContext context{painter, surface, client.value_or(surface.rect()), quillon, row->parameter, content};
     row->renderer(context);
 }
 

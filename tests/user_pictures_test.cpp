@@ -1,4 +1,4 @@
-#include "patterns/renderers.h"
+#include "catalogue/pattern_dispatch.h"
 #include "picture_fixtures.h"
 #include "test_support.h"
 

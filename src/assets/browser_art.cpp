@@ -1,7 +1,7 @@
 // The browser's skin, button faces, logos, icon and cursor.
 #include "asset_art.h"
 
-#include "layout/browser_layout.h"
+#include "resources/browser_layout.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -106,7 +106,7 @@ QImage DrawSkin() {
     const double nameWidth = QFontMetricsF(p.font()).horizontalAdvance("VISTREL");
     p.setPen(kMuted);
     p.setFont(Font(12, false));
-    p.drawText(QRectF(56 + nameWidth + 6, 14, 80, 22), Qt::AlignLeft | Qt::AlignVCenter, "V3.2.3");
+    p.drawText(QRectF(56 + nameWidth + 6, 14, 80, 22), Qt::AlignLeft | Qt::AlignVCenter, "V" VISTREL_VERSION);
     p.setFont(Font(11, false, 1.2));
     p.setPen(QColor(0x7F, 0x98, 0xB8));
     p.drawText(QRectF(250, 12, 280, 22), Qt::AlignRight | Qt::AlignVCenter, "DISPLAY TEST PATTERNS");

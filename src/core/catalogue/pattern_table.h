@@ -1,7 +1,20 @@
 #pragma once
 
 #include "catalogue/pattern_row.h"
-#include "patterns/pattern_renderers.h"
+#include "patterns/basic_adjustment.h"
+#include "patterns/blended_colours.h"
+#include "patterns/checker_board_dots.h"
+#include "patterns/colour_balance_patches.h"
+#include "patterns/colour_bar_gray_scale.h"
+#include "patterns/concentric_boxes.h"
+#include "patterns/full_screen_colours.h"
+#include "patterns/gray_colour_scales.h"
+#include "patterns/legibility.h"
+#include "patterns/marquee.h"
+#include "patterns/master_pattern.h"
+#include "patterns/screen_ratio.h"
+#include "patterns/slide_interlude.h"
+#include "patterns/user_pictures.h"
 
 #include <iterator>
 
@@ -28,12 +41,13 @@ constexpr const char* kResponseTime = "Response Time";
 constexpr const char* kDemonstration = "Demonstration";
 } // namespace CategoryLabel
 
-// The display window runs the marquee itself, in a form of its own; the slide show never reaches it.
+// The marquee's number. The display window runs the marquee itself, in a form of its own; the slide show
+// never reaches it.
 constexpr int kMarqueePattern = 126;
 
 // The pattern between two groups that shows the next built-in slide.
 constexpr CPatternRow Interlude(int number) {
-    return {number, nullptr, nullptr, nullptr, RenderSlideInterlude, {}};
+    return {number, nullptr, nullptr, nullptr, RenderSlideInterlude, {}, PatternKind::Interlude};
 }
 
 // Every pattern number in order, with its place in the browser, its texts, its renderer and what that
@@ -170,7 +184,7 @@ inline constexpr CPatternRow kPatternTable[] = {
     {124, CategoryLabel::kLegibility, CategoryLabel::kLegibility, "You may insert your own text into the legibility test pattern(Black)", RenderLegibilityLadder, {}},
     Interlude(125),
     // The renderer draws the marquee's still frame.
-    {kMarqueePattern, CategoryLabel::kResponseTime, CategoryLabel::kResponseTime, "Marquee.", RenderMarqueeStill, {}},
+    {kMarqueePattern, CategoryLabel::kResponseTime, CategoryLabel::kResponseTime, "Marquee.", RenderMarqueeStill, {}, PatternKind::Marquee},
 };
 // clang-format on
 
@@ -190,6 +204,12 @@ static_assert(RowsStandAtTheirNumbers());
 // The row of a pattern number; null outside the table.
 constexpr const CPatternRow* FindPatternRow(int pattern) {
     return pattern >= 0 && pattern < kPatternCount ? &kPatternTable[pattern] : nullptr;
+}
+
+// Whether `pattern` is a row of kind `kind`; false outside the table.
+constexpr bool IsPatternOfKind(int pattern, PatternKind kind) {
+    const CPatternRow* row = FindPatternRow(pattern);
+    return row && row->kind == kind;
 }
 
 } // namespace vistrel

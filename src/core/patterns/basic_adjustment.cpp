@@ -4,7 +4,9 @@
 // The shapes follow the platform's integer drawing: coordinates drop their fraction toward zero, filled
 // rectangles cover l <= x < r and t <= y < b, and polygons and ellipses cover the pixels whose centres lie
 // inside them, so every rim is the same on every run.
-#include "patterns/renderers.h"
+#include "patterns/basic_adjustment.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
@@ -331,7 +333,7 @@ std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int colouring) 
 }
 
 void RenderTaegeukgi(CRenderContext& context) {
-    const int colouring = context.row.parameter.variant;
+    const int colouring = context.parameter.variant;
     if (context.client.isEmpty() || colouring < 0 || colouring > kHalvesColouring)
         return; // nothing to cover, and the strip height would divide by a zero width
     CFlagGeometry flag;

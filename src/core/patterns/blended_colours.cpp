@@ -1,6 +1,9 @@
 // Blended colours (47, 59): six bars that blend once around the hue circle, from magenta back to
 // magenta, horizontally or vertically, under a title.
-#include "patterns/renderers.h"
+#include "patterns/blended_colours.h"
+
+#include "patterns/render_context.h"
+#include "patterns/solid_fills.h"
 
 #include "drawing/quillon.h"
 

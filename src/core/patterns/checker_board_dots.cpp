@@ -1,6 +1,8 @@
 // Checker boards: an equal grid of white and black cells over the whole screen.
 // Dots: a fine checker of n x n pixel squares, to judge sharpness, clock and phase.
-#include "patterns/renderers.h"
+#include "patterns/checker_board_dots.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/quillon.h"
 
@@ -26,7 +28,7 @@ int CellEdge(int i, int cells, int length) {
 } // namespace
 
 void RenderCheckerBoard(CRenderContext& context) {
-    const QSize cells = context.row.parameter.size;
+    const QSize cells = context.parameter.size;
     const int W = context.W();
     const int H = context.H();
     if (cells.isEmpty() || W <= 0 || H <= 0)
@@ -51,7 +53,7 @@ void RenderCheckerBoard(CRenderContext& context) {
 }
 
 void RenderDots(CRenderContext& context) {
-    const int n = context.row.parameter.size.width();
+    const int n = context.parameter.size.width();
     const int W = context.W();
     const int H = context.H();
     if (n <= 0 || W <= 0 || H <= 0)

@@ -1,6 +1,9 @@
 // Colour balance patches: on black, a grid of named colour patches under a title, each patch
 // labelled with its colour's name in its top-left corner.
-#include "patterns/renderers.h"
+#include "patterns/colour_balance_patches.h"
+
+#include "patterns/render_context.h"
+#include "patterns/solid_fills.h"
 
 #include "drawing/quillon.h"
 
@@ -147,7 +150,7 @@ std::vector<ColorPatch> ColourPatches(int set) {
 }
 
 void RenderColourBalance(CRenderContext& context) {
-    const int set = context.row.parameter.variant;
+    const int set = context.parameter.variant;
     if (set >= 0 && set < int(std::size(kGrids)))
         DrawPatchGrid(context, kGrids[set]);
 }

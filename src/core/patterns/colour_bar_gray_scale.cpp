@@ -1,6 +1,8 @@
 // Colour bar and gray scale: eight colour bars over the top two thirds, a 16-step gray
 // scale over the bottom third.
-#include "patterns/renderers.h"
+#include "patterns/colour_bar_gray_scale.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"

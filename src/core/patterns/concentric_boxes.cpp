@@ -1,6 +1,8 @@
 // Concentric boxes: nested gray boxes whose level steps evenly from the outermost box
 // to the innermost, black outside, white outside, or both side by side.
-#include "patterns/renderers.h"
+#include "patterns/concentric_boxes.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
@@ -160,7 +162,7 @@ bool FillBands(CRenderContext& context, const std::vector<BoxNest>& nests) {
 void RenderConcentricBoxes(CRenderContext& context) {
     if (context.client.isEmpty())
         return;
-    const BoxPattern pattern{context.row.parameter.steps, Arrangement(context.row.parameter.variant)};
+    const BoxPattern pattern{context.parameter.steps, Arrangement(context.parameter.variant)};
     const int steps = pattern.steps;
     const double W = context.W();
     const double H = context.H();

@@ -1,14 +1,16 @@
 // Full-screen colours: each fills the whole client area with the one opaque colour of its row.
-#include "patterns/renderers.h"
+#include "patterns/full_screen_colours.h"
 
-#include "display/offscreen_frame.h"
+#include "patterns/render_context.h"
+
+#include "drawing/clipped_painter.h"
 
 namespace vistrel {
 
 void RenderFullScreenColour(CRenderContext& context) {
-    COffscreenFrame frame(context);
+    CClippedPainter frame(context.painter, context.client);
     if (frame.Graphics().isActive())
-        frame.Graphics().fillRect(context.client, QColor::fromRgba(context.row.parameter.colour));
+        frame.Graphics().fillRect(context.client, QColor::fromRgba(context.parameter.colour));
 }
 
 } // namespace vistrel

@@ -1,7 +1,10 @@
 // Gray and colour scales: stepped ramps drawn straight onto the window surface. The horizontal and
 // vertical colour scales (37..46, 49..58), the full-screen gray scales (63..67, 69..73) and the gray
 // balance frame (61).
-#include "patterns/renderers.h"
+#include "patterns/gray_colour_scales.h"
+
+#include "patterns/render_context.h"
+#include "patterns/solid_fills.h"
 
 #include "drawing/quillon.h"
 
@@ -37,7 +40,7 @@ constexpr ARGB kBalancePanel = 0xFFFFFFFF;
 template <std::size_t N>
 void DrawColourScale(CRenderContext& context, const std::array<GRADIATIONCOLOR, N>& ramps, double fraction,
                      int orientation) {
-    const int steps = context.row.parameter.steps;
+    const int steps = context.parameter.steps;
     const double W = context.W();
     const double H = context.H();
     if (orientation == kHorizontal) {
@@ -73,13 +76,13 @@ void RenderVerticalColourScale7(CRenderContext& context) {
 }
 
 void RenderGrayScale(CRenderContext& context) {
-    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), context.row.parameter.steps,
+    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), context.parameter.steps,
                                  GRAY_RISING, kHorizontal);
 }
 
 // Dark at the top, unlike the vertical colour scales.
 void RenderVerticalGrayScale(CRenderContext& context) {
-    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), context.row.parameter.steps,
+    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), context.parameter.steps,
                                  GRAY_RISING, kVertical);
 }
 

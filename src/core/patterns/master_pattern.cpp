@@ -1,6 +1,8 @@
 // Master pattern: a 16 x 12 grid with hatched blocks, two colour rows, a ring of labelled
 // gray patches and two bars, for a first look at overall picture quality.
-#include "patterns/renderers.h"
+#include "patterns/master_pattern.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"

@@ -1,7 +1,9 @@
 // Solid fills for full-screen patterns: backgrounds that leave out what is painted over them anyway,
 // and lists of solid rectangles painted in memory order. Each pixel is then written once, row after
 // row, which keeps a pattern near the speed of a single fill.
-#include "patterns/renderers.h"
+#include "patterns/solid_fills.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"

@@ -1,6 +1,11 @@
 #include "patterns/text_face.h"
 
-#include "catalogue/pattern_table.h"
+#include "patterns/blended_colours.h"
+#include "patterns/colour_balance_patches.h"
+#include "patterns/legibility.h"
+#include "patterns/marquee.h"
+#include "patterns/master_pattern.h"
+#include "patterns/screen_ratio.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -31,12 +36,10 @@ QString CTextFace::ResolvedFamily() {
     return QFontInfo(QFont(QString::fromLatin1(kFamily))).family();
 }
 
-bool CTextFace::DrawsText(int pattern) {
-    const CPatternRow* row = FindPatternRow(pattern);
-    if (!row || std::find(std::begin(kTextRenderers), std::end(kTextRenderers), row->renderer) ==
-                    std::end(kTextRenderers))
+bool CTextFace::DrawsText(PatternRenderer renderer, const CPatternParameter& parameter) {
+    if (std::find(std::begin(kTextRenderers), std::end(kTextRenderers), renderer) == std::end(kTextRenderers))
         return false;
-    return row->renderer != RenderScreenRatio || (row->parameter.label && *row->parameter.label);
+    return renderer != RenderScreenRatio || (parameter.label && *parameter.label);
 }
 
 QString CTextFace::MissingFaceNote() {

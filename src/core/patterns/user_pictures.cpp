@@ -1,6 +1,8 @@
 // User pictures: the user's own pictures inside a fixed test frame on the master pattern's 16 x 12 grid.
 // The picture list shows all four pictures, each of the others one picture, centred.
-#include "patterns/renderers.h"
+#include "patterns/user_pictures.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/quillon.h"
 
@@ -40,7 +42,7 @@ void RenderUserPictures(CRenderContext& context) {
     quillon.FillRectangle(dc, 0, 0, W, H, 0xFF000000);
 
     // The row names one picture entry, or none for all four.
-    const int entry = context.row.parameter.variant;
+    const int entry = context.parameter.variant;
     if (entry == 0) {
         for (const PicturePlace& place : kListPlaces) {
             quillon.DrawImage(dc, PicturePath(context.content, place.entry), place.column * U, place.row * V,

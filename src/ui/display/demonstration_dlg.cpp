@@ -150,7 +150,7 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
 
     m_clientRight = m_surface.width();
 
-    if (m_pattern == kMarqueePattern) {
+    if (IsPatternOfKind(m_pattern, PatternKind::Marquee)) {
         // The slide show never reaches the marquee.
         if (!m_slideShow) {
             // On a surface of another size (another screen) the marquee starts afresh.
@@ -281,7 +281,7 @@ void CDemonstrationDlg::MarqueeTick() {
 
 void CDemonstrationDlg::ShowMarqueeFrame() {
     m_marqueeRepaintPending = false;
-    if (m_pattern != kMarqueePattern || m_surface.isNull())
+    if (!IsPatternOfKind(m_pattern, PatternKind::Marquee) || m_surface.isNull())
         return;
     const QRect changed = m_marquee.PendingRect();
     if (changed.isEmpty())

@@ -2,7 +2,7 @@
 
 #include "display/frame_preparer.h"
 #include "patterns/marquee.h"
-#include "patterns/render_context.h"
+#include "catalogue/pattern_dispatch.h"
 #include "timing/frame_clock.h"
 #include "timing/frame_ticker.h"
 #include "timing/multimedia_timer.h"

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vistrel {
+
+struct CRenderContext;
+
+void RenderColourBarGrayScale(CRenderContext& context);
+
+} // namespace vistrel
