@@ -1,6 +1,6 @@
 #include "catalogue/pattern_catalogue.h"
-#include "display/demonstration_dlg.h"
 #include "catalogue/pattern_dispatch.h"
+#include "display/demonstration_dlg.h"
 #include "patterns/slide_interlude.h"
 #include "test_support.h"
 

@@ -1,6 +1,6 @@
 #include "drawing/text_clusters.h"
-#include "pattern_pixels.h"
 #include "drawing/text_helpers.h"
+#include "pattern_pixels.h"
 #include "patterns/legibility.h"
 #include "test_support.h"
 

@@ -1,5 +1,5 @@
-#include "patterns/marquee.h"
 #include "drawing/text_helpers.h"
+#include "patterns/marquee.h"
 #include "test_support.h"
 
 #include <QFontMetricsF>

@@ -26,15 +26,15 @@ constexpr QRgb kKey = 0xFFFF00FF;
     return ::testing::AssertionSuccess();
 }
 
-QImage Filled(int w, int h, QRgb colour) {
+QImage Filled(int w, int h, QRgb color) {
     QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
+    image.fill(color);
     return image;
 }
 
-QPixmap Face(QRgb colour, QSize size = QSize(20, 10)) {
+QPixmap Face(QRgb color, QSize size = QSize(20, 10)) {
     QPixmap pixmap(size);
-    pixmap.fill(QColor::fromRgb(colour));
+    pixmap.fill(QColor::fromRgb(color));
     return pixmap;
 }
 

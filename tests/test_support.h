@@ -1,8 +1,8 @@
 #pragma once
 
+#include "catalogue/pattern_dispatch.h"
 #include "catalogue/pattern_table.h"
 #include "drawing/quillon.h"
-#include "catalogue/pattern_dispatch.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
@@ -80,7 +80,8 @@ inline void PaintOver(QImage& surface, int pattern, std::optional<QRect> client 
     CQuillon quillon;
     const CUserContent content = ReadUserContent(settings);
     QPainter painter(&surface);
-    CRenderContext context{painter, surface, client.value_or(surface.rect()), quillon, row->parameter, content};
+    CRenderContext context{painter, surface,        client.value_or(surface.rect()),
+                           quillon, row->parameter, content};
     row->renderer(context);
 }
 
@@ -107,11 +108,11 @@ inline unsigned Rgb(const QImage& image, int x, int y) {
 }
 
 // Counts the pixels in `rect` that are not `colour`.
-inline int CountOther(const QImage& image, const QRect& rect, QRgb colour) {
+inline int CountOther(const QImage& image, const QRect& rect, QRgb color) {
     int n = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            n += (image.pixel(x, y) & 0xFFFFFFu) != (colour & 0xFFFFFFu);
+            n += (image.pixel(x, y) & 0xFFFFFFu) != (color & 0xFFFFFFu);
     return n;
 }
 

@@ -37,22 +37,22 @@ constexpr int kScalableSide = 64; // the icon's drawing space
 // Patterns laid out for a whole screen, drawn at `scale` times the cell and scaled down: at the cell
 // size their texts would cover them, or they would find the window too small and stay black. The others
 // are drawn at the cell size, where fine patterns such as checker boards keep their pixels.
-struct LargeThumbnail {
+struct CLargeThumbnail {
     PatternRenderer renderer;
     int scale;
 };
-constexpr LargeThumbnail kLargeThumbnails[] = {
-    {RenderMasterPattern, 10},          // its labels
-    {RenderColourBalance, 10},          // the patches' names
-    {RenderBlendedColours, 10},         // its title
-    {RenderBlendedColoursVertical, 10}, // its title
-    {RenderMarqueeStill, 12},           // its text can be read
-    {RenderScreenRatio, 4},             // its label stays small beside the circles, as on a screen
+constexpr CLargeThumbnail kLargeThumbnails[] = {
+    {RenderMasterPattern, 10},         // its labels
+    {RenderColorBalance, 10},          // the patches' names
+    {RenderBlendedColors, 10},         // its title
+    {RenderBlendedColorsVertical, 10}, // its title
+    {RenderMarqueeStill, 12},          // its text can be read
+    {RenderScreenRatio, 4},            // its label stays small beside the circles, as on a screen
 };
 
 int ThumbnailScale(int pattern) {
     const PatternRenderer renderer = FindRenderer(pattern);
-    for (const LargeThumbnail& large : kLargeThumbnails) {
+    for (const CLargeThumbnail& large : kLargeThumbnails) {
         if (renderer == large.renderer)
             return large.scale;
     }

@@ -42,10 +42,10 @@ void Antialias(QPainter& p) {
 // The maker's mark: a ring of red, green and blue thirds around a white dot.
 void DrawRingMark(QPainter& p, QPointF centre, double radius, double width) {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    const std::array<QColor, 3> colours{QColor(0xF0, 0x4A, 0x3E), QColor(0x3E, 0xD0, 0x6A),
-                                        QColor(0x3E, 0x8E, 0xF8)};
+    const std::array<QColor, 3> colors{QColor(0xF0, 0x4A, 0x3E), QColor(0x3E, 0xD0, 0x6A),
+                                       QColor(0x3E, 0x8E, 0xF8)};
     for (int i = 0; i < 3; ++i) {
-        p.setPen(QPen(colours[size_t(i)], width, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(colors[size_t(i)], width, Qt::SolidLine, Qt::FlatCap));
         p.drawArc(box, (90 + i * 120 + 6) * 16, 108 * 16);
     }
     p.setPen(Qt::NoPen);

@@ -29,7 +29,7 @@ constexpr int kBodyBottom = kFooterTop - 24;
 constexpr int kLineFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 constexpr int kParagraphFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
-struct Slide {
+struct CSlide {
     QString title;
     QString subtitle;
     QStringList points;        // with bullets
@@ -49,7 +49,7 @@ QStringList DemonstrationSentences() {
 }
 
 // In slide-show order: counter 1 shows the first row, saved as the first of CBuiltInPictures::kSlides.
-std::vector<Slide> Slides() {
+std::vector<CSlide> Slides() {
     using Page = CInformationPage;
     return {
         {"Vistrel V" + MajorVersion(),
@@ -112,8 +112,8 @@ std::vector<Slide> Slides() {
     };
 }
 
-const std::vector<Slide>& AllSlides() {
-    static const std::vector<Slide> slides = Slides();
+const std::vector<CSlide>& AllSlides() {
+    static const std::vector<CSlide> slides = Slides();
     return slides;
 }
 
@@ -132,7 +132,7 @@ QRect Measure(const QFont& font, const QRect& box, int flags, const QString& tex
 }
 
 // One line in `box`, in the largest size from `pixels` down that fits it.
-CSlideText FitLine(const QString& text, int pixels, bool bold, const QColor& colour, const QRect& box,
+CSlideText FitLine(const QString& text, int pixels, bool bold, const QColor& color, const QRect& box,
                    int flags = kLineFlags) {
     QFont font = Font(pixels, bold);
     while (pixels > 8) {
@@ -141,12 +141,12 @@ CSlideText FitLine(const QString& text, int pixels, bool bold, const QColor& col
             break;
         font = Font(--pixels, bold);
     }
-    return {text, font, colour, box, flags};
+    return {text, font, color, box, flags};
 }
 
 // The points and the closing lines from `top` down, in the largest size from 30 pixels down that ends
 // above the footer.
-void LayOutBody(const Slide& slide, int top, CSlideLayout& layout) {
+void LayOutBody(const CSlide& slide, int top, CSlideLayout& layout) {
     for (int pixels = 30;; --pixels) {
         const QFont font = Font(pixels, false);
         const int gap = pixels * 22 / 30;
@@ -189,7 +189,7 @@ CSlideLayout CSlideArt::Layout(int counter) {
     CSlideLayout layout;
     if (counter < 1 || counter > kSlideCount)
         return layout;
-    const Slide& slide = AllSlides()[size_t(counter - 1)];
+    const CSlide& slide = AllSlides()[size_t(counter - 1)];
     const int half = kInner / 2;
     layout.texts.push_back(
         FitLine("VISTREL V" + MajorVersion(), 28, true, kAccent, QRect(kMargin, 56, half, 40)));
@@ -243,7 +243,7 @@ QImage CSlideArt::Draw(int counter, const CSettingsStore& settings) {
         p.drawEllipse(centre, 7, 7);
     for (const CSlideText& text : layout.texts) {
         p.setFont(text.font);
-        p.setPen(text.colour);
+        p.setPen(text.color);
         p.drawText(text.box, text.flags, text.text);
     }
     return image;

@@ -21,7 +21,7 @@ class CSettingsStore;
 struct CSlideText {
     QString text;
     QFont font; // sized in pixels
-    QColor colour;
+    QColor color;
     QRect box;
     int flags;
 };

@@ -14,14 +14,14 @@ namespace {
 constexpr QSize kCell(100, 75);
 
 // A category as the tree shows it; its patterns come from the pattern table.
-struct CategoryLook {
+struct CCategoryLook {
     const char* label;
     int stripBitmap;
     QSize cell;
 };
 
 // The categories in tree order.
-const CategoryLook kCategoryLooks[] = {
+const CCategoryLook kCategoryLooks[] = {
     {CategoryLabel::kMasterPattern, CBuiltInPictures::kMasterPatternStripBitmap, kCell},
     {CategoryLabel::kBasicAdjustment, CBuiltInPictures::kBasicAdjustmentStripBitmap, kCell},
     {CategoryLabel::kFullScreenColor, CBuiltInPictures::kFullScreenColorStripBitmap, kCell},
@@ -42,12 +42,12 @@ const CategoryLook kCategoryLooks[] = {
 };
 
 // The entries that are not patterns; each comes before its category's patterns.
-struct ActionEntry {
+struct CActionEntry {
     const char* category;
     CatalogueEntry entry;
 };
 
-const ActionEntry kActionEntries[] = {
+const CActionEntry kActionEntries[] = {
     {CategoryLabel::kResponseTime,
      {"Response Time",
       "Flexible test pattern for after images of moving box due to slow response of LC displays.",
@@ -65,9 +65,9 @@ bool InCategory(const char* category, const char* label) {
 
 std::vector<PatternCategory> MakeCategories() {
     std::vector<PatternCategory> categories;
-    for (const CategoryLook& look : kCategoryLooks) {
+    for (const CCategoryLook& look : kCategoryLooks) {
         PatternCategory category{look.label, look.stripBitmap, look.cell, {}};
-        for (const ActionEntry& action : kActionEntries) {
+        for (const CActionEntry& action : kActionEntries) {
             if (InCategory(action.category, look.label))
                 category.entries.push_back(action.entry);
         }

@@ -21,7 +21,7 @@ struct CFlagGeometry {
     double left = 0;   // 0 or -0.5, drawn at column 0
     double top = 0;    // centres the flag vertically; negative when the flag is taller than the window
     double radius = 0; // of the circle, a quarter of the flag height
-    int barColour = 0; // 0xRRGGBB; black, never changed
+    int barColor = 0;  // 0xRRGGBB; black, never changed
 };
 
 // Sets the flag's rectangle and circle radius for a W x H client area; the bar colour is kept.
@@ -29,10 +29,10 @@ void ComputeFlagGeometry(CFlagGeometry& flag, int W, int H);
 // One filled four-cornered piece of a corner bar; a split bar has two.
 struct CFlagBar {
     QPolygon corners;
-    QRgb colour; // 0xRRGGBB
+    QRgb color; // 0xRRGGBB
 };
 // The corner bars of flag colouring 0..3 in drawing order: top left, bottom left, top right, bottom
 // right group, three bars each; none for other colourings.
-std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int colouring);
+std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int coloring);
 
 } // namespace vistrel

@@ -31,12 +31,12 @@ namespace vistrel {
 
 namespace {
 
-struct TileColours {
+struct CTileColors {
     QRgb background;
     QRgb text;
 };
 
-constexpr TileColours kTileColours[] = {{0xFF000000, 0xFFFFFFFF}, {0xFFFFFFFF, 0xFF000000}};
+constexpr CTileColors kTileColors[] = {{0xFF000000, 0xFFFFFFFF}, {0xFFFFFFFF, 0xFF000000}};
 
 constexpr int kTilePixelHeight = 12; // character height, without internal leading
 constexpr int kFirstLadderSize = 6;
@@ -96,7 +96,7 @@ template <class Visit> void ForEachGlyphBox(const QGlyphRun& run, Visit visit) {
 // time. No pixel is reached by two pieces, so each gets exactly what one fill of the line would give.
 // Without `outlines`, runs whose glyphs are filled as outlines are left out.
 void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin, bool outlines = true) {
-    struct Reach {
+    struct CReach {
         double left;
         double right;
         qsizetype glyph;
@@ -109,12 +109,12 @@ void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin, bool 
             if (!outlines && font.pixelSize() > kLargestGlyphImage)
                 continue;
             // The columns each glyph may reach, left to right whatever order the glyphs come in.
-            std::vector<Reach> reaches;
+            std::vector<CReach> reaches;
             ForEachGlyphBox(run, [&](qsizetype i, const QRectF& box) {
                 reaches.push_back({std::floor(box.left() - kRim), std::ceil(box.right() + kRim), i});
             });
             std::sort(reaches.begin(), reaches.end(),
-                      [](const Reach& a, const Reach& b) { return a.left < b.left; });
+                      [](const CReach& a, const CReach& b) { return a.left < b.left; });
             QList<quint32> pieceIndexes;
             QList<QPointF> piecePositions;
             double right = 0;
@@ -155,8 +155,8 @@ QFont LadderFont(int points, const QPaintDevice* device) {
 
 // A painter with the ladder's pen on an image too small to show any of it, for the entries another
 // part draws.
-struct CNowhere {
-    CNowhere() { SetLadderPen(painter); }
+struct CDiscardingPainter {
+    CDiscardingPainter() { SetLadderPen(painter); }
     QImage image{1, 1, QImage::Format_RGB32};
     QPainter painter{&image};
 };
@@ -263,7 +263,7 @@ template <class Draw> std::future<void> DrawOnWorker(QPainter& dc, Draw draw) {
         if (clip)
             painter.setClipRegion(*clip);
         SetLadderPen(painter);
-        CNowhere elsewhere;
+        CDiscardingPainter elsewhere;
         draw(painter, elsewhere.painter);
     });
 }
@@ -290,7 +290,7 @@ void RenderLegibilityTiles(CRenderContext& context) {
     QPainter& dc = context.painter;
     const int W = context.W();
     const int H = context.H();
-    const TileColours colours = kTileColours[context.parameter.variant == 1 ? 1 : 0];
+    const CTileColors colors = kTileColors[context.parameter.variant == 1 ? 1 : 0];
 
     QFont font("Arial");
     font.setStyleHint(QFont::SansSerif);
@@ -304,15 +304,15 @@ void RenderLegibilityTiles(CRenderContext& context) {
     if (tiles.advance > 0 && tiles.lineHeight > 0)
         row = QImage(W, tiles.lineHeight, QImage::Format_RGB32);
     if (row.isNull()) {
-        context.quillon.FillRectangle(dc, 0, 0, W, H, colours.background);
+        context.quillon.FillRectangle(dc, 0, 0, W, H, colors.background);
         return;
     }
-    row.fill(colours.background);
+    row.fill(colors.background);
     {
         QPainter rowPainter(&row);
         rowPainter.setFont(font);
-        rowPainter.setPen(QColor::fromRgba(colours.text));
-        rowPainter.setBackground(QColor::fromRgba(colours.background));
+        rowPainter.setPen(QColor::fromRgba(colors.text));
+        rowPainter.setBackground(QColor::fromRgba(colors.background));
         rowPainter.setBackgroundMode(Qt::OpaqueMode);
         for (int x = 0; x <= W; x += tiles.advance)
             rowPainter.drawText(QPoint(x, metrics.ascent()), tiles.text);
@@ -338,7 +338,7 @@ void RenderLegibilityLadder(CRenderContext& context) {
     std::future<void> second = DrawOnWorker(dc, [lines, W, H](QPainter& painter, QPainter& elsewhere) {
         DrawLadder(painter, elsewhere, lines, W, H, 1, 2);
     });
-    CNowhere elsewhere;
+    CDiscardingPainter elsewhere;
     DrawLadder(dc, elsewhere.painter, lines, W, H, 0, second.valid() ? 2 : 1);
     if (second.valid())
         second.wait();

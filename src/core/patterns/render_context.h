@@ -16,7 +16,7 @@ class CQuillon;
 // What a renderer draws besides the screen size: each family reads the fields its factory below sets.
 struct CPatternParameter {
     int steps = 0;               // levels of a gray or colour scale, or of a nest of boxes
-    QRgb colour = 0;             // a full-screen colour
+    QRgb color = 0;              // a full-screen colour
     QSize size;                  // checker-board cells, a frame's aspect ratio, a dot's pixels
     int variant = 0;             // which of its family's kinds, in the family's own order
     const char* label = nullptr; // the name a screen-ratio frame shows
@@ -26,8 +26,8 @@ struct CPatternParameter {
 constexpr CPatternParameter Steps(int steps) {
     return {steps, 0, QSize(), 0, nullptr};
 }
-constexpr CPatternParameter Colour(QRgb colour) {
-    return {0, colour, QSize(), 0, nullptr};
+constexpr CPatternParameter Color(QRgb color) {
+    return {0, color, QSize(), 0, nullptr};
 }
 // A board of `columns` x `rows` cells.
 constexpr CPatternParameter Cells(int columns, int rows) {

@@ -1,7 +1,7 @@
 #include "patterns/text_face.h"
 
-#include "patterns/blended_colours.h"
-#include "patterns/colour_balance_patches.h"
+#include "patterns/blended_colors.h"
+#include "patterns/color_balance_patches.h"
 #include "patterns/legibility.h"
 #include "patterns/marquee.h"
 #include "patterns/master_pattern.h"
@@ -19,7 +19,7 @@ namespace {
 
 // The renderers that write with the face; a screen-ratio frame writes only when it has a name.
 constexpr PatternRenderer kTextRenderers[] = {
-    RenderMasterPattern, RenderColourBalance,   RenderBlendedColours,   RenderBlendedColoursVertical,
+    RenderMasterPattern, RenderColorBalance,    RenderBlendedColors,    RenderBlendedColorsVertical,
     RenderScreenRatio,   RenderLegibilityTiles, RenderLegibilityLadder, RenderMarqueeStill,
 };
 

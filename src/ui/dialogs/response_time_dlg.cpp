@@ -103,7 +103,7 @@ public:
         m_colour = colour;
         update();
     }
-    QRgb Colour() const { return m_colour; }
+    QRgb Color() const { return m_colour; }
 
 protected:
     void paintEvent(QPaintEvent* event) override {

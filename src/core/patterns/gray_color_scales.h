@@ -5,10 +5,10 @@ namespace vistrel {
 struct CRenderContext;
 
 // Scales of the row's number of steps.
-void RenderHorizontalColourScale4(CRenderContext& context);
-void RenderHorizontalColourScale7(CRenderContext& context);
-void RenderVerticalColourScale4(CRenderContext& context);
-void RenderVerticalColourScale7(CRenderContext& context);
+void RenderHorizontalColorScale4(CRenderContext& context);
+void RenderHorizontalColorScale7(CRenderContext& context);
+void RenderVerticalColorScale4(CRenderContext& context);
+void RenderVerticalColorScale7(CRenderContext& context);
 void RenderGrayScale(CRenderContext& context);
 void RenderVerticalGrayScale(CRenderContext& context);
 void RenderGrayBalance(CRenderContext& context);

@@ -4,6 +4,6 @@ namespace vistrel {
 
 struct CRenderContext;
 
-void RenderColourBarGrayScale(CRenderContext& context);
+void RenderFullScreenColor(CRenderContext& context);
 
 } // namespace vistrel

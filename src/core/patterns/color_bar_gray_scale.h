@@ -4,6 +4,6 @@ namespace vistrel {
 
 struct CRenderContext;
 
-void RenderFullScreenColour(CRenderContext& context);
+void RenderColorBarGrayScale(CRenderContext& context);
 
 } // namespace vistrel

@@ -1,5 +1,5 @@
 // Full-screen colours: each fills the whole client area with the one opaque colour of its row.
-#include "patterns/full_screen_colours.h"
+#include "patterns/full_screen_colors.h"
 
 #include "patterns/render_context.h"
 
@@ -7,10 +7,10 @@
 
 namespace vistrel {
 
-void RenderFullScreenColour(CRenderContext& context) {
+void RenderFullScreenColor(CRenderContext& context) {
     CClippedPainter frame(context.painter, context.client);
     if (frame.Graphics().isActive())
-        frame.Graphics().fillRect(context.client, QColor::fromRgba(context.parameter.colour));
+        frame.Graphics().fillRect(context.client, QColor::fromRgba(context.parameter.color));
 }
 
 } // namespace vistrel
