@@ -3,7 +3,7 @@
 // default text, each as a ratio to one 3840x2160 fill timed in the same run. A render must stay within
 // 0.5 s whatever the text; the worst render is also how long a full-screen pattern can take to answer
 // Esc, which it reads between paints.
-#include "patterns/render_context.h"
+#include "catalogue/pattern_dispatch.h"
 #include "settings/settings_store.h"
 
 #include <QGuiApplication>

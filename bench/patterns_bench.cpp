@@ -17,7 +17,7 @@
 // --benchmark_out=FILE writes the same runs as JSON, each repetition and median with its "ratio" and
 // every run with the "baseline_ms" the ratios divide by.
 #include "catalogue/pattern_catalogue.h"
-#include "patterns/render_context.h"
+#include "catalogue/pattern_dispatch.h"
 #include "settings/settings_store.h"
 
 #include <QGuiApplication>

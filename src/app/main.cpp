@@ -1,6 +1,6 @@
+#include "browser/pattern_launch.h"
 #include "catalogue/pattern_catalogue.h"
 #include "cli/command_line.h"
-#include "dialogs/photosensitivity_notice.h"
 #include "dialogs/response_time_dlg.h"
 #include "display/demonstration_dlg.h"
 #include "display/screen_list.h"
@@ -73,10 +73,8 @@ int main(int argc, char* argv[]) {
         QApplication app(argc, argv);
         CPatternApp::SetUpApplication();
         // The dialog deletes itself when closed, and the last window closing ends the program.
-        auto* dialog = new CResponseTimeDlg;
-        dialog->show();
         CSettingsStore settings;
-        CPhotosensitivityNotice::ShowOnce(dialog, &settings);
+        LaunchResponseTimeTest(new CResponseTimeDlg, &settings);
         return app.exec();
     }
     case CCommandLine::Mode::Pattern:
@@ -99,14 +97,10 @@ int main(int argc, char* argv[]) {
     CSettingsStore settings;
     settings.SetDefaultsWhenEmpty(true);
     auto* window = new CDemonstrationDlg(&settings);
-    window->SetSlideShow(command.mode == CCommandLine::Mode::SlideShow);
-    window->SetPattern(command.mode == CCommandLine::Mode::Pattern ? command.pattern : 0);
     QObject::connect(window, &CDemonstrationDlg::PicturesNotDrawn, [](const QString& lines) {
         for (const QString& line : lines.split('\n'))
             QTextStream(stderr) << "vistrel: " << line << '\n';
     });
-    window->ShowFullScreen(screen);
-    if (window->Pattern() == kMarqueePattern && !window->IsSlideShow())
-        CPhotosensitivityNotice::ShowOnce(window, &settings);
+    LaunchPattern(window, command.pattern, command.mode == CCommandLine::Mode::SlideShow, screen, &settings);
     return app.exec();
 }

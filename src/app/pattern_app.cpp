@@ -2,6 +2,7 @@
 
 #include "browser/pattern_browser_dlg.h"
 #include "dialogs/dialog_units.h"
+#include "resources/built_in_pictures.h"
 #include "settings/settings_store.h"
 
 #include <QApplication>
@@ -74,7 +75,8 @@ CPatternApp::~CPatternApp() {
 void CPatternApp::SetUpApplication() {
     QCoreApplication::setApplicationName(kApplicationName);
     QApplication::setFont(DialogFont());
-    QApplication::setWindowIcon(QIcon(":/icons/137.png"));
+    QApplication::setWindowIcon(
+        QIcon(CBuiltInPictures::Resource(CBuiltInPictures::kIconFolder, CBuiltInPictures::kIcon)));
 }
 
 QString CPatternApp::DefaultLockFolder() {

@@ -4,10 +4,11 @@
 // Usage: vistrel_assets OUTPUT_FOLDER
 #include "asset_art.h"
 #include "catalogue/pattern_catalogue.h"
-#include "layout/browser_layout.h"
-#include "patterns/render_context.h"
-#include "patterns/slide_art.h"
+#include "catalogue/pattern_dispatch.h"
+#include "resources/browser_layout.h"
+#include "resources/built_in_pictures.h"
 #include "settings/settings_store.h"
+#include "slide_art.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,30 +25,34 @@ namespace vistrel {
 
 namespace {
 
-constexpr QRgb kThumbnailMask = 0x0164C8;
-constexpr int kMakerPicture = 177;
+using Pictures = CBuiltInPictures;
 const QSize kDefaultPictureSize(1280, 960);
+
+// Where bitmap `number` is saved under the output folder.
+QString Bitmap(int number) {
+    return Pictures::File(Pictures::kBitmapFolder, number);
+}
 constexpr int kScalableSide = 64; // the icon's drawing space
 
 // Patterns laid out for a whole screen, drawn at `scale` times the cell and scaled down: at the cell
 // size their texts would cover them, or they would find the window too small and stay black. The others
 // are drawn at the cell size, where fine patterns such as checker boards keep their pixels.
-struct LargeThumbnail {
+struct CLargeThumbnail {
     PatternRenderer renderer;
     int scale;
 };
-constexpr LargeThumbnail kLargeThumbnails[] = {
-    {RenderMasterPattern, 10},          // its labels
-    {RenderColourBalance, 10},          // the patches' names
-    {RenderBlendedColours, 10},         // its title
-    {RenderBlendedColoursVertical, 10}, // its title
-    {RenderMarqueeStill, 12},           // its text can be read
-    {RenderScreenRatio, 4},             // its label stays small beside the circles, as on a screen
+constexpr CLargeThumbnail kLargeThumbnails[] = {
+    {RenderMasterPattern, 10},         // its labels
+    {RenderColorBalance, 10},          // the patches' names
+    {RenderBlendedColors, 10},         // its title
+    {RenderBlendedColorsVertical, 10}, // its title
+    {RenderMarqueeStill, 12},          // its text can be read
+    {RenderScreenRatio, 4},            // its label stays small beside the circles, as on a screen
 };
 
 int ThumbnailScale(int pattern) {
     const PatternRenderer renderer = FindRenderer(pattern);
-    for (const LargeThumbnail& large : kLargeThumbnails) {
+    for (const CLargeThumbnail& large : kLargeThumbnails) {
         if (renderer == large.renderer)
             return large.scale;
     }
@@ -74,8 +79,8 @@ QImage DrawThumbnail(const CatalogueEntry& entry, QSize cell, const CSettingsSto
     for (int y = 0; y < image.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] & 0xFFFFFFu) == kThumbnailMask)
-                line[x] = 0xFF000000u | (kThumbnailMask + 0x100);
+            if ((line[x] & 0xFFFFFFu) == Pictures::kThumbnailMask)
+                line[x] = 0xFF000000u | (Pictures::kThumbnailMask + 0x100);
         }
     }
     return image;
@@ -153,8 +158,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath("slides") || !out.mkpath("bitmaps") || !out.mkpath("icons") || !out.mkpath("cursors") ||
-        !out.mkpath("Image")) {
+    if (!out.mkpath(Pictures::kSlideFolder) || !out.mkpath(Pictures::kBitmapFolder) ||
+        !out.mkpath(Pictures::kIconFolder) || !out.mkpath(Pictures::kCursorFolder) || !out.mkpath("Image")) {
         err << "vistrel_assets: cannot create " << out.path() << '\n';
         return 1;
     }
@@ -172,31 +177,32 @@ int main(int argc, char* argv[]) {
 
     for (int counter = 1; counter <= CSlideArt::kSlideCount; ++counter) {
         if (!Save(CSlideArt::Draw(counter, settings), out,
-                  QString("slides/%1.png").arg(CSlideArt::Bitmap(counter)), err))
+                  Pictures::File(Pictures::kSlideFolder, CSlideArt::Bitmap(counter)), err))
             return 1;
     }
 
     const QImage skin = AssetArt::DrawSkin();
-    bool ok = Save(skin, out, "bitmaps/129.png", err);
-    ok = ok &&
-         Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kMinimize, 0), out, "bitmaps/132.png", err);
-    ok = ok && Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kClose, 1), out, "bitmaps/130.png", err);
-    ok = ok &&
-         Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kSettings, 2), out, "bitmaps/148.png", err);
+    bool ok = Save(skin, out, Bitmap(Pictures::kSkinBitmap), err);
+    ok = ok && Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kMinimize, 0), out,
+                    Bitmap(Pictures::kMinimizeBitmap), err);
+    ok = ok && Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kClose, 1), out,
+                    Bitmap(Pictures::kCloseBitmap), err);
+    ok = ok && Save(AssetArt::DrawSmallButton(skin, CBrowserLayout::kSettings, 2), out,
+                    Bitmap(Pictures::kSettingsBitmap), err);
     ok = ok && Save(AssetArt::DrawMakerLink(skin, CBrowserLayout::kMakerLink, CBrowserLayout::kMakerLinkSize),
-                    out, "bitmaps/165.png", err);
+                    out, Bitmap(Pictures::kMakerLinkBitmap), err);
     ok = ok &&
          Save(AssetArt::DrawSisterLink(skin, CBrowserLayout::kSisterLink, CBrowserLayout::kSisterLinkSize),
-              out, "bitmaps/166.png", err);
-    ok = ok && Save(AssetArt::DrawMakerPicture(), out, QString("bitmaps/%1.png").arg(kMakerPicture), err);
-    ok = ok && Save(AssetArt::DrawIcon(64), out, "icons/137.png", err);
+              out, Bitmap(Pictures::kSisterLinkBitmap), err);
+    ok = ok && Save(AssetArt::DrawMakerPicture(), out, Bitmap(Pictures::kMakerBitmap), err);
+    ok = ok && Save(AssetArt::DrawIcon(64), out, Pictures::File(Pictures::kIconFolder, Pictures::kIcon), err);
     ok = ok && SaveThemeIcons(out, err);
-    ok = ok && Save(AssetArt::DrawHandCursor(), out, "cursors/131.png", err);
+    ok = ok && Save(AssetArt::DrawHandCursor(), out,
+                    Pictures::File(Pictures::kCursorFolder, Pictures::kHandCursor), err);
     // Every category's strip, drawn by whatever renderers the build has.
     for (const PatternCategory& category : CPatternCatalogue::Categories()) {
-        if (ok && category.stripBitmap != kMakerPicture)
-            ok = Save(DrawStrip(category, settings), out, QString("bitmaps/%1.png").arg(category.stripBitmap),
-                      err);
+        if (ok && category.stripBitmap != Pictures::kMakerBitmap)
+            ok = Save(DrawStrip(category, settings), out, Bitmap(category.stripBitmap), err);
     }
     return ok ? 0 : 1;
 }

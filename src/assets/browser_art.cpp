@@ -1,7 +1,7 @@
 // The browser's skin, button faces, logos, icon and cursor.
 #include "asset_art.h"
 
-#include "layout/browser_layout.h"
+#include "resources/browser_layout.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -42,10 +42,10 @@ void Antialias(QPainter& p) {
 // The maker's mark: a ring of red, green and blue thirds around a white dot.
 void DrawRingMark(QPainter& p, QPointF centre, double radius, double width) {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    const std::array<QColor, 3> colours{QColor(0xF0, 0x4A, 0x3E), QColor(0x3E, 0xD0, 0x6A),
-                                        QColor(0x3E, 0x8E, 0xF8)};
+    const std::array<QColor, 3> colors{QColor(0xF0, 0x4A, 0x3E), QColor(0x3E, 0xD0, 0x6A),
+                                       QColor(0x3E, 0x8E, 0xF8)};
     for (int i = 0; i < 3; ++i) {
-        p.setPen(QPen(colours[size_t(i)], width, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(colors[size_t(i)], width, Qt::SolidLine, Qt::FlatCap));
         p.drawArc(box, (90 + i * 120 + 6) * 16, 108 * 16);
     }
     p.setPen(Qt::NoPen);
@@ -106,7 +106,7 @@ QImage DrawSkin() {
     const double nameWidth = QFontMetricsF(p.font()).horizontalAdvance("VISTREL");
     p.setPen(kMuted);
     p.setFont(Font(12, false));
-    p.drawText(QRectF(56 + nameWidth + 6, 14, 80, 22), Qt::AlignLeft | Qt::AlignVCenter, "V3.2.3");
+    p.drawText(QRectF(56 + nameWidth + 6, 14, 80, 22), Qt::AlignLeft | Qt::AlignVCenter, "V" VISTREL_VERSION);
     p.setFont(Font(11, false, 1.2));
     p.setPen(QColor(0x7F, 0x98, 0xB8));
     p.drawText(QRectF(250, 12, 280, 22), Qt::AlignRight | Qt::AlignVCenter, "DISPLAY TEST PATTERNS");

@@ -132,7 +132,7 @@ QImage MountainLake(QSize size) {
     return image;
 }
 
-QImage ColourWheel(QSize size) {
+QImage ColorWheel(QSize size) {
     const double w = size.width(), h = size.height();
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -321,8 +321,8 @@ QImage TulipField(QSize size) {
 
     // Rows of tulips running to a vanishing point on the horizon.
     p.fillRect(QRectF(0, horizon + 4, w, h - horizon), QColor(0x3C, 0x6E, 0x2A));
-    const QColor colours[] = {QColor(0xE0, 0x1E, 0x2E), QColor(0xF7, 0xC8, 0x1E), QColor(0xF2, 0x6F, 0xA8),
-                              QColor(0x8E, 0x3C, 0xC4), QColor(0xF4, 0x7A, 0x1F), QColor(0xF5, 0xF0, 0xE8)};
+    const QColor colors[] = {QColor(0xE0, 0x1E, 0x2E), QColor(0xF7, 0xC8, 0x1E), QColor(0xF2, 0x6F, 0xA8),
+                             QColor(0x8E, 0x3C, 0xC4), QColor(0xF4, 0x7A, 0x1F), QColor(0xF5, 0xF0, 0xE8)};
     const QPointF vanish(w * 0.5, horizon);
     const int rows = 14;
     for (int i = 0; i < rows; ++i) {
@@ -330,7 +330,7 @@ QImage TulipField(QSize size) {
         const double x1 = x0 + w * 3.4 / rows * 0.7;
         QPolygonF stripe;
         stripe << vanish << QPointF(x0, h) << QPointF(x1, h);
-        p.setBrush(colours[i % 6].darker(140));
+        p.setBrush(colors[i % 6].darker(140));
         p.drawPolygon(stripe);
     }
     for (int k = 0; k < 9000; ++k) {
@@ -342,7 +342,7 @@ QImage TulipField(QSize size) {
         const double across = x0 + u(rng) * (w * 3.4 / rows * 0.7);
         const double x = vanish.x() + (across - vanish.x()) * t;
         const double r = 1 + t * 7;
-        const QColor base = colours[row % 6];
+        const QColor base = colors[row % 6];
         p.setBrush(base.lighter(int(90 + 40 * u(rng))));
         p.drawEllipse(QPointF(x, y), r * 0.8, r);
     }
@@ -356,7 +356,7 @@ QImage DrawDefaultPicture(int n, QSize size) {
     case 1:
         return MountainLake(size);
     case 2:
-        return ColourWheel(size);
+        return ColorWheel(size);
     case 3:
         return CityAtNight(size);
     default:

@@ -53,7 +53,7 @@ TEST(PatternApp, StartsTheBrowserAndWritesTheDefaults) {
     EXPECT_TRUE(start.messages.isEmpty());
     ASSERT_NE(start.app.MainWindow(), nullptr);
     EXPECT_TRUE(start.app.MainWindow()->isVisible());
-    EXPECT_EQ(start.app.MainWindow()->windowTitle(), "Vistrel V3.2.3");
+    EXPECT_EQ(start.app.MainWindow()->windowTitle(), "Vistrel V" VISTREL_VERSION);
     EXPECT_EQ(CPatternApp::Current(), &start.app);
     EXPECT_TRUE(QFile::exists(locks.filePath("VistrelSolutionV3.lock")));
     EXPECT_EQ(CSettingsStore(temp.Path()).ReadString("Version", "Ver"), "3.00.01");

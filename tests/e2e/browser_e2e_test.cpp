@@ -1,8 +1,7 @@
 // Starts the real program under a private X server, drives it with xdotool and checks screenshots.
 #include "browser/pattern_browser_dlg.h"
 #include "catalogue/pattern_table.h"
-#include "layout/browser_layout.h"
-#include "patterns/renderers.h"
+#include "resources/browser_layout.h"
 #include "xvfb_session.h"
 
 #include <QDir>
@@ -129,7 +128,7 @@ TEST_F(BrowserOnX, NewUserShowsAFullScreenColourAndComesBack) {
         PollUntil([&] { return At(m_server.Screenshot(), QPoint(thumbX, list.top() + 40)) == 0xFFFFFFu; }));
 
     // Scroll until the sixth row (50 % gray, pattern 18) shows, then release the mouse on it.
-    const unsigned gray = FindPatternRow(18)->parameter.colour & 0xFFFFFFu;
+    const unsigned gray = FindPatternRow(18)->parameter.color & 0xFFFFFFu;
     int rowY = -1;
     ASSERT_TRUE(PollUntil([&] {
         shot = m_server.Screenshot();

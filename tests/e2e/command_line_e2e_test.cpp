@@ -186,7 +186,7 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
         EXPECT_TRUE(help.out.contains(QString("  %1  ").arg(key.keys))) << key.keys;
     const CRun version = RunVistrel({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.out.startsWith("Vistrel 3.2.3"));
+    EXPECT_TRUE(version.out.startsWith("Vistrel " VISTREL_VERSION));
 }
 
 bool MakeFifo(const QString& path) {

@@ -1,7 +1,7 @@
 // The real full-screen window on scaled X and Wayland desktops, compared pixel for pixel with the
 // headless render at the screen's device size; and choosing screens from the command line.
+#include "catalogue/pattern_dispatch.h"
 #include "cli/command_line.h"
-#include "patterns/render_context.h"
 #include "weston_session.h"
 #include "xvfb_session.h"
 

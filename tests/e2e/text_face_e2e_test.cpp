@@ -1,6 +1,8 @@
 // The program's renders on a machine without the face the text patterns are measured in: they say so
 // and name the package.
 #include "catalogue/pattern_catalogue.h"
+#include "catalogue/pattern_dispatch.h"
+#include "display/display_overlay.h"
 #include "patterns/text_face.h"
 #include "test_support.h"
 
@@ -76,8 +78,8 @@ TEST(TextFace, TheTextPatternsAreTheOnesAMissingFaceChangesAndARenderSaysSo) {
         const QByteArray a = Bytes(out.filePath("usual/" + name)),
                          b = Bytes(out.filePath("fontless/" + name));
         ASSERT_FALSE(a.isEmpty() || b.isEmpty()) << p;
-        EXPECT_EQ(a != b, CTextFace::DrawsText(p)) << "pattern " << p;
-        textPatterns += CTextFace::DrawsText(p);
+        EXPECT_EQ(a != b, PatternDrawsText(p)) << "pattern " << p;
+        textPatterns += PatternDrawsText(p);
     }
     EXPECT_GT(textPatterns, 10);
 

@@ -22,14 +22,14 @@ inline QImage RenderOn(int pattern, int w, int h, QRgb background, std::optional
 
 // The distinct colours of a rectangle, as 0xRRGGBB.
 inline std::set<unsigned> Colours(const QImage& image, const QRect& rect) {
-    std::set<unsigned> colours;
+    std::set<unsigned> colors;
     const QRect r = rect & image.rect();
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = r.left(); x <= r.right(); ++x)
-            colours.insert(line[x] & 0xFFFFFFu);
+            colors.insert(line[x] & 0xFFFFFFu);
     }
-    return colours;
+    return colors;
 }
 
 // The pixels whose centres lie in [x, x+w) x [y, y+h), worked out independently of the drawing code.

@@ -25,7 +25,7 @@ inline void Put32(QByteArray& out, std::uint32_t v) {
 
 // A GIF of one solid colour (Qt reads GIF but does not write it). The picture data is coded with a
 // clear code before every pixel, which keeps every code three bits wide.
-inline QByteArray SolidGif(int w, int h, QRgb colour) {
+inline QByteArray SolidGif(int w, int h, QRgb color) {
     QByteArray out("GIF89a");
     Put16(out, w);
     Put16(out, h);
@@ -33,9 +33,9 @@ inline QByteArray SolidGif(int w, int h, QRgb colour) {
     out.append(char(0));
     out.append(char(0));
     for (int i = 0; i < 4; ++i) {
-        out.append(char(i == 0 ? qRed(colour) : 0));
-        out.append(char(i == 0 ? qGreen(colour) : 0));
-        out.append(char(i == 0 ? qBlue(colour) : 0));
+        out.append(char(i == 0 ? qRed(color) : 0));
+        out.append(char(i == 0 ? qGreen(color) : 0));
+        out.append(char(i == 0 ? qBlue(color) : 0));
     }
     out.append(',');
     Put16(out, 0);
@@ -79,12 +79,12 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A solid picture of `size` in the format the name's suffix gives (bmp, gif, jpg, png).
-inline QString MakePicture(const QDir& dir, const QString& name, QSize size, QRgb colour) {
+inline QString MakePicture(const QDir& dir, const QString& name, QSize size, QRgb color) {
     const QString path = dir.filePath(name);
     if (name.endsWith(".gif", Qt::CaseInsensitive))
-        return WriteFile(path, SolidGif(size.width(), size.height(), colour)) ? path : QString();
+        return WriteFile(path, SolidGif(size.width(), size.height(), color)) ? path : QString();
     QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
+    image.fill(color);
     return image.save(path, nullptr, 100) ? path : QString();
 }
 

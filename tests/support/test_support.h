@@ -1,8 +1,8 @@
 #pragma once
 
+#include "catalogue/pattern_dispatch.h"
 #include "catalogue/pattern_table.h"
 #include "drawing/quillon.h"
-#include "patterns/render_context.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
@@ -90,17 +90,7 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
 inline void PaintOver(QImage& surface, int pattern, std::optional<QRect> client = std::nullopt,
                       const CSettingsStore* settings = nullptr) {
     CQuillon quillon;
-    const CUserContent content = ReadUserContent(settings);
-    if (!client) {
-        RenderPattern(surface, pattern, quillon, content);
-        return;
-    }
-    const CPatternRow* row = FindPatternRow(pattern);
-    if (!row)
-        return;
-    QPainter painter(&surface);
-    CRenderContext context{painter, surface, *client, quillon, *row, content};
-    RenderPattern(context);
+    RenderPatternIn(surface, client.value_or(surface.rect()), pattern, quillon, ReadUserContent(settings));
 }
 
 // Renders a pattern as the display window would on a fresh black surface.
@@ -126,11 +116,11 @@ inline unsigned Rgb(const QImage& image, int x, int y) {
 }
 
 // Counts the pixels in `rect` that are not `colour`.
-inline int CountOther(const QImage& image, const QRect& rect, QRgb colour) {
+inline int CountOther(const QImage& image, const QRect& rect, QRgb color) {
     int n = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            n += (image.pixel(x, y) & 0xFFFFFFu) != (colour & 0xFFFFFFu);
+            n += (image.pixel(x, y) & 0xFFFFFFu) != (color & 0xFFFFFFu);
     return n;
 }
 

@@ -1,6 +1,9 @@
 #include "catalogue/pattern_catalogue.h"
 
+#include "resources/built_in_pictures.h"
 #include "settings/settings_store.h"
+
+#include <QTextStream>
 
 #include <cstring>
 
@@ -11,40 +14,40 @@ namespace {
 constexpr QSize kCell(100, 75);
 
 // A category as the tree shows it; its patterns come from the pattern table.
-struct CategoryLook {
+struct CCategoryLook {
     const char* label;
     int stripBitmap;
     QSize cell;
 };
 
 // The categories in tree order.
-const CategoryLook kCategoryLooks[] = {
-    {CategoryLabel::kMasterPattern, 147, kCell},
-    {CategoryLabel::kBasicAdjustment, 156, kCell},
-    {CategoryLabel::kFullScreenColor, 157, kCell},
-    {CategoryLabel::kColorBarGrayScale, 141, kCell},
-    {CategoryLabel::kColorBalance, 163, kCell},
-    {CategoryLabel::kColorScale, 145, kCell},
-    {CategoryLabel::kColorScaleVertical, 149, kCell},
-    {CategoryLabel::kGrayBalance, 160, kCell},
-    {CategoryLabel::kGrayScale, 150, kCell},
-    {CategoryLabel::kGrayScaleVertical, 151, kCell},
-    {CategoryLabel::kConcentricBox, 152, kCell},
-    {CategoryLabel::kScreenRatio, 153, kCell},
-    {CategoryLabel::kCheckerBoard, 154, kCell},
-    {CategoryLabel::kDot, 155, kCell},
-    {CategoryLabel::kLegibility, 161, kCell},
-    {CategoryLabel::kResponseTime, 159, kCell},
-    {CategoryLabel::kDemonstration, 177, QSize(63, 100)},
+const CCategoryLook kCategoryLooks[] = {
+    {CategoryLabel::kMasterPattern, CBuiltInPictures::kMasterPatternStripBitmap, kCell},
+    {CategoryLabel::kBasicAdjustment, CBuiltInPictures::kBasicAdjustmentStripBitmap, kCell},
+    {CategoryLabel::kFullScreenColor, CBuiltInPictures::kFullScreenColorStripBitmap, kCell},
+    {CategoryLabel::kColorBarGrayScale, CBuiltInPictures::kColorBarGrayScaleStripBitmap, kCell},
+    {CategoryLabel::kColorBalance, CBuiltInPictures::kColorBalanceStripBitmap, kCell},
+    {CategoryLabel::kColorScale, CBuiltInPictures::kColorScaleStripBitmap, kCell},
+    {CategoryLabel::kColorScaleVertical, CBuiltInPictures::kColorScaleVerticalStripBitmap, kCell},
+    {CategoryLabel::kGrayBalance, CBuiltInPictures::kGrayBalanceStripBitmap, kCell},
+    {CategoryLabel::kGrayScale, CBuiltInPictures::kGrayScaleStripBitmap, kCell},
+    {CategoryLabel::kGrayScaleVertical, CBuiltInPictures::kGrayScaleVerticalStripBitmap, kCell},
+    {CategoryLabel::kConcentricBox, CBuiltInPictures::kConcentricBoxStripBitmap, kCell},
+    {CategoryLabel::kScreenRatio, CBuiltInPictures::kScreenRatioStripBitmap, kCell},
+    {CategoryLabel::kCheckerBoard, CBuiltInPictures::kCheckerBoardStripBitmap, kCell},
+    {CategoryLabel::kDot, CBuiltInPictures::kDotStripBitmap, kCell},
+    {CategoryLabel::kLegibility, CBuiltInPictures::kLegibilityStripBitmap, kCell},
+    {CategoryLabel::kResponseTime, CBuiltInPictures::kResponseTimeStripBitmap, kCell},
+    {CategoryLabel::kDemonstration, CBuiltInPictures::kMakerBitmap, QSize(63, 100)},
 };
 
 // The entries that are not patterns; each comes before its category's patterns.
-struct ActionEntry {
+struct CActionEntry {
     const char* category;
     CatalogueEntry entry;
 };
 
-const ActionEntry kActionEntries[] = {
+const CActionEntry kActionEntries[] = {
     {CategoryLabel::kResponseTime,
      {"Response Time",
       "Flexible test pattern for after images of moving box due to slow response of LC displays.",
@@ -62,9 +65,9 @@ bool InCategory(const char* category, const char* label) {
 
 std::vector<PatternCategory> MakeCategories() {
     std::vector<PatternCategory> categories;
-    for (const CategoryLook& look : kCategoryLooks) {
+    for (const CCategoryLook& look : kCategoryLooks) {
         PatternCategory category{look.label, look.stripBitmap, look.cell, {}};
-        for (const ActionEntry& action : kActionEntries) {
+        for (const CActionEntry& action : kActionEntries) {
             if (InCategory(action.category, look.label))
                 category.entries.push_back(action.entry);
         }
@@ -117,8 +120,7 @@ std::optional<int> CPatternCatalogue::NextInCycle(int pattern) {
 }
 
 bool CPatternCatalogue::IsSlideInterlude(int pattern) {
-    const CPatternRow* row = FindPatternRow(pattern);
-    return row && row->renderer == RenderSlideInterlude;
+    return IsPatternOfKind(pattern, PatternKind::Interlude);
 }
 
 const PatternCategory* CPatternCatalogue::CategoryOfPattern(int pattern, const CatalogueEntry** entry) {
@@ -138,6 +140,27 @@ QString CInformationPage::GuidesSentence() {
     return QString("Find quality reviews and guides at %1 and %2.")
         .arg(QString::fromLatin1(CSettingsStore::kMakerAddress).toLower(),
              QString::fromLatin1(CSettingsStore::kSisterAddress).toLower());
+}
+
+namespace {
+
+// The category, title and description of a pattern number as the listing shows them.
+QString ListingLine(int pattern) {
+    const CatalogueEntry* entry = nullptr;
+    const PatternCategory* category = CPatternCatalogue::CategoryOfPattern(pattern, &entry);
+    if (!category)
+        return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude\tslide")
+                                                            : QString();
+    // The title always, even where it repeats the category; the description tells such entries apart.
+    return QString::fromUtf8(category->label) + '\t' + QString::fromUtf8(entry->title) + '\t' +
+           QString::fromUtf8(entry->description).replace('\n', ' ');
+}
+
+} // namespace
+
+void PrintPatternList(QTextStream& out) {
+    for (int p = 0; p <= kLastPattern; ++p)
+        out << QString("%1").arg(p, 3) << '\t' << ListingLine(p) << '\n';
 }
 
 } // namespace vistrel

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class QTextStream;
+
 namespace vistrel {
 
 // What choosing a catalogue entry does.
@@ -33,7 +35,8 @@ constexpr const char* kRootLabel = "Vistrel";
 struct CInformationPage {
     static constexpr const char* kHeading = "Information";
     static constexpr const char* kAbout =
-        "Vistrel V3.2.3 is developed for testing the screen quality of LCD monitors, but most of the test "
+        "Vistrel V" VISTREL_VERSION
+        " is developed for testing the screen quality of LCD monitors, but most of the test "
         "patterns are also applicable to CRT monitors.";
     static constexpr const char* kComments = "Any comments or suggestions are welcomed. ";
     static constexpr const char* kCompany =
@@ -63,5 +66,8 @@ public:
     // The category and title of a pattern number, for listings; empty for slide interludes.
     static const PatternCategory* CategoryOfPattern(int pattern, const CatalogueEntry** entry = nullptr);
 };
+
+// Prints every pattern number with its category and title.
+void PrintPatternList(QTextStream& out);
 
 } // namespace vistrel

@@ -1,7 +1,20 @@
 #pragma once
 
 #include "catalogue/pattern_row.h"
-#include "patterns/pattern_renderers.h"
+#include "patterns/basic_adjustment.h"
+#include "patterns/blended_colors.h"
+#include "patterns/checker_board_dots.h"
+#include "patterns/color_balance_patches.h"
+#include "patterns/color_bar_gray_scale.h"
+#include "patterns/concentric_boxes.h"
+#include "patterns/full_screen_colors.h"
+#include "patterns/gray_color_scales.h"
+#include "patterns/legibility.h"
+#include "patterns/marquee.h"
+#include "patterns/master_pattern.h"
+#include "patterns/screen_ratio.h"
+#include "patterns/slide_interlude.h"
+#include "patterns/user_pictures.h"
 
 #include <iterator>
 
@@ -28,12 +41,13 @@ constexpr const char* kResponseTime = "Response Time";
 constexpr const char* kDemonstration = "Demonstration";
 } // namespace CategoryLabel
 
-// The display window runs the marquee itself, in a form of its own; the slide show never reaches it.
+// The marquee's number. The display window runs the marquee itself, in a form of its own; the slide show
+// never reaches it.
 constexpr int kMarqueePattern = 126;
 
 // The pattern between two groups that shows the next built-in slide.
 constexpr CPatternRow Interlude(int number) {
-    return {number, nullptr, nullptr, nullptr, RenderSlideInterlude, {}};
+    return {number, nullptr, nullptr, nullptr, RenderSlideInterlude, {}, PatternKind::Interlude};
 }
 
 // Every pattern number in order, with its place in the browser, its texts, its renderer and what that
@@ -55,53 +69,53 @@ inline constexpr CPatternRow kPatternTable[] = {
     {11, CategoryLabel::kBasicAdjustment, "Brightness & Contrast II", "Adjustment pattern for brightness & contrast (all displays).", RenderGrayBars, {}},
     Interlude(12),
     // Grays are 255 * N / 100 rounded down, so 50 % is 127.
-    {13, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "White.", RenderFullScreenColour, Colour(0xFFFFFFFF)},
-    {14, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "90% Gray.", RenderFullScreenColour, Colour(0xFFE5E5E5)},
-    {15, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "80% Gray.", RenderFullScreenColour, Colour(0xFFCCCCCC)},
-    {16, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "70% Gray.", RenderFullScreenColour, Colour(0xFFB2B2B2)},
-    {17, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "60% Gray.", RenderFullScreenColour, Colour(0xFF999999)},
-    {18, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "50% Gray.", RenderFullScreenColour, Colour(0xFF7F7F7F)},
-    {19, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "40% Gray.", RenderFullScreenColour, Colour(0xFF666666)},
-    {20, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "30% Gray.", RenderFullScreenColour, Colour(0xFF4C4C4C)},
-    {21, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "20% Gray.", RenderFullScreenColour, Colour(0xFF333333)},
-    {22, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "10% Gray.", RenderFullScreenColour, Colour(0xFF191919)},
-    {23, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Black.", RenderFullScreenColour, Colour(0xFF000000)},
-    {24, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Primary Color - Red.", RenderFullScreenColour, Colour(0xFFFF0000)},
-    {25, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Secondary Color - Yellow.", RenderFullScreenColour, Colour(0xFFFFFF00)},
-    {26, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Primary Color - Green.", RenderFullScreenColour, Colour(0xFF00FF00)},
-    {27, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Secondary Color - Cyan.", RenderFullScreenColour, Colour(0xFF00FFFF)},
-    {28, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Primary color - Blue.", RenderFullScreenColour, Colour(0xFF0000FF)},
-    {29, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Secondary Color - Magenta.", RenderFullScreenColour, Colour(0xFFFF00FF)},
+    {13, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "White.", RenderFullScreenColor, Color(0xFFFFFFFF)},
+    {14, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "90% Gray.", RenderFullScreenColor, Color(0xFFE5E5E5)},
+    {15, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "80% Gray.", RenderFullScreenColor, Color(0xFFCCCCCC)},
+    {16, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "70% Gray.", RenderFullScreenColor, Color(0xFFB2B2B2)},
+    {17, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "60% Gray.", RenderFullScreenColor, Color(0xFF999999)},
+    {18, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "50% Gray.", RenderFullScreenColor, Color(0xFF7F7F7F)},
+    {19, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "40% Gray.", RenderFullScreenColor, Color(0xFF666666)},
+    {20, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "30% Gray.", RenderFullScreenColor, Color(0xFF4C4C4C)},
+    {21, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "20% Gray.", RenderFullScreenColor, Color(0xFF333333)},
+    {22, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "10% Gray.", RenderFullScreenColor, Color(0xFF191919)},
+    {23, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Black.", RenderFullScreenColor, Color(0xFF000000)},
+    {24, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Primary Color - Red.", RenderFullScreenColor, Color(0xFFFF0000)},
+    {25, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Secondary Color - Yellow.", RenderFullScreenColor, Color(0xFFFFFF00)},
+    {26, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Primary Color - Green.", RenderFullScreenColor, Color(0xFF00FF00)},
+    {27, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Secondary Color - Cyan.", RenderFullScreenColor, Color(0xFF00FFFF)},
+    {28, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Primary color - Blue.", RenderFullScreenColor, Color(0xFF0000FF)},
+    {29, CategoryLabel::kFullScreenColor, CategoryLabel::kFullScreenColor, "Secondary Color - Magenta.", RenderFullScreenColor, Color(0xFFFF00FF)},
     Interlude(30),
-    {31, CategoryLabel::kColorBarGrayScale, CategoryLabel::kColorBarGrayScale, "White, black, primary colors, secondary colors, and gray scale (16 steps).", RenderColourBarGrayScale, {}},
+    {31, CategoryLabel::kColorBarGrayScale, CategoryLabel::kColorBarGrayScale, "White, black, primary colors, secondary colors, and gray scale (16 steps).", RenderColorBarGrayScale, {}},
     Interlude(32),
-    {33, CategoryLabel::kColorBalance, "Standard Colors", "Primary colors with dim, low and dark variations.", RenderColourBalance, Variant(0)},
-    {34, CategoryLabel::kColorBalance, "Primary Colors", "Primary and secondary colors with dim and low variations.", RenderColourBalance, Variant(1)},
-    {35, CategoryLabel::kColorBalance, "Internet Colors", "36 colors commonly used in the world wide web graphics.", RenderColourBalance, Variant(2)},
+    {33, CategoryLabel::kColorBalance, "Standard Colors", "Primary colors with dim, low and dark variations.", RenderColorBalance, Variant(0)},
+    {34, CategoryLabel::kColorBalance, "Primary Colors", "Primary and secondary colors with dim and low variations.", RenderColorBalance, Variant(1)},
+    {35, CategoryLabel::kColorBalance, "Internet Colors", "36 colors commonly used in the world wide web graphics.", RenderColorBalance, Variant(2)},
     Interlude(36),
-    {37, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 16 steps.", RenderHorizontalColourScale4, Steps(16)},
-    {38, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 32 steps.", RenderHorizontalColourScale4, Steps(32)},
-    {39, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 64 steps.", RenderHorizontalColourScale4, Steps(64)},
-    {40, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 128 steps.", RenderHorizontalColourScale4, Steps(128)},
-    {41, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 256 steps.", RenderHorizontalColourScale4, Steps(256)},
-    {42, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 16 steps.", RenderHorizontalColourScale7, Steps(16)},
-    {43, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 32 steps.", RenderHorizontalColourScale7, Steps(32)},
-    {44, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 64 steps.", RenderHorizontalColourScale7, Steps(64)},
-    {45, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 128 steps.", RenderHorizontalColourScale7, Steps(128)},
-    {46, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 256 steps.", RenderHorizontalColourScale7, Steps(256)},
-    {47, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "Blended Horizontal Colors.", RenderBlendedColours, {}},
+    {37, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 16 steps.", RenderHorizontalColorScale4, Steps(16)},
+    {38, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 32 steps.", RenderHorizontalColorScale4, Steps(32)},
+    {39, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 64 steps.", RenderHorizontalColorScale4, Steps(64)},
+    {40, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 128 steps.", RenderHorizontalColorScale4, Steps(128)},
+    {41, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "4 colors in horizontal scale with 256 steps.", RenderHorizontalColorScale4, Steps(256)},
+    {42, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 16 steps.", RenderHorizontalColorScale7, Steps(16)},
+    {43, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 32 steps.", RenderHorizontalColorScale7, Steps(32)},
+    {44, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 64 steps.", RenderHorizontalColorScale7, Steps(64)},
+    {45, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 128 steps.", RenderHorizontalColorScale7, Steps(128)},
+    {46, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "7 colors in horizontal scale with 256 steps.", RenderHorizontalColorScale7, Steps(256)},
+    {47, CategoryLabel::kColorScale, CategoryLabel::kColorScale, "Blended Horizontal Colors.", RenderBlendedColors, {}},
     Interlude(48),
-    {49, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 16 steps.", RenderVerticalColourScale4, Steps(16)},
-    {50, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 32 steps.", RenderVerticalColourScale4, Steps(32)},
-    {51, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 64 steps.", RenderVerticalColourScale4, Steps(64)},
-    {52, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 128 steps.", RenderVerticalColourScale4, Steps(128)},
-    {53, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 256 steps.", RenderVerticalColourScale4, Steps(256)},
-    {54, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 16 steps.", RenderVerticalColourScale7, Steps(16)},
-    {55, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 32 steps.", RenderVerticalColourScale7, Steps(32)},
-    {56, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 64 steps.", RenderVerticalColourScale7, Steps(64)},
-    {57, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 128 steps.", RenderVerticalColourScale7, Steps(128)},
-    {58, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 256 steps.", RenderVerticalColourScale7, Steps(256)},
-    {59, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "Blended Vertical Colors.", RenderBlendedColoursVertical, {}},
+    {49, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 16 steps.", RenderVerticalColorScale4, Steps(16)},
+    {50, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 32 steps.", RenderVerticalColorScale4, Steps(32)},
+    {51, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 64 steps.", RenderVerticalColorScale4, Steps(64)},
+    {52, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 128 steps.", RenderVerticalColorScale4, Steps(128)},
+    {53, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "4 colors in vertical scale with 256 steps.", RenderVerticalColorScale4, Steps(256)},
+    {54, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 16 steps.", RenderVerticalColorScale7, Steps(16)},
+    {55, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 32 steps.", RenderVerticalColorScale7, Steps(32)},
+    {56, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 64 steps.", RenderVerticalColorScale7, Steps(64)},
+    {57, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 128 steps.", RenderVerticalColorScale7, Steps(128)},
+    {58, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "7 colors in vertical scale with 256 steps.", RenderVerticalColorScale7, Steps(256)},
+    {59, CategoryLabel::kColorScaleVertical, CategoryLabel::kColorScaleVertical, "Blended Vertical Colors.", RenderBlendedColorsVertical, {}},
     Interlude(60),
     {61, CategoryLabel::kGrayBalance, CategoryLabel::kGrayBalance, "Adjust white balance with the gray tones stay constant.", RenderGrayBalance, {}},
     Interlude(62),
@@ -170,7 +184,7 @@ inline constexpr CPatternRow kPatternTable[] = {
     {124, CategoryLabel::kLegibility, CategoryLabel::kLegibility, "You may insert your own text into the legibility test pattern(Black)", RenderLegibilityLadder, {}},
     Interlude(125),
     // The renderer draws the marquee's still frame.
-    {kMarqueePattern, CategoryLabel::kResponseTime, CategoryLabel::kResponseTime, "Marquee.", RenderMarqueeStill, {}},
+    {kMarqueePattern, CategoryLabel::kResponseTime, CategoryLabel::kResponseTime, "Marquee.", RenderMarqueeStill, {}, PatternKind::Marquee},
 };
 // clang-format on
 
@@ -190,6 +204,12 @@ static_assert(RowsStandAtTheirNumbers());
 // The row of a pattern number; null outside the table.
 constexpr const CPatternRow* FindPatternRow(int pattern) {
     return pattern >= 0 && pattern < kPatternCount ? &kPatternTable[pattern] : nullptr;
+}
+
+// Whether `pattern` is a row of kind `kind`; false outside the table.
+constexpr bool IsPatternOfKind(int pattern, PatternKind kind) {
+    const CPatternRow* row = FindPatternRow(pattern);
+    return row && row->kind == kind;
 }
 
 } // namespace vistrel

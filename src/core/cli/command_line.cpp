@@ -1,9 +1,10 @@
 #include "cli/command_line.h"
 
 #include "catalogue/pattern_catalogue.h"
+#include "catalogue/pattern_dispatch.h"
 #include "display/display_overlay.h"
+#include "display/screen_list.h"
 #include "drawing/quillon.h"
-#include "patterns/render_context.h"
 #include "patterns/text_face.h"
 #include "settings/file_writer.h"
 #include "settings/settings_store.h"
@@ -18,24 +19,13 @@
 
 namespace vistrel {
 
-bool ParseWholeNumber(QStringView text, int max, int* value) {
-    // Digits only: toInt() would also take a sign, spaces around the number and other scripts' digits.
-    if (text.isEmpty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const int number = text.toInt();
-    if (number > max)
-        return false;
-    *value = number;
-    return true;
-}
-
 namespace {
 
 constexpr int kMaxSide = 16384;
 // A render holds its picture two or three times over (surface, off-screen frame, PNG); beyond this many
 // pixels that would take more than 1 GB.
-constexpr qint64 kMaxRenderPixels = qint64(8192) * 8192;
+constexpr int kMaxRenderSquare = 8192;
+constexpr qint64 kMaxRenderPixels = qint64(kMaxRenderSquare) * kMaxRenderSquare;
 
 bool ParsePatternNumber(const QString& text, int& pattern) {
     return ParseWholeNumber(text, kLastPattern, &pattern);
@@ -62,17 +52,6 @@ QString OneLine(const QString& text) {
             line += c;
     }
     return line;
-}
-
-QString PatternTitle(int pattern) {
-    const CatalogueEntry* entry = nullptr;
-    const PatternCategory* category = CPatternCatalogue::CategoryOfPattern(pattern, &entry);
-    if (!category)
-        return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude\tslide")
-                                                            : QString();
-    // The title always, even where it repeats the category; the description tells such entries apart.
-    return QString::fromUtf8(category->label) + '\t' + QString::fromUtf8(entry->title) + '\t' +
-           QString::fromUtf8(entry->description).replace('\n', ' ');
 }
 
 // Writes the picture whole or not at all: a full disk leaves no partial file behind.
@@ -104,27 +83,34 @@ QString OutputRefusal(const QString& path) {
 } // namespace
 
 QString UsageText() {
-    const QString usage = QStringLiteral(
-        "Usage: vistrel [OPTION]\n"
-        "Display test patterns for judging and adjusting a computer display.\n"
-        "\n"
-        "  vistrel                                    start normally (the browser window)\n"
-        "  vistrel --list                             print every pattern number with its category and "
-        "title\n"
-        "  vistrel --render N|all [--size WxH] --output PATH\n"
-        "                                             render without any window to PNG: one file, or for\n"
-        "                                             `all` the files PATH/NNN.png\n"
-        "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
-        "  vistrel --slideshow [--screen K]           start the slide show\n"
-        "  vistrel --response-time                    start the response-time test\n"
-        "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
-        "                                             device resolution, scale factor and refresh rate\n"
-        "  vistrel --help | --version\n"
-        "\n"
-        "Pattern numbers run from 0 to 126; --size from 1x1 to 16384x16384, 1920x1080 when not given, of\n"
-        "at most 67108864 pixels (8192x8192).\n"
-        "--render replaces only regular files, each whole or not at all; a symbolic link is followed to the\n"
-        "regular file it names, which is replaced while the link stays. Any other output is refused.\n");
+    const QString usage =
+        QStringLiteral(
+            "Usage: vistrel [OPTION]\n"
+            "Display test patterns for judging and adjusting a computer display.\n"
+            "\n"
+            "  vistrel                                    start normally (the browser window)\n"
+            "  vistrel --list                             print every pattern number with its category and "
+            "title\n"
+            "  vistrel --render N|all [--size WxH] --output PATH\n"
+            "                                             render without any window to PNG: one file, or "
+            "for\n"
+            "                                             `all` the files PATH/NNN.png\n"
+            "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
+            "  vistrel --slideshow [--screen K]           start the slide show\n"
+            "  vistrel --response-time                    start the response-time test\n"
+            "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
+            "                                             device resolution, scale factor and refresh rate\n"
+            "  vistrel --help | --version\n"
+            "\n"
+            "Pattern numbers run from 0 to %1; --size from 1x1 to %2x%2, 1920x1080 when not given, of\n"
+            "at most %3 pixels (%4x%4).\n"
+            "--render replaces only regular files, each whole or not at all; a symbolic link is followed to "
+            "the\n"
+            "regular file it names, which is replaced while the link stays. Any other output is refused.\n")
+            .arg(kLastPattern)
+            .arg(kMaxSide)
+            .arg(kMaxRenderPixels)
+            .arg(kMaxRenderSquare);
     return usage +
            "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
            "\n"
@@ -235,8 +221,9 @@ CCommandLine Parse(const QStringList& arguments) {
         if (which == "all")
             command.renderAll = true;
         else if (!ParsePatternNumber(which, command.pattern)) {
-            command.error =
-                QString("--render takes a pattern number from 0 to 126 or 'all', not '%1'").arg(which);
+            command.error = QString("--render takes a pattern number from 0 to %1 or 'all', not '%2'")
+                                .arg(kLastPattern)
+                                .arg(which);
             return command;
         }
         if (parser.isSet(size) && !ParseSize(parser.value(size), command.size)) {
@@ -247,10 +234,11 @@ CCommandLine Parse(const QStringList& arguments) {
         }
         if (qint64(command.size.width()) * command.size.height() > kMaxRenderPixels) {
             command.error = QString("--size %1x%2 would need more than the 1 GB a render may use; at most "
-                                    "%3 pixels (8192x8192) are rendered")
+                                    "%3 pixels (%4x%4) are rendered")
                                 .arg(command.size.width())
                                 .arg(command.size.height())
-                                .arg(kMaxRenderPixels);
+                                .arg(kMaxRenderPixels)
+                                .arg(kMaxRenderSquare);
             return command;
         }
         command.output = parser.value(output);
@@ -261,8 +249,9 @@ CCommandLine Parse(const QStringList& arguments) {
     }
     if (command.mode == CCommandLine::Mode::Pattern &&
         !ParsePatternNumber(parser.value(pattern), command.pattern)) {
-        command.error =
-            QString("--pattern takes a number from 0 to 126, not '%1'").arg(parser.value(pattern));
+        command.error = QString("--pattern takes a number from 0 to %1, not '%2'")
+                            .arg(kLastPattern)
+                            .arg(parser.value(pattern));
         return command;
     }
     if (parser.isSet(screen)) {
@@ -282,11 +271,6 @@ CCommandLine ParseCommandLine(const QStringList& arguments) {
     CCommandLine command = Parse(arguments);
     command.error = OneLine(command.error);
     return command;
-}
-
-void PrintPatternList(QTextStream& out) {
-    for (int p = 0; p <= kLastPattern; ++p)
-        out << QString("%1").arg(p, 3) << '\t' << PatternTitle(p) << '\n';
 }
 
 int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
@@ -323,7 +307,7 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
     }
 
     // Text in another face than Arial's differs from other machines' renders: no failure, but said.
-    if (command.renderAll || CTextFace::DrawsText(command.pattern)) {
+    if (command.renderAll || PatternDrawsText(command.pattern)) {
         if (const QString note = CTextFace::MissingFaceNote(); !note.isEmpty())
             err << "vistrel: " << note << '\n';
     }

@@ -22,16 +22,12 @@ struct CCommandLine {
 
 constexpr int kBadArgumentsStatus = 2;
 
-// A number of decimal digits only (no sign, space or other character) up to `max`; false leaves `value`.
-bool ParseWholeNumber(QStringView text, int max, int* value);
 // Parses the arguments after the program name.
 CCommandLine ParseCommandLine(const QStringList& arguments);
 // Parses main()'s arguments; one whose bytes are not valid text in the system's encoding is an error.
 CCommandLine ParseArguments(int argc, const char* const argv[]);
 QString UsageText();
 QString VersionText();
-// Prints every pattern number with its category and title.
-void PrintPatternList(QTextStream& out);
 // Renders one pattern or all of them to PNG without a window; returns the exit status.
 int RunRenderCommand(const CCommandLine& command, QTextStream& err);
 

@@ -1,6 +1,7 @@
 #include "display/display_overlay.h"
 
 #include "catalogue/pattern_catalogue.h"
+#include "catalogue/pattern_dispatch.h"
 #include "display/screen_list.h"
 #include "patterns/text_face.h"
 #include "timing/frame_clock.h"
@@ -81,7 +82,7 @@ QString CDisplayOverlay::MeasuredRateText(const CFrameClock* clock) {
 
 QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured) {
     QStringList lines{QString("Pattern %1: %2").arg(pattern).arg(PatternTitle(pattern))};
-    if (CTextFace::DrawsText(pattern)) {
+    if (PatternDrawsText(pattern)) {
         if (const QString note = CTextFace::MissingFaceNote(); !note.isEmpty())
             lines << note;
     }

@@ -1,6 +1,6 @@
 #include "display/frame_preparer.h"
 
-#include "patterns/render_context.h"
+#include "catalogue/pattern_dispatch.h"
 
 #include <QFileInfo>
 

@@ -1,15 +1,26 @@
 #include "display/screen_list.h"
 
-#include "cli/command_line.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
 #include <qpa/qplatformscreen.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vistrel {
+
+bool ParseWholeNumber(QStringView text, int max, int* value) {
+    // Digits only: toInt() would also take a sign, spaces around the number and other scripts' digits.
+    if (text.isEmpty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int number = text.toInt();
+    if (number > max)
+        return false;
+    *value = number;
+    return true;
+}
 
 namespace {
 

@@ -58,10 +58,10 @@ public:
         }
     }
 
-    void Fill(QPainter& dc, QRgb colour) {
+    void Fill(QPainter& dc, QRgb color) {
         if (m_spans.empty())
             return;
-        const QRgb opaque = colour | 0xFF000000u;
+        const QRgb opaque = color | 0xFF000000u;
         dc.setPen(Qt::NoPen);
         dc.setBrush(QColor::fromRgb(opaque));
         // The painter's path costs more per run than a short run's pixels.
@@ -155,9 +155,9 @@ void FillRowsFrom(QImage& image, int source, int first, int end) {
     }
 }
 
-void FillColumns(QPainter& dc, const std::vector<CColourColumn>& columns) {
+void FillColumns(QPainter& dc, const std::vector<CColorColumn>& columns) {
     QRect all;
-    for (const CColourColumn& column : columns)
+    for (const CColorColumn& column : columns)
         all |= column.area;
     if (all.isEmpty())
         return;
@@ -165,7 +165,7 @@ void FillColumns(QPainter& dc, const std::vector<CColourColumn>& columns) {
     if (image && FillsReplacePixels(dc, *image)) {
         for (int y = all.top(); y <= all.bottom(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
-            for (const CColourColumn& column : columns) {
+            for (const CColorColumn& column : columns) {
                 const QRect& area = column.area;
                 if (y >= area.top() && y <= area.bottom())
                     std::fill_n(row + area.left(), area.width(),
@@ -175,7 +175,7 @@ void FillColumns(QPainter& dc, const std::vector<CColourColumn>& columns) {
         return;
     }
     // Rows of one colour in a row go in one solid fill.
-    for (const CColourColumn& column : columns) {
+    for (const CColorColumn& column : columns) {
         const std::vector<QRgb>& line = column.line;
         std::size_t run = 0;
         for (std::size_t k = 1; k <= line.size(); ++k) {
@@ -189,7 +189,7 @@ void FillColumns(QPainter& dc, const std::vector<CColourColumn>& columns) {
     }
 }
 
-void FillPixelPolygon(QPainter& dc, const QPolygon& corners, QRgb colour, const QRect& clip) {
+void FillPixelPolygon(QPainter& dc, const QPolygon& corners, QRgb color, const QRect& clip) {
     if (corners.size() < 3)
         return;
     const QRect bounds = corners.boundingRect();
@@ -211,10 +211,10 @@ void FillPixelPolygon(QPainter& dc, const QPolygon& corners, QRgb colour, const 
         for (size_t i = 0; i + 1 < crossings.size(); i += 2)
             spans.Add(y, crossings[i], crossings[i + 1]);
     }
-    spans.Fill(dc, colour);
+    spans.Fill(dc, color);
 }
 
-void FillPixelEllipse(QPainter& dc, int x1, int y1, int x2, int y2, EllipseChord chord, QRgb colour,
+void FillPixelEllipse(QPainter& dc, int x1, int y1, int x2, int y2, EllipseChord chord, QRgb color,
                       const QRect& clip) {
     const int l = std::min(x1, x2), r = std::max(x1, x2);
     const int t = std::min(y1, y2), b = std::max(y1, y2);
@@ -243,7 +243,7 @@ void FillPixelEllipse(QPainter& dc, int x1, int y1, int x2, int y2, EllipseChord
             to = std::min(to, diagonal);
         spans.Add(y, from, to);
     }
-    spans.Fill(dc, colour);
+    spans.Fill(dc, color);
 }
 
 } // namespace vistrel

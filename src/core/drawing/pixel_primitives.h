@@ -42,18 +42,18 @@ void FillRows(QPainter& dc, const QImage& band, int left, int top, int end);
 void FillRowsFrom(QImage& image, int source, int first, int end);
 
 // Rows [area.top(), area.bottom()] of area's columns, row k in the opaque colour line[k].
-struct CColourColumn {
+struct CColorColumn {
     QRect area;
     std::vector<QRgb> line;
 };
 // Fills columns that do not overlap. Onto an image it goes row after row across all of them, since
 // filling one narrow column after another down a 4K surface costs about twice as much.
-void FillColumns(QPainter& dc, const std::vector<CColourColumn>& columns);
+void FillColumns(QPainter& dc, const std::vector<CColorColumn>& columns);
 
 // Fills the pixels of `clip` whose centres lie inside the polygon, by the even-odd rule, in one call to
 // the painter, which is left without a pen and with `colour` as its brush. Fewer than three corners fill
 // nothing.
-void FillPixelPolygon(QPainter& dc, const QPolygon& corners, QRgb colour, const QRect& clip);
+void FillPixelPolygon(QPainter& dc, const QPolygon& corners, QRgb color, const QRect& clip);
 
 // The part of an ellipse a fill covers: all of it, or one side of its box's diagonal from top left to
 // bottom right.
@@ -61,7 +61,7 @@ enum class EllipseChord { Whole, UpperRight, LowerLeft };
 // Fills the pixels of `clip` whose centres lie inside the ellipse inscribed in the box with corners
 // (x1, y1) and (x2, y2), given in either order, in one call to the painter, which is left as by
 // FillPixelPolygon. An empty box fills nothing.
-void FillPixelEllipse(QPainter& dc, int x1, int y1, int x2, int y2, EllipseChord chord, QRgb colour,
+void FillPixelEllipse(QPainter& dc, int x1, int y1, int x2, int y2, EllipseChord chord, QRgb color,
                       const QRect& clip);
 
 } // namespace vistrel

@@ -30,23 +30,23 @@ constexpr qint64 kWholePicturePixels = qint64(1) << 25;
 constexpr int kMaxCachedPictures = 8;
 
 // The picture formats the user may choose: Qt's name for each and the file name endings it goes by.
-struct PictureFormat {
+struct CPictureFormat {
     const char* name;
     const char* title;
     const char* endings;
 };
-constexpr PictureFormat kPictureFormats[] = {
+constexpr CPictureFormat kPictureFormats[] = {
     {"bmp", "BMP", "bmp"}, {"gif", "GIF", "gif"}, {"jpeg", "JPEG", "jpg jpeg"}, {"png", "PNG", "png"}};
 
 bool IsPictureFormat(const QByteArray& format) {
     return std::any_of(std::begin(kPictureFormats), std::end(kPictureFormats),
-                       [&](const PictureFormat& f) { return format == f.name; });
+                       [&](const CPictureFormat& f) { return format == f.name; });
 }
 
 // "BMP, GIF, JPEG or PNG".
 QString FormatTitles() {
     QStringList titles;
-    for (const PictureFormat& format : kPictureFormats)
+    for (const CPictureFormat& format : kPictureFormats)
         titles << format.title;
     const QString last = titles.takeLast();
     return titles.join(", ") + " or " + last;
@@ -87,8 +87,8 @@ Qt::PenStyle ToPenStyle(DashStyle dash) {
 }
 
 // A thin pen covers the pixels under its path; a wide one is a filled band of its width.
-QPen MakePen(double width, DashStyle dash, ARGB colour) {
-    QPen pen(QColor::fromRgba(colour));
+QPen MakePen(double width, DashStyle dash, ARGB color) {
+    QPen pen(QColor::fromRgba(color));
     pen.setStyle(ToPenStyle(dash));
     if (width > 1.0) {
         pen.setWidthF(width);
@@ -152,7 +152,7 @@ void CQuillon::FillAlong(QPainter& dc, const QRect& area, std::vector<QRgb> line
     }
 }
 
-QRgb CQuillon::RampColour(GRADIATIONCOLOR ramp, int band, int steps) {
+QRgb CQuillon::RampColor(GRADIATIONCOLOR ramp, int band, int steps) {
     const int rising = steps > 1 ? qRound(band * 255.0 / (steps - 1)) : 255;
     int v = rising;
     switch (ramp) {
@@ -192,17 +192,17 @@ QRgb CQuillon::RampColour(GRADIATIONCOLOR ramp, int band, int steps) {
     }
 }
 
-void CQuillon::FillRectangle(QPainter& dc, double x, double y, double w, double h, ARGB colour) {
+void CQuillon::FillRectangle(QPainter& dc, double x, double y, double w, double h, ARGB color) {
     const QRect r = PixelRect(x, y, w, h);
     if (!r.isEmpty())
-        dc.fillRect(r, QColor::fromRgba(colour));
+        dc.fillRect(r, QColor::fromRgba(color));
 }
 
 void CQuillon::GradationBar(QPainter& dc, double x, double y, double w, double h, int steps,
-                            GRADIATIONCOLOR ramp, int orientation) {
+                            GRADIATIONCOLOR ramp, GradationOrientation orientation) {
     if (steps <= 0)
         return;
-    const bool horizontal = orientation == 1;
+    const bool horizontal = orientation == GradationOrientation::Horizontal;
     const CPixelSpan across = horizontal ? PixelSpan(y, y + h) : PixelSpan(x, x + w);
     if (across.end <= across.first)
         return;
@@ -238,13 +238,13 @@ void CQuillon::GradationBar(QPainter& dc, double x, double y, double w, double h
         const CPixelSpan along = bandSpan(i);
         const int from = std::max(along.first, first), to = std::min(along.end, end);
         if (to > from)
-            std::fill(line.begin() + (from - first), line.begin() + (to - first), RampColour(ramp, i, steps));
+            std::fill(line.begin() + (from - first), line.begin() + (to - first), RampColor(ramp, i, steps));
     }
     FillAlong(dc, visible, std::move(line), horizontal);
 }
 
-void CQuillon::LinearGradient(QPainter& dc, double x, double y, double w, double h, ARGB colour1,
-                              ARGB colour2, int /*mode*/, LinearGradientMode gradientMode) {
+void CQuillon::LinearGradient(QPainter& dc, double x, double y, double w, double h, ARGB color1, ARGB color2,
+                              int /*mode*/, LinearGradientMode gradientMode) {
     const QRect r = PixelRect(x, y, w, h);
     if (r.isEmpty())
         return;
@@ -260,8 +260,8 @@ void CQuillon::LinearGradient(QPainter& dc, double x, double y, double w, double
     std::vector<QRgb> line(static_cast<std::size_t>(horizontal ? visible.width() : visible.height()));
     for (std::size_t k = 0; k < line.size(); ++k) {
         const int i = offset + int(k);
-        line[k] = qRgb(channel(qRed(colour1), qRed(colour2), i), channel(qGreen(colour1), qGreen(colour2), i),
-                       channel(qBlue(colour1), qBlue(colour2), i));
+        line[k] = qRgb(channel(qRed(color1), qRed(color2), i), channel(qGreen(color1), qGreen(color2), i),
+                       channel(qBlue(color1), qBlue(color2), i));
     }
     FillAlong(dc, visible, std::move(line), horizontal);
 }
@@ -274,7 +274,7 @@ void CQuillon::MakeFontExact(QFont& font) {
 }
 
 void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, const QString& text,
-                          const QString& family, double size, FontStyle style, ARGB colour,
+                          const QString& family, double size, FontStyle style, ARGB color,
                           StringAlignment alignment, StringAlignment lineAlignment, TextRenderingHint hint) {
     if (text.isEmpty() || !(w > 0) || !(h > 0) || !(size > 0) || dc.device() == nullptr)
         return;
@@ -289,7 +289,7 @@ void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, 
     MakeFontExact(font);
     dc.save();
     dc.setFont(font);
-    dc.setPen(QColor::fromRgba(colour));
+    dc.setPen(QColor::fromRgba(color));
     dc.setRenderHint(QPainter::TextAntialiasing, !aliased);
     const QRectF layout(x, y, w, h);
     dc.setClipRect(layout, Qt::IntersectClip);
@@ -298,18 +298,18 @@ void CQuillon::DrawString(QPainter& dc, double x, double y, double w, double h, 
 }
 
 void CQuillon::DrawLine(QPainter& dc, double x1, double y1, double x2, double y2, double width,
-                        DashStyle dash, ARGB colour) {
+                        DashStyle dash, ARGB color) {
     const QPoint from(FloorToPixel(x1), FloorToPixel(y1)), to(FloorToPixel(x2), FloorToPixel(y2));
     if (width <= 1.0 && dash == DashStyleSolid && (from.x() == to.x() || from.y() == to.y())) {
         // A thin straight line covers the pixels from end to end: one fill, without the line rasterizer.
         const QRect covered(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                             QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-        dc.fillRect(covered, QColor::fromRgba(colour));
+        dc.fillRect(covered, QColor::fromRgba(color));
         return;
     }
     const auto hints = SaveAliased(dc);
     const QPen old = dc.pen();
-    dc.setPen(MakePen(width, dash, colour));
+    dc.setPen(MakePen(width, dash, color));
     if (width > 1.0)
         dc.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     else // a thin line at coordinate c lands on pixel floor(c)
@@ -319,11 +319,11 @@ void CQuillon::DrawLine(QPainter& dc, double x1, double y1, double x2, double y2
 }
 
 void CQuillon::DrawRectangle(QPainter& dc, double x, double y, double w, double h, double width,
-                             DashStyle dash, ARGB colour) {
+                             DashStyle dash, ARGB color) {
     const auto hints = SaveAliased(dc);
     const QPen old = dc.pen();
     const QBrush oldBrush = dc.brush();
-    dc.setPen(MakePen(width, dash, colour));
+    dc.setPen(MakePen(width, dash, color));
     dc.setBrush(Qt::NoBrush);
     if (width > 1.0) {
         dc.drawRect(QRectF(x, y, w, h));
@@ -343,7 +343,7 @@ QString CPictureFailure::Message() const {
 
 QString CQuillon::PictureNameFilter() {
     QStringList patterns;
-    for (const PictureFormat& format : kPictureFormats) {
+    for (const CPictureFormat& format : kPictureFormats) {
         // Names are matched case by case on most file systems, so both spellings are listed.
         for (const QString& ending : QString(format.endings).split(' '))
             patterns << "*." + ending << "*." + ending.toUpper();
@@ -380,7 +380,7 @@ QImage CQuillon::LoadPicture(const QString& path, const std::function<QSize(cons
     QImageReader::setAllocationLimit(kAllocationLimitMb);
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    CachedPicture entry;
+    CCachedPicture entry;
     entry.size = info.size();
     entry.modified = modified;
     // The format first, from the file's first bytes: the size of another format's picture may take long
@@ -452,14 +452,14 @@ std::vector<CPictureFailure> CQuillon::TakePictureFailures() {
 }
 
 void CQuillon::FillHatchRectangle(QPainter& dc, double x, double y, double w, double h, HatchStyle style,
-                                  ARGB foreColour, ARGB backColour) {
+                                  ARGB foreColor, ARGB backColor) {
     const QRect r = PixelRect(x, y, w, h);
     if (r.isEmpty())
         return;
     // Every hatch used repeats every 4 pixels both ways. The tile, anchored at the client origin, is wide
     // so that each row is copied in long runs, and opaque so that nothing needs blending.
     constexpr int kTileWidth = 256;
-    const bool opaque = qAlpha(foreColour) == 255 && qAlpha(backColour) == 255;
+    const bool opaque = qAlpha(foreColor) == 255 && qAlpha(backColor) == 255;
     QImage tile(kTileWidth, 4, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     for (int py = 0; py < 4; ++py) {
         auto* line = reinterpret_cast<QRgb*>(tile.scanLine(py));
@@ -479,7 +479,7 @@ void CQuillon::FillHatchRectangle(QPainter& dc, double x, double y, double w, do
                 fore = px % 4 < 2;
                 break;
             }
-            line[px] = fore ? foreColour : backColour;
+            line[px] = fore ? foreColor : backColor;
         }
     }
     dc.save();

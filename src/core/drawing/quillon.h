@@ -34,6 +34,9 @@ enum GRADIATIONCOLOR {
     CYAN_RISING = 13,
 };
 
+// Which way a GradationBar's ramp runs: down the bar (along y) or across it (along x).
+enum class GradationOrientation { Vertical, Horizontal };
+
 // The drawing enums keep the values the pattern code was written against.
 enum LinearGradientMode { LinearGradientModeHorizontal = 0, LinearGradientModeVertical = 1 };
 enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleBoldItalic = 3 };
@@ -79,21 +82,21 @@ public:
     CQuillon& operator=(const CQuillon&) = delete;
     ~CQuillon() = default;
 
-    void FillRectangle(QPainter& dc, double x, double y, double w, double h, ARGB colour);
+    void FillRectangle(QPainter& dc, double x, double y, double w, double h, ARGB color);
     void GradationBar(QPainter& dc, double x, double y, double w, double h, int steps, GRADIATIONCOLOR ramp,
-                      int orientation);
-    void LinearGradient(QPainter& dc, double x, double y, double w, double h, ARGB colour1, ARGB colour2,
+                      GradationOrientation orientation);
+    void LinearGradient(QPainter& dc, double x, double y, double w, double h, ARGB color1, ARGB color2,
                         int mode, LinearGradientMode gradientMode);
     void DrawString(QPainter& dc, double x, double y, double w, double h, const QString& text,
-                    const QString& family, double size, FontStyle style, ARGB colour,
+                    const QString& family, double size, FontStyle style, ARGB color,
                     StringAlignment alignment, StringAlignment lineAlignment, TextRenderingHint hint);
     void DrawLine(QPainter& dc, double x1, double y1, double x2, double y2, double width, DashStyle dash,
-                  ARGB colour);
+                  ARGB color);
     void DrawRectangle(QPainter& dc, double x, double y, double w, double h, double width, DashStyle dash,
-                       ARGB colour);
+                       ARGB color);
     void DrawImage(QPainter& dc, const QString& path, double x, double y, double w, double h, int mode);
     void FillHatchRectangle(QPainter& dc, double x, double y, double w, double h, HatchStyle style,
-                            ARGB foreColour, ARGB backColour);
+                            ARGB foreColor, ARGB backColor);
 
     // While a batch lives, the vertical gradation bars and gradients drawn with `dc` are only collected;
     // its end fills them all row after row, which on a 4K surface costs about half as much as filling
@@ -120,7 +123,7 @@ public:
     // The pixels whose centres lie in [x, x+w) x [y, y+h); empty when none do.
     static QRect PixelRect(double x, double y, double w, double h);
     // The colour of band `band` of a `steps`-band ramp.
-    static QRgb RampColour(GRADIATIONCOLOR ramp, int band, int steps);
+    static QRgb RampColor(GRADIATIONCOLOR ramp, int band, int steps);
     // Text sizes are points at 96 dots per inch.
     static double PointsToPixels(double points) { return points * 96.0 / 72.0; }
     // Fixes what the desktop would otherwise choose for `font`: light hinting and grey-scale
@@ -137,7 +140,7 @@ private:
     // across the other axis.
     void FillAlong(QPainter& dc, const QRect& area, std::vector<QRgb> line, bool horizontal);
 
-    struct CachedPicture {
+    struct CCachedPicture {
         qint64 size = -1;
         qint64 modified = 0;
         QImage image;
@@ -145,10 +148,10 @@ private:
         QSize declared;      // upright
         bool scaled = false; // decoded at the size it was shown
     };
-    QHash<QString, CachedPicture> m_pictures;
+    QHash<QString, CCachedPicture> m_pictures;
     std::vector<CPictureFailure> m_pictureFailures;
     QPainter* m_batchPainter = nullptr; // while a CColumnBatch lives
-    std::vector<CColourColumn> m_batchColumns;
+    std::vector<CColorColumn> m_batchColumns;
 };
 
 } // namespace vistrel

@@ -4,7 +4,9 @@
 // The shapes follow the platform's integer drawing: coordinates drop their fraction toward zero, filled
 // rectangles cover l <= x < r and t <= y < b, and polygons and ellipses cover the pixels whose centres lie
 // inside them, so every rim is the same on every run.
-#include "patterns/renderers.h"
+#include "patterns/basic_adjustment.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
@@ -26,14 +28,14 @@ constexpr double kTwoThirds = 0.6666666666666666;
 // The bars' start offset of two groups is turned by the sine of 1.5 radians, itself taken as an angle.
 const double kSigma = std::sin(1.5);
 
-constexpr QRgb kBlack = 0x000000;
-constexpr QRgb kWhite = 0xFFFFFF;
+constexpr QRgb kBlackRgb = 0x000000;
+constexpr QRgb kWhiteRgb = 0xFFFFFF;
 constexpr QRgb kRed = 0xFF0000;
 constexpr QRgb kBlue = 0x0000FF;
 
 // A corner group of three bars: its distance from the centre along the flag's diagonal, the side of the
 // centre it lies on, how its first bar is offset from the diagonal point and how the bars step.
-struct CornerGroup {
+struct CCornerGroup {
     double (*distance)(double radius);
     int xSide;        // -1 left of the centre, +1 right
     int ySide;        // -1 above, +1 below
@@ -44,7 +46,7 @@ struct CornerGroup {
 };
 
 // In drawing order: top left, bottom left, top right, bottom right.
-constexpr std::array<CornerGroup, 4> kCornerGroups{{
+constexpr std::array<CCornerGroup, 4> kCornerGroups{{
     {[](double R) { return R + 2 * R / 3 + R / 2; }, -1, -1, true, +1, 52, {false, false, false}},
     {[](double R) { return 1.5 * R + 0.6060606060606061 * R; }, -1, +1, false, -1, 128, {false, true, false}},
     {[](double R) { return R + 2 * R / 3; }, +1, -1, false, -1, 128, {true, false, true}},
@@ -52,7 +54,7 @@ constexpr std::array<CornerGroup, 4> kCornerGroups{{
 }};
 
 // Bar colours of colourings 1, 2 and 3 by corner group and bar: the outermost bar is the brightest.
-constexpr std::array<std::array<std::array<QRgb, 3>, 4>, 3> kBarColours{{
+constexpr std::array<std::array<std::array<QRgb, 3>, 4>, 3> kBarColors{{
     {{{0x0F0F0F, 0x0A0A0A, 0x050505},
       {0x121212, 0x0D0D0D, 0x080808},
       {0x050505, 0x0A0A0A, 0x0F0F0F},
@@ -71,8 +73,8 @@ constexpr std::array<std::array<std::array<QRgb, 3>, 4>, 3> kBarColours{{
 constexpr int kFlagStripBytes = 256 * 1024;
 
 // The flag field of colourings 0, 1 and 2; colouring 3 has a black left and a white right half.
-constexpr std::array<QRgb, 3> kFieldColours{kWhite, kBlack, kWhite};
-constexpr int kHalvesColouring = 3;
+constexpr std::array<QRgb, 3> kFieldColors{kWhiteRgb, kBlackRgb, kWhiteRgb};
+constexpr int kHalvesColoring = 3;
 
 // The gray bars' panels and bar squares.
 constexpr QRgb kBorderGray = 0x333333;
@@ -86,9 +88,9 @@ QColor Opaque(QRgb rgb) {
 }
 
 // A rectangle given by its corners covers l <= x < r and t <= y < b.
-void FillCorners(QPainter& dc, int l, int t, int r, int b, QRgb colour) {
+void FillCorners(QPainter& dc, int l, int t, int r, int b, QRgb color) {
     if (r > l && b > t)
-        dc.fillRect(QRect(l, t, r - l, b - t), Opaque(colour));
+        dc.fillRect(QRect(l, t, r - l, b - t), Opaque(color));
 }
 
 // Draws the rows [first, end) of a client area `width` pixels wide; everything outside them is left alone.
@@ -105,8 +107,8 @@ public:
     int Width() const { return m_width; }
 
     // The rectangle with corners (l, t) and (r, b): l <= x < r and t <= y < b.
-    void Fill(int l, int t, int r, int b, QRgb colour) {
-        FillCorners(m_painter, l, std::max(t, m_first), r, std::min(b, m_end), colour);
+    void Fill(int l, int t, int r, int b, QRgb color) {
+        FillCorners(m_painter, l, std::max(t, m_first), r, std::min(b, m_end), color);
     }
 
     // Rows [t, b) from a band of identical rows.
@@ -116,13 +118,13 @@ public:
 
     // The ellipse inscribed in the box with corners (x1, y1) and (x2, y2), in either order, or one of the
     // two chords cut by the box's diagonal from top left to bottom right.
-    void FillEllipse(int x1, int y1, int x2, int y2, EllipseChord chord, QRgb colour) {
-        FillPixelEllipse(m_painter, x1, y1, x2, y2, chord, colour, Rows());
+    void FillEllipse(int x1, int y1, int x2, int y2, EllipseChord chord, QRgb color) {
+        FillPixelEllipse(m_painter, x1, y1, x2, y2, chord, color, Rows());
     }
 
     // A polygon with whole-pixel corners, even-odd rule.
-    void FillPolygon(const QPolygon& corners, QRgb colour) {
-        FillPixelPolygon(m_painter, corners, colour, Rows());
+    void FillPolygon(const QPolygon& corners, QRgb color) {
+        FillPixelPolygon(m_painter, corners, color, Rows());
     }
 
 private:
@@ -136,7 +138,7 @@ private:
 
 // One bar, or the two halves of a split bar, from its start point (x, y): c pixels long along
 // (-cos a, sin a), c / 6 thick.
-void AppendBar(std::vector<CFlagBar>& bars, int x, int y, QRgb colour, int c, int angle, bool split) {
+void AppendBar(std::vector<CFlagBar>& bars, int x, int y, QRgb color, int c, int angle, bool split) {
     const double a = angle * kDegree;
     const double cosA = std::cos(a);
     const double sinA = std::sin(a);
@@ -152,32 +154,32 @@ void AppendBar(std::vector<CFlagBar>& bars, int x, int y, QRgb colour, int c, in
                          QPoint(TruncateToPixel(px + tx), TruncateToPixel(py + ty))});
     };
     const QPolygon first = piece(x, y);
-    bars.push_back({first, colour});
+    bars.push_back({first, color});
     if (split) {
         const int g = 2 * c / 24;
         bars.push_back(
             {piece(TruncateToPixel(first[1].x() - g * cosA), TruncateToPixel(first[1].y() + g * sinA)),
-             colour});
+             color});
     }
 }
 
 // The rows of the flag pattern that `rows` covers.
 // `halves` holds rows of the halved field, black left and white right half.
-void DrawFlagRows(CRowPainter& rows, int colouring, const CFlagGeometry& flag, int H,
+void DrawFlagRows(CRowPainter& rows, int coloring, const CFlagGeometry& flag, int H,
                   const std::vector<CFlagBar>& bars, const QImage& halves) {
     const int W = rows.Width();
     // The field spans the full width, so the black background is needed only above and below it.
     const int fieldTop = std::max(TruncateToPixel(flag.top), rows.First());
     const int fieldBottom = std::min(TruncateToPixel(flag.top + flag.height), rows.End());
     if (fieldBottom > fieldTop) {
-        rows.Fill(0, rows.First(), W, fieldTop, kBlack);
-        rows.Fill(0, fieldBottom, W, rows.End(), kBlack);
-        if (colouring == kHalvesColouring)
+        rows.Fill(0, rows.First(), W, fieldTop, kBlackRgb);
+        rows.Fill(0, fieldBottom, W, rows.End(), kBlackRgb);
+        if (coloring == kHalvesColoring)
             rows.Stamp(halves, fieldTop, fieldBottom);
         else
-            rows.Fill(0, fieldTop, TruncateToPixel(flag.width), fieldBottom, kFieldColours[colouring]);
+            rows.Fill(0, fieldTop, TruncateToPixel(flag.width), fieldBottom, kFieldColors[coloring]);
     } else {
-        rows.Fill(0, rows.First(), W, rows.End(), kBlack);
+        rows.Fill(0, rows.First(), W, rows.End(), kBlackRgb);
     }
 
     // The circle: red upper right, blue lower left, and two small discs along the dividing diagonal that
@@ -202,31 +204,31 @@ void DrawFlagRows(CRowPainter& rows, int colouring, const CFlagGeometry& flag, i
                      EllipseChord::Whole, kRed);
 
     for (const CFlagBar& bar : bars)
-        rows.FillPolygon(bar.corners, bar.colour);
+        rows.FillPolygon(bar.corners, bar.color);
 }
 
-void DrawFlag(CRenderContext& context, int colouring, const CFlagGeometry& flag) {
+void DrawFlag(CRenderContext& context, int coloring, const CFlagGeometry& flag) {
     const int W = context.W();
     const int H = context.H();
-    const std::vector<CFlagBar> bars = FlagBars(flag, H, colouring);
+    const std::vector<CFlagBar> bars = FlagBars(flag, H, coloring);
     // A few rows at a time, so that the shapes' many short runs land on rows still in the cache.
     const int strip = std::clamp(kFlagStripBytes / (W * 4), 1, H);
     // The halved field's rows are copied whole: two half-width fills a row cost more.
     QImage halves;
-    if (colouring == kHalvesColouring) {
+    if (coloring == kHalvesColoring) {
         halves = MakeRowBand(W, strip);
         if (halves.isNull())
             return;
         QPainter field(&halves);
         const int middle = TruncateToPixel(flag.width / 2);
-        FillCorners(field, 0, 0, middle, strip, kBlack);
-        FillCorners(field, middle, 0, TruncateToPixel(flag.width), strip, kWhite);
+        FillCorners(field, 0, 0, middle, strip, kBlackRgb);
+        FillCorners(field, middle, 0, TruncateToPixel(flag.width), strip, kWhiteRgb);
     }
     context.painter.save();
     CRowPainter rows(context.painter, W);
     for (int top = 0; top < H; top += strip) {
         rows.SetRows(top, std::min(H, top + strip));
-        DrawFlagRows(rows, colouring, flag, H, bars, halves);
+        DrawFlagRows(rows, coloring, flag, H, bars, halves);
     }
     context.painter.restore();
 }
@@ -273,7 +275,7 @@ void DrawGrayBars(CRenderContext& context) {
     }
 
     for (int i = 0; i < kGrayBars; ++i) {
-        const QRgb square = i < kGrayBars / 2 ? kBlack : kWhite;
+        const QRgb square = i < kGrayBars / 2 ? kBlackRgb : kWhiteRgb;
         const int left = TruncateToPixel(d + i * bw + q);
         const int right = TruncateToPixel(d + (i + 1) * bw - q);
         FillCorners(dc, left, TruncateToPixel(yc - q), right, TruncateToPixel(yc + q), square);
@@ -286,9 +288,9 @@ void DrawGrayBars(CRenderContext& context) {
     }
     const int cx = W / 2;
     FillCorners(dc, TruncateToPixel(cx - q), TruncateToPixel(d - q), TruncateToPixel(cx + q),
-                TruncateToPixel(d + q), kWhite);
+                TruncateToPixel(d + q), kWhiteRgb);
     FillCorners(dc, TruncateToPixel(cx - q), TruncateToPixel(H - d - q), TruncateToPixel(cx + q),
-                TruncateToPixel(H - d + q), kBlack);
+                TruncateToPixel(H - d + q), kBlackRgb);
 }
 
 } // namespace
@@ -301,9 +303,9 @@ void ComputeFlagGeometry(CFlagGeometry& flag, int W, int H) {
     flag.radius = flag.height * 0.25;
 }
 
-std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int colouring) {
+std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int coloring) {
     std::vector<CFlagBar> bars;
-    if (colouring < 0 || colouring > kHalvesColouring)
+    if (coloring < 0 || coloring > kHalvesColoring)
         return bars;
     const double R = flag.radius;
     const int c = TruncateToPixel(R);
@@ -314,7 +316,7 @@ std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int colouring) 
     const double ux = flag.width / 2;
     const int uy = H / 2;
     for (size_t group = 0; group < kCornerGroups.size(); ++group) {
-        const CornerGroup& g = kCornerGroups[group];
+        const CCornerGroup& g = kCornerGroups[group];
         const double D = g.distance(R);
         const int X0 = TruncateToPixel(ux + g.xSide * TruncateToPixel(3 * k * D));
         const int Y0 = TruncateToPixel(uy + g.ySide * TruncateToPixel(2 * k * D));
@@ -323,20 +325,20 @@ std::vector<CFlagBar> FlagBars(const CFlagGeometry& flag, int H, int colouring) 
         const int Y1 = g.sigmaOffset ? TruncateToPixel(Y0 - R * std::sin(kSigma) / 2)
                                      : TruncateToPixel(Y0 - R * std::sin(kTwoThirds) / 2);
         for (int j = 0; j < 3; ++j) {
-            const QRgb colour = colouring == 0 ? QRgb(flag.barColour) : kBarColours[colouring - 1][group][j];
-            AppendBar(bars, X1 + j * sx, Y1 + g.yStep * j * sy, colour, c, g.angle, g.split[j]);
+            const QRgb color = coloring == 0 ? QRgb(flag.barColor) : kBarColors[coloring - 1][group][j];
+            AppendBar(bars, X1 + j * sx, Y1 + g.yStep * j * sy, color, c, g.angle, g.split[j]);
         }
     }
     return bars;
 }
 
 void RenderTaegeukgi(CRenderContext& context) {
-    const int colouring = context.row.parameter.variant;
-    if (context.client.isEmpty() || colouring < 0 || colouring > kHalvesColouring)
+    const int coloring = context.parameter.variant;
+    if (context.client.isEmpty() || coloring < 0 || coloring > kHalvesColoring)
         return; // nothing to cover, and the strip height would divide by a zero width
     CFlagGeometry flag;
     ComputeFlagGeometry(flag, context.W(), context.H());
-    DrawFlag(context, colouring, flag);
+    DrawFlag(context, coloring, flag);
 }
 
 void RenderGrayBars(CRenderContext& context) {

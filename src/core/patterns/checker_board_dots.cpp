@@ -1,6 +1,8 @@
 // Checker boards: an equal grid of white and black cells over the whole screen.
 // Dots: a fine checker of n x n pixel squares, to judge sharpness, clock and phase.
-#include "patterns/renderers.h"
+#include "patterns/checker_board_dots.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/quillon.h"
 
@@ -14,8 +16,8 @@ namespace vistrel {
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kOpaqueWhite = 0xFFFFFFFF;
+constexpr QRgb kOpaqueBlack = 0xFF000000;
 
 // The first pixel whose centre lies at or right of cell edge i * length / cells. Exact integer arithmetic,
 // so the edge between two cells is the same pixel seen from either side: no gap, no overlap.
@@ -26,7 +28,7 @@ int CellEdge(int i, int cells, int length) {
 } // namespace
 
 void RenderCheckerBoard(CRenderContext& context) {
-    const QSize cells = context.row.parameter.size;
+    const QSize cells = context.parameter.size;
     const int W = context.W();
     const int H = context.H();
     if (cells.isEmpty() || W <= 0 || H <= 0)
@@ -42,7 +44,7 @@ void RenderCheckerBoard(CRenderContext& context) {
             const int left = CellEdge(c, cells.width(), W);
             const int right = CellEdge(c + 1, cells.width(), W);
             context.quillon.FillRectangle(band, left, 0, right - left, bandRows,
-                                          (c + parity) % 2 == 0 ? kWhite : kBlack);
+                                          (c + parity) % 2 == 0 ? kOpaqueWhite : kOpaqueBlack);
         }
     }
     for (int r = 0; r < cells.height(); ++r)
@@ -51,7 +53,7 @@ void RenderCheckerBoard(CRenderContext& context) {
 }
 
 void RenderDots(CRenderContext& context) {
-    const int n = context.row.parameter.size.width();
+    const int n = context.parameter.size.width();
     const int W = context.W();
     const int H = context.H();
     if (n <= 0 || W <= 0 || H <= 0)
@@ -67,7 +69,7 @@ void RenderDots(CRenderContext& context) {
         if (y < period) {
             const int rowGroup = y / n;
             for (int x = 0; x < W; ++x)
-                line[x] = (x / n + rowGroup) % 2 == 0 ? kWhite : kBlack;
+                line[x] = (x / n + rowGroup) % 2 == 0 ? kOpaqueWhite : kOpaqueBlack;
         } else {
             std::memcpy(line, band.constScanLine(y - period), size_t(W) * sizeof(QRgb));
         }

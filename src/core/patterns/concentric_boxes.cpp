@@ -1,6 +1,8 @@
 // Concentric boxes: nested gray boxes whose level steps evenly from the outermost box
 // to the innermost, black outside, white outside, or both side by side.
-#include "patterns/renderers.h"
+#include "patterns/concentric_boxes.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
@@ -18,7 +20,7 @@ namespace {
 
 enum class Arrangement { BlackOutside = kBlackOutside, WhiteOutside = kWhiteOutside, Dual = kDualBoxes };
 
-struct BoxPattern {
+struct CBoxPattern {
     int steps;
     Arrangement arrangement;
 };
@@ -28,51 +30,51 @@ QRgb Gray(int v) {
 }
 
 // One set of nested boxes, outermost first, in client pixels, with the colour of each.
-struct BoxNest {
+struct CBoxNest {
     std::vector<QRect> boxes;
-    std::vector<QRgb> colours;
+    std::vector<QRgb> colors;
 };
 
-BoxNest MakeNest(int steps, bool whiteOutside, const std::function<QRect(int)>& boxOf) {
-    BoxNest nest;
+CBoxNest MakeNest(int steps, bool whiteOutside, const std::function<QRect(int)>& boxOf) {
+    CBoxNest nest;
     const int increment = 256 / steps;
     for (int i = 0; i <= steps; ++i) {
         const int level = std::min(i * increment, 255);
         nest.boxes.push_back(boxOf(i));
-        nest.colours.push_back(Gray(whiteOutside ? 255 - level : level));
+        nest.colors.push_back(Gray(whiteOutside ? 255 - level : level));
     }
     return nest;
 }
 
-void Fill(CRenderContext& context, const QRect& r, QRgb colour) {
+void Fill(CRenderContext& context, const QRect& r, QRgb color) {
     if (!r.isEmpty())
-        context.quillon.FillRectangle(context.painter, r.x(), r.y(), r.width(), r.height(), colour);
+        context.quillon.FillRectangle(context.painter, r.x(), r.y(), r.width(), r.height(), color);
 }
 
 // Fills the pixels of `outer` that `inner` leaves out. Filling each box's ring from the outside in gives
 // every pixel the colour of the innermost box covering it, exactly as painting each whole box over the
 // last would, but touches each pixel once: 256 steps would otherwise fill the screen about 86 times.
-void FillRing(CRenderContext& context, const QRect& outer, const QRect& inner, QRgb colour) {
+void FillRing(CRenderContext& context, const QRect& outer, const QRect& inner, QRgb color) {
     const QRect hole = outer & inner;
     if (hole.isEmpty()) {
-        Fill(context, outer, colour);
+        Fill(context, outer, color);
         return;
     }
-    Fill(context, QRect(QPoint(outer.left(), outer.top()), QPoint(outer.right(), hole.top() - 1)), colour);
+    Fill(context, QRect(QPoint(outer.left(), outer.top()), QPoint(outer.right(), hole.top() - 1)), color);
     Fill(context, QRect(QPoint(outer.left(), hole.bottom() + 1), QPoint(outer.right(), outer.bottom())),
-         colour);
-    Fill(context, QRect(QPoint(outer.left(), hole.top()), QPoint(hole.left() - 1, hole.bottom())), colour);
-    Fill(context, QRect(QPoint(hole.right() + 1, hole.top()), QPoint(outer.right(), hole.bottom())), colour);
+         color);
+    Fill(context, QRect(QPoint(outer.left(), hole.top()), QPoint(hole.left() - 1, hole.bottom())), color);
+    Fill(context, QRect(QPoint(hole.right() + 1, hole.top()), QPoint(outer.right(), hole.bottom())), color);
 }
 
-void FillRings(CRenderContext& context, const BoxNest& nest) {
+void FillRings(CRenderContext& context, const CBoxNest& nest) {
     for (size_t i = 0; i < nest.boxes.size(); ++i)
         FillRing(context, nest.boxes[i], i + 1 < nest.boxes.size() ? nest.boxes[i + 1] : QRect(),
-                 nest.colours[i]);
+                 nest.colors[i]);
 }
 
 // Whether each box lies within the one before it; an empty box may only be followed by empty ones.
-bool IsNested(const BoxNest& nest) {
+bool IsNested(const CBoxNest& nest) {
     for (size_t i = 1; i < nest.boxes.size(); ++i) {
         const QRect& box = nest.boxes[i];
         if (!box.isEmpty() && !nest.boxes[i - 1].contains(box))
@@ -86,14 +88,14 @@ bool IsNested(const BoxNest& nest) {
 // and moving from one band's row to the next only refills the columns of one box. This paints the same
 // pixels as the rings with one wide fill per band instead of two narrow ones per box and row, which at
 // 256 steps would be most of the work. Returns false, painting nothing, when the boxes do not allow it.
-bool FillBands(CRenderContext& context, const std::vector<BoxNest>& nests) {
+bool FillBands(CRenderContext& context, const std::vector<CBoxNest>& nests) {
     const int W = context.W(), H = context.H();
     if (nests.empty() || !context.painter.transform().isIdentity())
         return false;
     // Every nest must have the same rows, and the outermost boxes must tile the client area.
     const size_t count = nests.front().boxes.size();
     int covered = 0;
-    for (const BoxNest& nest : nests) {
+    for (const CBoxNest& nest : nests) {
         if (nest.boxes.size() != count || !IsNested(nest))
             return false;
         for (size_t i = 0; i < count; ++i) {
@@ -115,11 +117,11 @@ bool FillBands(CRenderContext& context, const std::vector<BoxNest>& nests) {
     if (row.isNull())
         return false;
     auto* pixels = reinterpret_cast<QRgb*>(row.scanLine(0));
-    const auto fillColumns = [&](size_t box, size_t colour) {
-        for (const BoxNest& nest : nests) {
+    const auto fillColumns = [&](size_t box, size_t color) {
+        for (const CBoxNest& nest : nests) {
             const QRect& r = nest.boxes[box];
             if (!r.isEmpty())
-                std::fill(pixels + r.left(), pixels + r.left() + r.width(), nest.colours[colour]);
+                std::fill(pixels + r.left(), pixels + r.left() + r.width(), nest.colors[color]);
         }
     };
     // The innermost box whose rows include each row: box i's own rows are those above box i + 1 and those
@@ -160,14 +162,14 @@ bool FillBands(CRenderContext& context, const std::vector<BoxNest>& nests) {
 void RenderConcentricBoxes(CRenderContext& context) {
     if (context.client.isEmpty())
         return;
-    const BoxPattern pattern{context.row.parameter.steps, Arrangement(context.row.parameter.variant)};
+    const CBoxPattern pattern{context.parameter.steps, Arrangement(context.parameter.variant)};
     const int steps = pattern.steps;
     const double W = context.W();
     const double H = context.H();
     const double sx = W / (steps + 1);
     const double sy = H / (steps + 1);
 
-    std::vector<BoxNest> nests;
+    std::vector<CBoxNest> nests;
     if (pattern.arrangement != Arrangement::Dual) {
         nests.push_back(MakeNest(steps, pattern.arrangement == Arrangement::WhiteOutside, [&](int i) {
             const double dx = i * sx, dy = i * sy;
@@ -190,7 +192,7 @@ void RenderConcentricBoxes(CRenderContext& context) {
     }
     if (FillBands(context, nests))
         return;
-    for (const BoxNest& nest : nests)
+    for (const CBoxNest& nest : nests)
         FillRings(context, nest);
 }
 

@@ -1,10 +1,14 @@
 // Legibility patterns: the legibility text tiled over the screen in small type (white on black or
 // black on white) and listed in 34 sizes from 6 to 72 points.
-#include "patterns/renderers.h"
+#include "patterns/legibility.h"
 
-#include "display/offscreen_frame.h"
+#include "patterns/render_context.h"
+
+#include "drawing/clipped_painter.h"
 #include "drawing/quillon.h"
 #include "drawing/text_clusters.h"
+#include "drawing/text_helpers.h"
+#include "drawing/worker_thread.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -19,26 +23,20 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <future>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace vistrel {
 
 namespace {
 
-struct TileColours {
+struct CTileColors {
     QRgb background;
     QRgb text;
 };
 
-constexpr TileColours kTileColours[] = {{0xFF000000, 0xFFFFFFFF}, {0xFFFFFFFF, 0xFF000000}};
+constexpr CTileColors kTileColors[] = {{0xFF000000, 0xFFFFFFFF}, {0xFFFFFFFF, 0xFF000000}};
 
 constexpr int kTilePixelHeight = 12; // character height, without internal leading
 constexpr int kFirstLadderSize = 6;
@@ -52,16 +50,6 @@ constexpr double kRim = 2;
 // The largest pixel size whose glyphs the painter draws from rendered glyph images; larger ones it fills
 // as outlines.
 constexpr double kLargestGlyphImage = 64;
-
-// A prefix of at most `units` UTF-16 units that does not end in half a character.
-QString Prefix(const QString& text, qsizetype units) {
-    if (text.size() <= units)
-        return text;
-    qsizetype n = qMax<qsizetype>(0, units);
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
-}
 
 // Where cutting a text for a row `width` pixels wide starts looking.
 int VisibleUnits(int width) {
@@ -83,7 +71,7 @@ qsizetype MostUnits(int width) {
 template <class Metrics, class Shape>
 QString CutToWidth(const QString& text, const Metrics& metrics, int width, Shape shape, bool* cut = nullptr) {
     for (qsizetype units = VisibleUnits(width);; units *= 2) {
-        const QString head = Prefix(text, std::min(units, MostUnits(width)));
+        const QString head = WholeCharacterPrefix(text, std::min(units, MostUnits(width)));
         QString shown = CapClusters(shape(head));
         const bool whole = head.size() == text.size();
         if (whole || units >= MostUnits(width) || metrics.horizontalAdvance(shown) > width) {
@@ -108,7 +96,7 @@ template <class Visit> void ForEachGlyphBox(const QGlyphRun& run, Visit visit) {
 // time. No pixel is reached by two pieces, so each gets exactly what one fill of the line would give.
 // Without `outlines`, runs whose glyphs are filled as outlines are left out.
 void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin, bool outlines = true) {
-    struct Reach {
+    struct CReach {
         double left;
         double right;
         qsizetype glyph;
@@ -121,12 +109,12 @@ void DrawInPieces(QPainter& dc, const QTextLayout& layout, QPointF origin, bool 
             if (!outlines && font.pixelSize() > kLargestGlyphImage)
                 continue;
             // The columns each glyph may reach, left to right whatever order the glyphs come in.
-            std::vector<Reach> reaches;
+            std::vector<CReach> reaches;
             ForEachGlyphBox(run, [&](qsizetype i, const QRectF& box) {
                 reaches.push_back({std::floor(box.left() - kRim), std::ceil(box.right() + kRim), i});
             });
             std::sort(reaches.begin(), reaches.end(),
-                      [](const Reach& a, const Reach& b) { return a.left < b.left; });
+                      [](const CReach& a, const CReach& b) { return a.left < b.left; });
             QList<quint32> pieceIndexes;
             QList<QPointF> piecePositions;
             double right = 0;
@@ -167,8 +155,8 @@ QFont LadderFont(int points, const QPaintDevice* device) {
 
 // A painter with the ladder's pen on an image too small to show any of it, for the entries another
 // part draws.
-struct CNowhere {
-    CNowhere() { SetLadderPen(painter); }
+struct CDiscardingPainter {
+    CDiscardingPainter() { SetLadderPen(painter); }
     QImage image{1, 1, QImage::Format_RGB32};
     QPainter painter{&image};
 };
@@ -245,68 +233,14 @@ void DrawLadder(QPainter& dc, QPainter& elsewhere, const QStringList& textLines,
     }
 }
 
-// A thread kept for the program's life that runs what it is given. Fonts belong to the thread that
-// made them, and this one's stay loaded between paints as the painting thread's do. It is never ended:
-// it waits for work until the process ends.
-class CSecondCore {
-public:
-    // None when the machine has one core or no thread can be started.
-    static CSecondCore* Instance() {
-        static CSecondCore* const core = Start();
-        return core;
-    }
-
-    std::future<void> Run(std::function<void()> job) {
-        std::packaged_task<void()> task(std::move(job));
-        std::future<void> done = task.get_future();
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_jobs.push_back(std::move(task));
-        }
-        m_wake.notify_one();
-        return done;
-    }
-
-private:
-    static CSecondCore* Start() {
-        if (std::thread::hardware_concurrency() < 2)
-            return nullptr;
-        auto* core = new CSecondCore;
-        try {
-            std::thread(&CSecondCore::Serve, core).detach();
-        } catch (const std::system_error&) {
-            delete core;
-            return nullptr;
-        }
-        return core;
-    }
-
-    void Serve() {
-        for (;;) {
-            std::packaged_task<void()> task;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [this] { return !m_jobs.empty(); });
-                task = std::move(m_jobs.front());
-                m_jobs.pop_front();
-            }
-            task();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::packaged_task<void()>> m_jobs;
-};
-
-// Runs `draw` on the second core with a painter of its own on the image `dc` paints on, set up as
+// Runs `draw` on the worker thread with a painter of its own on the image `dc` paints on, set up as
 // SetLadderPen does, and one on an image too small to show anything; `draw` must not touch the pixels
 // `dc` paints, and the caller waits for the result before the painting ends. An invalid result when
 // there is no second core or `dc` does not paint on an image: then nothing was drawn.
-template <class Draw> std::future<void> DrawOnSecondCore(QPainter& dc, Draw draw) {
+template <class Draw> std::future<void> DrawOnWorker(QPainter& dc, Draw draw) {
     QPaintDevice* device = dc.device();
-    CSecondCore* core = CSecondCore::Instance();
-    if (!core || !device || device->devType() != QInternal::Image)
+    CWorkerThread* worker = CWorkerThread::Instance();
+    if (!worker || !device || device->devType() != QInternal::Image)
         return {};
     const QImage& surface = *static_cast<const QImage*>(device);
     // The pixels the painter writes: bits() would first copy an image that has come to be shared.
@@ -319,7 +253,7 @@ template <class Draw> std::future<void> DrawOnSecondCore(QPainter& dc, Draw draw
     const double ratio = surface.devicePixelRatio();
     const std::optional<QRegion> clip =
         dc.hasClipping() ? std::optional<QRegion>(dc.clipRegion()) : std::nullopt;
-    return core->Run([=] {
+    return worker->Run([=] {
         // A second image over the same pixels: an image takes one painter at a time.
         QImage view(bits, size.width(), size.height(), bytesPerLine, format);
         view.setDotsPerMeterX(dotsPerMeterX);
@@ -329,56 +263,12 @@ template <class Draw> std::future<void> DrawOnSecondCore(QPainter& dc, Draw draw
         if (clip)
             painter.setClipRegion(*clip);
         SetLadderPen(painter);
-        CNowhere elsewhere;
+        CDiscardingPainter elsewhere;
         draw(painter, elsewhere.painter);
     });
 }
 
 } // namespace
-
-QFont CreateFontWithFallback(const QString& family, double points, FontStyle style,
-                             const QPaintDevice* device) {
-    // The font system matches `family` through its substitutes ("Arial" finds a metric-compatible
-    // face where Arial is missing); a family it cannot match at all falls back to the style hint's
-    // generic sans-serif family.
-    QFont font(family);
-    font.setStyleHint(QFont::SansSerif);
-    if (family.trimmed().isEmpty())
-        font.setFamily(font.defaultFamily());
-    // Points are taken at 96 dots per inch whatever the device's own resolution.
-    const int dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
-    font.setPointSizeF(qMax(0.1, CQuillon::PointsToPixels(points) * 72.0 / dpi));
-    font.setBold(style & FontStyleBold);
-    font.setItalic(style & FontStyleItalic);
-    CQuillon::MakeFontExact(font);
-    return font;
-}
-
-QStringList SplitTextLines(const QString& text, int maxLines, int maxUnitsPerLine) {
-    QStringList lines;
-    maxLines = qMax(1, maxLines);
-    qsizetype start = 0;
-    qsizetype lineFeed = -1; // the first LF at or after `start`, once found
-    for (;;) {
-        // The first line break after `start`, found by the string's own fast search, so that a text of one
-        // huge line is scanned at memory speed, and each character looked at about once.
-        if (lineFeed < start) {
-            lineFeed = text.indexOf('\n', start);
-            if (lineFeed < 0)
-                lineFeed = text.size();
-        }
-        qsizetype end = lineFeed;
-        if (const qsizetype cr = QStringView(text).first(end).indexOf('\r', start); cr >= 0)
-            end = cr;
-        QString line = text.mid(start, qMin(end - start, qMax(0, maxUnitsPerLine) + 1));
-        lines << Prefix(line, maxUnitsPerLine);
-        if (end >= text.size() || lines.size() >= maxLines)
-            break;
-        // "\r\n" is one line break.
-        start = end + (text.at(end) == '\r' && end + 1 < text.size() && text.at(end + 1) == '\n' ? 2 : 1);
-    }
-    return lines;
-}
 
 CTileLayout MeasureTiles(const QString& text, const QFontMetrics& metrics, int width) {
     CTileLayout tiles;
@@ -400,7 +290,7 @@ void RenderLegibilityTiles(CRenderContext& context) {
     QPainter& dc = context.painter;
     const int W = context.W();
     const int H = context.H();
-    const TileColours colours = kTileColours[context.row.parameter.variant == 1 ? 1 : 0];
+    const CTileColors colors = kTileColors[context.parameter.variant == 1 ? 1 : 0];
 
     QFont font("Arial");
     font.setStyleHint(QFont::SansSerif);
@@ -414,15 +304,15 @@ void RenderLegibilityTiles(CRenderContext& context) {
     if (tiles.advance > 0 && tiles.lineHeight > 0)
         row = QImage(W, tiles.lineHeight, QImage::Format_RGB32);
     if (row.isNull()) {
-        context.quillon.FillRectangle(dc, 0, 0, W, H, colours.background);
+        context.quillon.FillRectangle(dc, 0, 0, W, H, colors.background);
         return;
     }
-    row.fill(colours.background);
+    row.fill(colors.background);
     {
         QPainter rowPainter(&row);
         rowPainter.setFont(font);
-        rowPainter.setPen(QColor::fromRgba(colours.text));
-        rowPainter.setBackground(QColor::fromRgba(colours.background));
+        rowPainter.setPen(QColor::fromRgba(colors.text));
+        rowPainter.setBackground(QColor::fromRgba(colors.background));
         rowPainter.setBackgroundMode(Qt::OpaqueMode);
         for (int x = 0; x <= W; x += tiles.advance)
             rowPainter.drawText(QPoint(x, metrics.ascent()), tiles.text);
@@ -431,7 +321,7 @@ void RenderLegibilityTiles(CRenderContext& context) {
 }
 
 void RenderLegibilityLadder(CRenderContext& context) {
-    COffscreenFrame frame(context);
+    CClippedPainter frame(context.painter, context.client);
     QPainter& dc = frame.Graphics();
     if (!dc.isActive())
         return;
@@ -445,10 +335,10 @@ void RenderLegibilityLadder(CRenderContext& context) {
     const QFontMetricsF smallest(LadderFont(kFirstLadderSize, dc.device()), dc.device());
     const int maxLines = int(H / qMax(1.0, smallest.lineSpacing())) + 2;
     const QStringList lines = SplitTextLines(context.content.legibilityText, maxLines, int(MostUnits(W)));
-    std::future<void> second = DrawOnSecondCore(dc, [lines, W, H](QPainter& painter, QPainter& elsewhere) {
+    std::future<void> second = DrawOnWorker(dc, [lines, W, H](QPainter& painter, QPainter& elsewhere) {
         DrawLadder(painter, elsewhere, lines, W, H, 1, 2);
     });
-    CNowhere elsewhere;
+    CDiscardingPainter elsewhere;
     DrawLadder(dc, elsewhere.painter, lines, W, H, 0, second.valid() ? 2 : 1);
     if (second.valid())
         second.wait();

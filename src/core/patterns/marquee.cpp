@@ -3,7 +3,8 @@
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
-#include "patterns/renderers.h"
+#include "drawing/text_helpers.h"
+#include "patterns/render_context.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

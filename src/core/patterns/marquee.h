@@ -15,6 +15,10 @@ class QPainter;
 namespace vistrel {
 
 class CQuillon;
+struct CRenderContext;
+
+// The marquee's still frame: the text centred, as a listing or a thumbnail shows it.
+void RenderMarqueeStill(CRenderContext& context);
 
 // The marquee: the user's text in large white letters scrolling from right to left
 // across a black screen, one pixel per tick. The display window prepares it on the marquee's first paint,

@@ -1,8 +1,10 @@
 // Screen ratio: on black, a white frame of an aspect ratio with its diagonals, its
 // inscribed ellipse and two side circles, and the ratio's name in red in the middle of the screen.
-#include "patterns/renderers.h"
+#include "patterns/screen_ratio.h"
 
-#include "display/offscreen_frame.h"
+#include "patterns/render_context.h"
+
+#include "drawing/clipped_painter.h"
 #include "drawing/quillon.h"
 
 #include <QFont>
@@ -28,12 +30,12 @@ QRect FitAspectRect(const QRect& bounds, const QSize& ratio) {
 }
 
 void RenderScreenRatio(CRenderContext& context) {
-    COffscreenFrame frame(context);
+    CClippedPainter frame(context.painter, context.client);
     const int W = context.W();
     const int H = context.H();
     context.quillon.FillRectangle(context.painter, 0, 0, W, H, 0xFF000000);
 
-    const CPatternParameter& aspect = context.row.parameter;
+    const CPatternParameter& aspect = context.parameter;
     // An empty ratio is the client rectangle's own.
     const QSize wanted = aspect.size.width() > 0 ? aspect.size : context.client.size();
     const QRect f = FitAspectRect(context.client, wanted);

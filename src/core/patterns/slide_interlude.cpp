@@ -1,7 +1,10 @@
 // Slide interludes: the pattern numbers between the groups each show the next of ten built-in slides.
-#include "patterns/renderers.h"
+#include "patterns/slide_interlude.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/pixel_primitives.h"
+#include "resources/built_in_pictures.h"
 
 #include <QHash>
 #include <QImage>
@@ -16,8 +19,7 @@ namespace vistrel {
 
 namespace {
 
-// Resource number of the slide that counter value 1..10 selects.
-constexpr std::array<int, 10> kSlideBitmaps{168, 169, 170, 171, 172, 173, 174, 175, 176, 167};
+constexpr int kSlideCount = int(CBuiltInPictures::kSlides.size());
 
 // Stretches `source` over the whole of `target` with a plain nearest-pixel copy. Each run of equal
 // source pixels becomes one fill of the columns that show it, and a row that shows the same source
@@ -62,10 +64,10 @@ void StretchCopy(const QImage& source, QImage& target) {
 
 QImage SlidePicture(int counter) {
     static QHash<int, QImage> cache;
-    const int bitmap = kSlideBitmaps[(qBound(1, counter, 10)) - 1];
+    const int bitmap = CBuiltInPictures::kSlides[size_t(qBound(1, counter, kSlideCount) - 1)];
     auto it = cache.find(bitmap);
     if (it == cache.end()) {
-        const QImage loaded(QString(":/slides/%1.png").arg(bitmap));
+        const QImage loaded(CBuiltInPictures::Resource(CBuiltInPictures::kSlideFolder, bitmap));
         it = cache.insert(bitmap, loaded.isNull() ? loaded : loaded.convertToFormat(QImage::Format_RGB32));
     }
     return *it;
@@ -82,7 +84,7 @@ void RenderSlideInterlude(CRenderContext& context) {
 }
 
 int NextSlide(int counter) {
-    return counter >= int(kSlideBitmaps.size()) ? 1 : counter + 1;
+    return counter >= kSlideCount ? 1 : counter + 1;
 }
 
 } // namespace vistrel

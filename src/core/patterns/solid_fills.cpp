@@ -1,7 +1,9 @@
 // Solid fills for full-screen patterns: backgrounds that leave out what is painted over them anyway,
 // and lists of solid rectangles painted in memory order. Each pixel is then written once, row after
 // row, which keeps a pattern near the speed of a single fill.
-#include "patterns/renderers.h"
+#include "patterns/solid_fills.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
@@ -27,20 +29,20 @@ void CopyRowDown(CRenderContext& context, const std::vector<CSolidFill>& fills, 
     for (const CSolidFill& fill : fills) {
         if (fill.rect.top() <= top && fill.rect.bottom() >= top)
             std::fill(pixels + (fill.rect.left() - client.left()),
-                      pixels + (fill.rect.right() + 1 - client.left()), fill.colour | 0xFF000000u);
+                      pixels + (fill.rect.right() + 1 - client.left()), fill.color | 0xFF000000u);
     }
     FillRows(context.painter, row, client.left(), top, end);
 }
 
 } // namespace
 
-std::vector<CSolidFill> Around(const QRect& area, const std::vector<QRect>& holes, QRgb colour) {
+std::vector<CSolidFill> Around(const QRect& area, const std::vector<QRect>& holes, QRgb color) {
     QRegion region(area);
     for (const QRect& hole : holes)
         region -= hole;
     std::vector<CSolidFill> fills;
     for (const QRect& r : region)
-        fills.push_back({r, colour});
+        fills.push_back({r, color});
     return fills;
 }
 
@@ -51,7 +53,7 @@ void FillSolids(CRenderContext& context, const std::vector<CSolidFill>& fills) {
         const QRect r = fill.rect & context.client;
         if (r.isEmpty())
             continue;
-        visible.push_back({r, fill.colour});
+        visible.push_back({r, fill.color});
         edges.insert(r.top());
         edges.insert(r.bottom() + 1);
     }
@@ -74,7 +76,7 @@ void FillSolids(CRenderContext& context, const std::vector<CSolidFill>& fills) {
             const QRect part = fill.rect & QRect(fill.rect.left(), top, fill.rect.width(), end - top);
             if (!part.isEmpty())
                 context.quillon.FillRectangle(context.painter, part.x(), part.y(), part.width(),
-                                              part.height(), fill.colour);
+                                              part.height(), fill.color);
         }
     }
 }

@@ -1,6 +1,11 @@
 #include "patterns/text_face.h"
 
-#include "catalogue/pattern_table.h"
+#include "patterns/blended_colors.h"
+#include "patterns/color_balance_patches.h"
+#include "patterns/legibility.h"
+#include "patterns/marquee.h"
+#include "patterns/master_pattern.h"
+#include "patterns/screen_ratio.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -14,7 +19,7 @@ namespace {
 
 // The renderers that write with the face; a screen-ratio frame writes only when it has a name.
 constexpr PatternRenderer kTextRenderers[] = {
-    RenderMasterPattern, RenderColourBalance,   RenderBlendedColours,   RenderBlendedColoursVertical,
+    RenderMasterPattern, RenderColorBalance,    RenderBlendedColors,    RenderBlendedColorsVertical,
     RenderScreenRatio,   RenderLegibilityTiles, RenderLegibilityLadder, RenderMarqueeStill,
 };
 
@@ -31,12 +36,10 @@ QString CTextFace::ResolvedFamily() {
     return QFontInfo(QFont(QString::fromLatin1(kFamily))).family();
 }
 
-bool CTextFace::DrawsText(int pattern) {
-    const CPatternRow* row = FindPatternRow(pattern);
-    if (!row || std::find(std::begin(kTextRenderers), std::end(kTextRenderers), row->renderer) ==
-                    std::end(kTextRenderers))
+bool CTextFace::DrawsText(PatternRenderer renderer, const CPatternParameter& parameter) {
+    if (std::find(std::begin(kTextRenderers), std::end(kTextRenderers), renderer) == std::end(kTextRenderers))
         return false;
-    return row->renderer != RenderScreenRatio || (row->parameter.label && *row->parameter.label);
+    return renderer != RenderScreenRatio || (parameter.label && *parameter.label);
 }
 
 QString CTextFace::MissingFaceNote() {

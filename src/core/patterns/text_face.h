@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patterns/render_context.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,8 +19,8 @@ public:
 
     // The family the font system draws kFamily in.
     static QString ResolvedFamily();
-    // Whether `pattern` draws text in the face.
-    static bool DrawsText(int pattern);
+    // Whether `renderer` draws text in the face with `parameter`.
+    static bool DrawsText(PatternRenderer renderer, const CPatternParameter& parameter);
     // Empty when the face is Arial or its twin; otherwise one line saying which face the text takes
     // instead and which package to install.
     static QString MissingFaceNote();

@@ -74,7 +74,7 @@ private:
     QString m_decoded;
 };
 
-struct WantedKey {
+struct CWantedKey {
     QString key;
     QByteArray utf8;
     QString name;
@@ -82,8 +82,8 @@ struct WantedKey {
 
 } // namespace
 
-void CIniFile::Scan(const std::function<void(const Line&)>& onLine,
-                    const std::function<void(const Heading&)>& onHeading) const {
+void CIniFile::Scan(const std::function<void(const CLine&)>& onLine,
+                    const std::function<void(const CHeading&)>& onHeading) const {
     const char* data = m_data.constData();
     const qsizetype size = m_data.size();
     qsizetype pos = m_data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -168,50 +168,50 @@ void CIniFile::Scan(const std::function<void(const Line&)>& onLine,
     }
 }
 
-QHash<QString, CIniFile::Span> CIniFile::Find(const QList<QString>& names) const {
-    QHash<QString, QList<WantedKey>> wanted; // by section
+QHash<QString, CIniFile::CSpan> CIniFile::Find(const QList<QString>& names) const {
+    QHash<QString, QList<CWantedKey>> wanted; // by section
     for (const QString& name : names) {
         const auto [section, key] = SplitName(name);
         wanted[section].append({key, key.toUtf8(), name});
     }
-    QHash<QString, Span> spans;
-    const QList<WantedKey>* keys = wanted.contains(QString()) ? &wanted[QString()] : nullptr;
+    QHash<QString, CSpan> spans;
+    const QList<CWantedKey>* keys = wanted.contains(QString()) ? &wanted[QString()] : nullptr;
     Scan(
-        [&](const Line& line) {
+        [&](const CLine& line) {
             if (!keys)
                 return;
             CRawKey raw(line.key);
-            for (const WantedKey& key : *keys) {
+            for (const CWantedKey& key : *keys) {
                 if (raw.Is(key.key, key.utf8)) {
                     spans[key.name] = {line.valueStart, line.end - line.valueStart};
                     return;
                 }
             }
         },
-        [&](const Heading& heading) {
+        [&](const CHeading& heading) {
             const auto it = wanted.constFind(heading.section);
             keys = it == wanted.cend() ? nullptr : &*it;
         });
     return spans;
 }
 
-QString CIniFile::ValueAt(Span span) const {
+QString CIniFile::ValueAt(CSpan span) const {
     return UnescapeValue(QByteArrayView(m_data).sliced(span.start, span.size));
 }
 
 QHash<QString, QString> CIniFile::Values(const QList<QString>& names) const {
     QHash<QString, QString> values;
-    const QHash<QString, Span> spans = Find(names);
+    const QHash<QString, CSpan> spans = Find(names);
     for (auto it = spans.cbegin(); it != spans.cend(); ++it)
         values.insert(it.key(), ValueAt(it.value()));
     return values;
 }
 
-QByteArray CIniFile::WithChanges(const QList<Change>& changes) const {
+QByteArray CIniFile::WithChanges(const QList<CChange>& changes) const {
     // The last change of a key holds.
-    QList<Change> unique;
-    for (const Change& change : changes) {
-        const auto same = std::find_if(unique.begin(), unique.end(), [&](const Change& c) {
+    QList<CChange> unique;
+    for (const CChange& change : changes) {
+        const auto same = std::find_if(unique.begin(), unique.end(), [&](const CChange& c) {
             return c.section == change.section && c.key == change.key;
         });
         if (same != unique.end())
@@ -220,36 +220,38 @@ QByteArray CIniFile::WithChanges(const QList<Change>& changes) const {
             unique.append(change);
     }
 
-    struct Place {
+    struct CPlace {
         qsizetype valueStart = -1;
         qsizetype end = -1;
     };
-    QList<Place> places(unique.size());
+    QList<CPlace> places(unique.size());
     QList<QByteArray> utf8Keys;
-    for (const Change& change : unique)
+    for (const CChange& change : unique)
         utf8Keys.append(change.key.toUtf8());
     QHash<QString, qsizetype> headingEnds; // the last heading of each section
     Scan(
-        [&](const Line& line) {
+        [&](const CLine& line) {
             CRawKey raw(line.key);
             for (qsizetype c = 0; c < unique.size(); ++c) {
                 if (unique[c].section == line.section && raw.Is(unique[c].key, utf8Keys[c]))
                     places[c] = {line.valueStart, line.end};
             }
         },
-        [&](const Heading& heading) { headingEnds[heading.section] = heading.end; });
+        [&](const CHeading& heading) { headingEnds[heading.section] = heading.end; });
 
-    struct Edit {
+    struct CEdit {
         qsizetype at;
         qsizetype removed;
         QByteArray inserted;
     };
-    QList<Edit> edits;
+    QList<CEdit> edits;
     QList<QString> newSections;
     QHash<QString, QByteArray> newSectionLines;
-    const auto keyLine = [](const Change& c) { return EscapeKey(c.key) + '=' + EscapeValue(c.value) + '\n'; };
+    const auto keyLine = [](const CChange& c) {
+        return EscapeKey(c.key) + '=' + EscapeValue(c.value) + '\n';
+    };
     for (qsizetype c = 0; c < unique.size(); ++c) {
-        const Change& change = unique[c];
+        const CChange& change = unique[c];
         if (places[c].valueStart >= 0) {
             edits.append(
                 {places[c].valueStart, places[c].end - places[c].valueStart, EscapeValue(change.value)});
@@ -263,11 +265,11 @@ QByteArray CIniFile::WithChanges(const QList<Change>& changes) const {
             newSectionLines[change.section] += keyLine(change);
         }
     }
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+    std::stable_sort(edits.begin(), edits.end(), [](const CEdit& a, const CEdit& b) { return a.at < b.at; });
 
     QByteArray out;
     qsizetype copied = 0;
-    for (const Edit& edit : edits) {
+    for (const CEdit& edit : edits) {
         out.append(m_data.constData() + copied, edit.at - copied);
         out.append(edit.inserted);
         copied = edit.at + edit.removed;

@@ -15,7 +15,7 @@ namespace vistrel {
 // every byte they do not concern, so comments, unknown entries and even garbage survive them.
 class CIniFile {
 public:
-    struct Change {
+    struct CChange {
         QString section;
         QString key;
         QString value;
@@ -25,19 +25,19 @@ public:
     const QByteArray& Data() const { return m_data; }
 
     // Where a value stands in the data: its bytes after the '='.
-    struct Span {
+    struct CSpan {
         qsizetype start = 0;
         qsizetype size = 0;
     };
     // Where the values of the given "section/key" names stand, found in one pass; a missing one is
     // absent from the answer. Where a key is repeated, the last one holds.
-    QHash<QString, Span> Find(const QList<QString>& names) const;
-    QString ValueAt(Span span) const;
+    QHash<QString, CSpan> Find(const QList<QString>& names) const;
+    QString ValueAt(CSpan span) const;
     // The values themselves.
     QHash<QString, QString> Values(const QList<QString>& names) const;
     // The file with the changes made: a key's value is replaced in place, a new key goes below its
     // section's heading, a new section at the end.
-    QByteArray WithChanges(const QList<Change>& changes) const;
+    QByteArray WithChanges(const QList<CChange>& changes) const;
 
     static QByteArray EscapeKey(const QString& key);
     static QString UnescapeKey(QByteArrayView key);
@@ -45,19 +45,19 @@ public:
     static QString UnescapeValue(QByteArrayView value);
 
 private:
-    struct Line {
+    struct CLine {
         const QString& section; // decoded; "General" and empty for the keys before any heading
         QByteArrayView key;     // raw, trimmed
         qsizetype valueStart;   // just after the '='
         qsizetype end;          // the end of the line's text, before its comment and line break
     };
-    struct Heading {
+    struct CHeading {
         QString section;
         qsizetype end; // just after the line break that ends the heading (or the end of the data)
     };
     // Calls `onLine` for every key line and `onHeading` for every section heading, in file order.
-    void Scan(const std::function<void(const Line&)>& onLine,
-              const std::function<void(const Heading&)>& onHeading) const;
+    void Scan(const std::function<void(const CLine&)>& onLine,
+              const std::function<void(const CHeading&)>& onHeading) const;
 
     QByteArray m_data;
 };

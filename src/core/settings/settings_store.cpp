@@ -25,8 +25,8 @@ constexpr qint64 kMaxFileSize = qint64(512) << 20;
 
 // The entries of section "Path" that start-up fills with their defaults.
 QStringList PathEntries() {
-    return {CPathEntry::Picture(1),  CPathEntry::Picture(2),   CPathEntry::Picture(3), CPathEntry::Picture(4),
-            CPathEntry::kLegibility, CPathEntry::kColourPatch, CPathEntry::kMarquee};
+    return {CPathEntry::Picture(1),  CPathEntry::Picture(2),  CPathEntry::Picture(3), CPathEntry::Picture(4),
+            CPathEntry::kLegibility, CPathEntry::kColorPatch, CPathEntry::kMarquee};
 }
 
 QString Name(const QString& section, const QString& entry) {
@@ -91,8 +91,8 @@ CSettingsStore::CSettingsStore(const QString& fileName) : m_fileName(fileName) {
 
 CSettingsStore::~CSettingsStore() = default;
 
-CSettingsStore::FileState CSettingsStore::StateOf(const QString& fileName) {
-    FileState state;
+CSettingsStore::CFileState CSettingsStore::StateOf(const QString& fileName) {
+    CFileState state;
 #ifdef Q_OS_UNIX
     struct stat info {};
     if (::stat(QFile::encodeName(fileName).constData(), &info) != 0) {
@@ -118,12 +118,12 @@ CSettingsStore::FileState CSettingsStore::StateOf(const QString& fileName) {
 void CSettingsStore::Refresh() const {
     if (m_native)
         return;
-    const FileState now = StateOf(m_fileName);
+    const CFileState now = StateOf(m_fileName);
     if (!m_loaded || !(now == m_state))
         Load(now);
 }
 
-void CSettingsStore::Load(const FileState& state) const {
+void CSettingsStore::Load(const CFileState& state) const {
     m_loaded = true;
     m_state = state;
     m_data.clear();
@@ -183,16 +183,16 @@ bool CSettingsStore::WriteString(const QString& section, const QString& entry, c
 }
 
 bool CSettingsStore::WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values) {
-    QList<Change> changes;
+    QList<CChange> changes;
     for (const auto& [entry, value] : values)
         changes.append({section, entry, value});
     return Commit(changes);
 }
 
-bool CSettingsStore::Commit(const QList<Change>& changes) {
+bool CSettingsStore::Commit(const QList<CChange>& changes) {
     m_writeError.clear();
-    QList<Change> real;
-    for (const Change& change : changes) {
+    QList<CChange> real;
+    for (const CChange& change : changes) {
         if (StoredValue(change.section, change.key) != change.value)
             real.append(change);
     }
@@ -200,7 +200,7 @@ bool CSettingsStore::Commit(const QList<Change>& changes) {
         return true; // nothing changes, so nothing is written
 
     if (m_native) {
-        for (const Change& change : real)
+        for (const CChange& change : real)
             m_native->setValue(Name(change.section, change.key), change.value);
         m_native->sync();
         if (m_native->status() != QSettings::NoError) {
@@ -215,12 +215,12 @@ bool CSettingsStore::Commit(const QList<Change>& changes) {
         return false;
     }
     QList<QString> names;
-    for (const Change& change : real)
+    for (const CChange& change : real)
         names.append(Name(change.section, change.key));
     const QByteArray data = CIniFile(m_data).WithChanges(real);
     // Text in the file that swallows what is added (an open quote, say) would lose the new values.
     const QHash<QString, QString> written = CIniFile(data).Values(names);
-    for (const Change& change : real) {
+    for (const CChange& change : real) {
         if (written.value(Name(change.section, change.key)) != change.value) {
             m_writeError = QString("%1: the file holds text that would hide the new value of \"%2\"")
                                .arg(QDir::toNativeSeparators(m_fileName), change.key);
@@ -240,7 +240,7 @@ bool CSettingsStore::Commit(const QList<Change>& changes) {
     m_data = data;
     m_state = StateOf(m_fileName);
     m_spans = CIniFile(m_data).Find(kKnownNames);
-    for (const Change& change : real)
+    for (const CChange& change : real)
         m_values.insert(Name(change.section, change.key), change.value);
     return true;
 }
@@ -259,7 +259,7 @@ QString CSettingsStore::PictureDirectory(const QString& programDirectory) {
 
 QString CSettingsStore::DefaultValue(const QString& section, const QString& entry) {
     if (section == "Version" && entry == "Ver")
-        return kVersionMark;
+        return kVersionWritten;
     if (section != CPathEntry::kSection)
         return {};
     const QString dir = ProgramDirectory();
@@ -269,7 +269,7 @@ QString CSettingsStore::DefaultValue(const QString& section, const QString& entr
     }
     if (entry == CPathEntry::kLegibility)
         return kMakerAddress;
-    if (entry == CPathEntry::kColourPatch)
+    if (entry == CPathEntry::kColorPatch)
         return dir + "Vistrel.ini";
     if (entry == CPathEntry::kMarquee)
         return kSisterAddress;
@@ -278,15 +278,15 @@ QString CSettingsStore::DefaultValue(const QString& section, const QString& entr
 
 bool CSettingsStore::WriteDefaults() {
     // Every default goes in one write of the file, whose result is the step's.
-    QList<Change> changes;
-    if (StoredValue("Version", "Ver") != kVersionKeep)
-        changes.append({"Version", "Ver", kVersionMark});
+    QList<CChange> changes;
+    if (StoredValue("Version", "Ver") != kVersionLeftAsIs)
+        changes.append({"Version", "Ver", kVersionWritten});
     for (const QString& entry : PathEntries()) {
         if (StoredValue(CPathEntry::kSection, entry).isEmpty())
             changes.append({CPathEntry::kSection, entry, DefaultValue(CPathEntry::kSection, entry)});
     }
     if (!ReadError().isEmpty()) {
-        for (const Change& change : changes)
+        for (const CChange& change : changes)
             m_memoryOnly.insert(Name(change.section, change.key), change.value);
         return true;
     }

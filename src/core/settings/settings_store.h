@@ -20,7 +20,7 @@ struct CPathEntry {
     static constexpr const char* kSection = "Path";
     static constexpr const char* kLegibility = "Legibility1";
     static constexpr const char* kMarquee = "Marquee";
-    static constexpr const char* kColourPatch = "Color Patch 3";
+    static constexpr const char* kColorPatch = "Color Patch 3";
     // The entry of picture 1..4, "Image1".."Image4".
     static QString Picture(int n) { return QString("Image%1").arg(n); }
 };
@@ -69,31 +69,31 @@ public:
     // Replaces how the file's bytes are written (tests make a write fail part-way).
     void SetWriteFunction(CFileWriter::WriteFunction write) { m_write = std::move(write); }
 
-    static constexpr const char* kVersionKeep = "3.50.01";
-    static constexpr const char* kVersionMark = "3.00.01";
+    static constexpr const char* kVersionLeftAsIs = "3.50.01";
+    static constexpr const char* kVersionWritten = "3.00.01";
     static constexpr const char* kMakerAddress = "WWW.CORVALYX.EXAMPLE";
     static constexpr const char* kSisterAddress = "WWW.VISTREL.EXAMPLE";
 
 private:
-    using Change = CIniFile::Change;
+    using CChange = CIniFile::CChange;
     // Identifies one state of the file on disk, so that a change made from outside is noticed.
-    struct FileState {
+    struct CFileState {
         bool exists = false;
         bool regular = false;
         qint64 size = 0;
         qint64 modified = 0;
         quint64 node = 0;
-        bool operator==(const FileState& o) const {
+        bool operator==(const CFileState& o) const {
             return exists == o.exists && regular == o.regular && size == o.size && modified == o.modified &&
                    node == o.node;
         }
     };
-    static FileState StateOf(const QString& fileName);
+    static CFileState StateOf(const QString& fileName);
     // Reads the file again when it changed on disk since it was last read.
     void Refresh() const;
-    void Load(const FileState& state) const;
+    void Load(const CFileState& state) const;
     QString StoredValue(const QString& section, const QString& entry) const;
-    bool Commit(const QList<Change>& changes);
+    bool Commit(const QList<CChange>& changes);
 
     QString m_fileName;
     std::unique_ptr<QSettings> m_native; // the registry, where the platform keeps settings there
@@ -102,10 +102,10 @@ private:
     QString m_writeError;
 
     mutable bool m_loaded = false;
-    mutable FileState m_state;
-    mutable QByteArray m_data;                      // the file as last read or written
-    mutable QHash<QString, CIniFile::Span> m_spans; // where the program's own entries stand in m_data
-    mutable QHash<QString, QString> m_values;       // "section/entry" -> value, for the entries looked up
+    mutable CFileState m_state;
+    mutable QByteArray m_data;                       // the file as last read or written
+    mutable QHash<QString, CIniFile::CSpan> m_spans; // where the program's own entries stand in m_data
+    mutable QHash<QString, QString> m_values;        // "section/entry" -> value, for the entries looked up
     mutable QString m_readError;
     QHash<QString, QString> m_memoryOnly; // values of a store that cannot be read
 };

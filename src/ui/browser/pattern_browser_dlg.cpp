@@ -1,15 +1,16 @@
 #include "browser/pattern_browser_dlg.h"
 
+#include "browser/pattern_launch.h"
 #include "browser/pattern_list_box.h"
 #include "browser/skin_button.h"
 #include "catalogue/pattern_catalogue.h"
 #include "dialogs/dialog_units.h"
-#include "dialogs/photosensitivity_notice.h"
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "dialogs/user_prompt.h"
 #include "display/demonstration_dlg.h"
-#include "layout/browser_layout.h"
+#include "resources/browser_layout.h"
+#include "resources/built_in_pictures.h"
 #include "settings/settings_store.h"
 
 #include <QDesktopServices>
@@ -27,40 +28,45 @@ namespace vistrel {
 
 namespace {
 
-constexpr const char* kTitle = "Vistrel V3.2.3";
+constexpr const char* kTitle = "Vistrel V" VISTREL_VERSION;
 
 QImage LoadPicture(int id) {
-    return QImage(QString(":/bitmaps/%1.png").arg(id));
+    return QImage(CBuiltInPictures::Bitmap(id));
 }
 
 QCursor HandCursor() {
-    const QPixmap hand(":/cursors/131.png");
+    const QPixmap hand(
+        CBuiltInPictures::Resource(CBuiltInPictures::kCursorFolder, CBuiltInPictures::kHandCursor));
     return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 12, 1);
 }
 
 } // namespace
 
 CPatternBrowserDlg::CPatternBrowserDlg(CSettingsStore* settings, QWidget* parent)
-    : CSkinDlg(parent), m_settings(settings), m_icon(":/icons/137.png") {
+    : CSkinDlg(parent), m_settings(settings),
+      m_icon(CBuiltInPictures::Resource(CBuiltInPictures::kIconFolder, CBuiltInPictures::kIcon)) {
     setWindowIcon(m_icon);
     setFont(DialogFont());
     // The skin paints every pixel of the window.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_skin = LoadPicture(kSkinBitmap);
+    m_skin = LoadPicture(CBuiltInPictures::kSkinBitmap);
     if (m_skin.isNull()) { // a build without its pictures still gets a usable window
         m_skin = QImage(CBrowserLayout::kWindow, QImage::Format_RGB32);
         m_skin.fill(QColor(0x14, 0x2C, 0x4C));
     }
-    SetSkinRegion(m_skin, kSkinKey);
+    SetSkinRegion(m_skin, CBuiltInPictures::kSkinKey);
 
-    PlaceButton(m_minimize, kMinimize, CBrowserLayout::kMinimize, QSize(15, 15), 132, "Minimize");
-    PlaceButton(m_close, kClose, CBrowserLayout::kClose, QSize(15, 15), 130, "Close");
-    PlaceButton(m_settingsButton, kSettings, CBrowserLayout::kSettings, QSize(15, 15), 148, "Setting");
-    PlaceButton(m_makerLink, kMakerLink, CBrowserLayout::kMakerLink, CBrowserLayout::kMakerLinkSize, 165,
-                "Corvalyx");
-    PlaceButton(m_sisterLink, kSisterLink, CBrowserLayout::kSisterLink, CBrowserLayout::kSisterLinkSize, 166,
-                "Telquar");
+    PlaceButton(m_minimize, kMinimize, CBrowserLayout::kMinimize, QSize(15, 15),
+                CBuiltInPictures::kMinimizeBitmap, "Minimize");
+    PlaceButton(m_close, kClose, CBrowserLayout::kClose, QSize(15, 15), CBuiltInPictures::kCloseBitmap,
+                "Close");
+    PlaceButton(m_settingsButton, kSettings, CBrowserLayout::kSettings, QSize(15, 15),
+                CBuiltInPictures::kSettingsBitmap, "Setting");
+    PlaceButton(m_makerLink, kMakerLink, CBrowserLayout::kMakerLink, CBrowserLayout::kMakerLinkSize,
+                CBuiltInPictures::kMakerLinkBitmap, "Corvalyx");
+    PlaceButton(m_sisterLink, kSisterLink, CBrowserLayout::kSisterLink, CBrowserLayout::kSisterLinkSize,
+                CBuiltInPictures::kSisterLinkBitmap, "Telquar");
     connect(m_minimize, &CSkinButton::clicked, this, &CPatternBrowserDlg::OnMinimize);
     connect(m_close, &CSkinButton::clicked, this, &CPatternBrowserDlg::OnClose);
     connect(m_settingsButton, &CSkinButton::clicked, this, &CPatternBrowserDlg::OnSettings);
@@ -175,10 +181,10 @@ void CPatternBrowserDlg::FillPatternList(const QString& label) {
         m_list->RemoveEntry(0);
 
     const PatternCategory* category = CPatternCatalogue::FindCategory(label);
-    const int bitmap = category ? category->stripBitmap : kInformationBitmap;
+    const int bitmap = category ? category->stripBitmap : CBuiltInPictures::kMakerBitmap;
     const QSize cell = category ? category->cell : kInformationCell;
     auto thumbnails = std::make_unique<CThumbnailList>(
-        CThumbnailList::FromStrip(LoadPicture(bitmap), cell, kThumbnailMask));
+        CThumbnailList::FromStrip(LoadPicture(bitmap), cell, CBuiltInPictures::kThumbnailMask));
     m_list->SetThumbnails(thumbnails.get());
     m_thumbnails = std::move(thumbnails);
 
@@ -212,20 +218,10 @@ void CPatternBrowserDlg::LaunchSelectedEntry() {
     const CatalogueEntry& entry = category->entries[size_t(index)];
     switch (entry.action) {
     case EntryAction::ShowPattern:
-        if (entry.pattern != kMarqueePattern) {
-            OpenDisplayWindow(entry.pattern);
-            break;
-        }
-        OpenDisplayWindow(kMarqueePattern, DisplayForm::Marquee);
-        // The warning goes over the moving text, if it opened (the entry may only bring another pattern
-        // forward).
-        if (m_display && m_display->Pattern() == kMarqueePattern)
-            CPhotosensitivityNotice::ShowOnce(m_display.data(), m_settings);
+        OpenDisplayWindow(entry.pattern);
         break;
     case EntryAction::OpenResponseTime:
         OpenResponseTimeTest();
-        if (m_responseTime)
-            CPhotosensitivityNotice::ShowOnce(m_responseTime.data(), m_settings);
         break;
     case EntryAction::StartSlideShow:
         OpenDisplayWindow(0, DisplayForm::SlideShow);
@@ -235,8 +231,10 @@ void CPatternBrowserDlg::LaunchSelectedEntry() {
 
 void CPatternBrowserDlg::OpenDisplayWindow(int pattern, DisplayForm form) {
     if (m_display) {
-        if (form == DisplayForm::Marquee) {
-            m_display->ShowFullScreen(nullptr);
+        // The marquee's entry brings the window full screen again (with the notice over the marquee, if
+        // that is what it shows); any other entry brings the open window forward.
+        if (form == DisplayForm::Pattern && IsPatternOfKind(pattern, PatternKind::Marquee)) {
+            ShowPatternWindow(m_display.data(), nullptr, m_settings);
         } else {
             m_display->raise();
             m_display->activateWindow();
@@ -254,11 +252,7 @@ void CPatternBrowserDlg::OpenDisplayWindow(int pattern, DisplayForm form) {
             CUserPrompt::ShowMessage(window, QString(kPicturesNotDrawn).arg(lines), QMessageBox::Warning);
         },
         Qt::QueuedConnection);
-    if (form == DisplayForm::SlideShow)
-        window->SetSlideShow(true);
-    else
-        window->SetPattern(pattern);
-    window->ShowFullScreen(nullptr);
+    LaunchPattern(window, pattern, form == DisplayForm::SlideShow, nullptr, m_settings);
 }
 
 void CPatternBrowserDlg::OpenResponseTimeTest() {
@@ -268,8 +262,9 @@ void CPatternBrowserDlg::OpenResponseTimeTest() {
         m_responseTime->setFocus();
         return;
     }
-    m_responseTime = new CResponseTimeDlg(this);
-    m_responseTime->show();
+    auto* dialog = new CResponseTimeDlg(this);
+    m_responseTime = dialog;
+    LaunchResponseTimeTest(dialog, m_settings);
 }
 
 void CPatternBrowserDlg::OnCategoryChanged(QTreeWidgetItem* current) {

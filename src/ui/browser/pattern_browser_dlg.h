@@ -32,12 +32,8 @@ public:
         kMakerLink = 1004
     };
     // The ways the display window is opened.
-    enum class DisplayForm { Pattern, Marquee, SlideShow };
+    enum class DisplayForm { Pattern, SlideShow };
 
-    static constexpr QRgb kSkinKey = 0xFF00FF;
-    static constexpr QRgb kThumbnailMask = 0x0164C8;
-    static constexpr int kSkinBitmap = 129;
-    static constexpr int kInformationBitmap = 177;
     static constexpr QSize kInformationCell{63, 150};
     // Shown over a pattern with pictures it cannot draw; %1 names each, one a line.
     static constexpr const char* kPicturesNotDrawn = "Not every picture of this pattern can be drawn:\n\n%1";

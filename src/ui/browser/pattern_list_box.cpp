@@ -219,11 +219,11 @@ QImage CPatternListBox::DrawEntry(int index, QSize size, bool selected, bool foc
             content.setLeft(content.left() + m_thumbnailWidth + kInset);
         }
 
-        QColor text = Opaque(kTextColour);
+        QColor text = Opaque(kTextColor);
         if (disabled)
             text = palette().color(QPalette::Disabled, QPalette::Text);
         else if (selected)
-            text = Opaque(~kTextColour & 0xFFFFFFu);
+            text = Opaque(~kTextColor & 0xFFFFFFu);
         painter.setFont(font());
         painter.setPen(text);
         if (content.isValid()) {

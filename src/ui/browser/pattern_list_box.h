@@ -32,7 +32,7 @@ class CPatternListBox : public QListWidget {
 public:
     static constexpr QRgb kBackground = 0x2069AD;
     static constexpr QRgb kSelectedBackground = 0xE6E6FA;
-    static constexpr QRgb kTextColour = 0xFFFFFF;
+    static constexpr QRgb kTextColor = 0xFFFFFF;
     // The darker blue below the last row and behind the scroll bar's handle.
     static constexpr QRgb kScrollTrack = 0x174E84;
     static constexpr QRgb kScrollHandle = 0xA3C4E8;

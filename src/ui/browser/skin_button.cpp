@@ -1,5 +1,7 @@
 #include "browser/skin_button.h"
 
+#include "resources/built_in_pictures.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,7 +17,7 @@ CSkinButton::~CSkinButton() = default;
 QPixmap CSkinButton::LoadBitmap(int id) {
     if (id <= 0)
         return {};
-    return QPixmap(QString(":/bitmaps/%1.png").arg(id));
+    return QPixmap(CBuiltInPictures::Bitmap(id));
 }
 
 void CSkinButton::SetSkin(int normal, int pressed, int hover, int disabled) {

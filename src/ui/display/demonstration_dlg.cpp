@@ -151,7 +151,7 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
 
     m_marquee.SetClientRight(m_surface.width());
 
-    if (m_pattern == kMarqueePattern) {
+    if (IsPatternOfKind(m_pattern, PatternKind::Marquee)) {
         // The slide show never reaches the marquee.
         if (!m_slideShow) {
             QPainter painter(&m_surface);
@@ -211,7 +211,7 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
 }
 
 void CDemonstrationDlg::ShowMarqueeRect(const QRect& device) {
-    if (m_pattern == kMarqueePattern && !m_surface.isNull())
+    if (IsPatternOfKind(m_pattern, PatternKind::Marquee) && !m_surface.isNull())
         UpdateSurfaceRect(device);
 }
 

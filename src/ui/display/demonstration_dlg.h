@@ -3,7 +3,7 @@
 #include "display/frame_preparer.h"
 #include "display/marquee_runner.h"
 #include "motion/motion_driver.h"
-#include "patterns/render_context.h"
+#include "catalogue/pattern_dispatch.h"
 
 #include <QImage>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "catalogue/pattern_catalogue.h"
+#include "catalogue/pattern_dispatch.h"
 #include "pattern_pixels.h"
-#include "patterns/renderers.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +61,10 @@ TEST(PatternTableTest, RowsHaveTheirTextsAndCategoriesExist) {
 
 // Each renderer gets the parameter it reads, within the range its family knows.
 TEST(PatternTableTest, RenderersGetTheParametersTheyRead) {
-    const std::set<PatternRenderer> stepped{RenderHorizontalColourScale4,
-                                            RenderHorizontalColourScale7,
-                                            RenderVerticalColourScale4,
-                                            RenderVerticalColourScale7,
+    const std::set<PatternRenderer> stepped{RenderHorizontalColorScale4,
+                                            RenderHorizontalColorScale7,
+                                            RenderVerticalColorScale4,
+                                            RenderVerticalColorScale7,
                                             RenderGrayScale,
                                             RenderVerticalGrayScale,
                                             RenderConcentricBoxes};
@@ -75,7 +75,7 @@ TEST(PatternTableTest, RenderersGetTheParametersTheyRead) {
     };
     const Variants variants[] = {{RenderUserPictures, 0, 4},
                                  {RenderTaegeukgi, 0, 3},
-                                 {RenderColourBalance, 0, 2},
+                                 {RenderColorBalance, 0, 2},
                                  {RenderConcentricBoxes, 0, 2},
                                  {RenderLegibilityTiles, 0, 1}};
     for (const CPatternRow& row : kPatternTable) {
@@ -91,8 +91,8 @@ TEST(PatternTableTest, RenderersGetTheParametersTheyRead) {
                 EXPECT_LE(parameter.variant, v.last) << row.number;
             }
         }
-        if (row.renderer == RenderFullScreenColour) {
-            EXPECT_EQ(qAlpha(parameter.colour), 255) << row.number;
+        if (row.renderer == RenderFullScreenColor) {
+            EXPECT_EQ(qAlpha(parameter.color), 255) << row.number;
         }
         if (row.renderer == RenderCheckerBoard) {
             EXPECT_FALSE(parameter.size.isEmpty()) << row.number;
@@ -117,6 +117,19 @@ TEST(PatternTableTest, NumbersOutsideTheTableHaveNoRow) {
     }
     EXPECT_EQ(kPatternCount, 127);
     EXPECT_EQ(FindPatternRow(kMarqueePattern)->renderer, RenderMarqueeStill);
+}
+
+// Each row says how it is shown: the interludes are the rows without a category, and the marquee, the
+// one moving pattern, is the only row drawn by the marquee's renderer.
+TEST(PatternTableTest, RowsSayTheirKind) {
+    for (const CPatternRow& row : kPatternTable) {
+        EXPECT_EQ(row.kind == PatternKind::Interlude, row.category == nullptr) << row.number;
+        EXPECT_EQ(row.kind == PatternKind::Marquee, row.renderer == RenderMarqueeStill) << row.number;
+        EXPECT_TRUE(IsPatternOfKind(row.number, row.kind)) << row.number;
+    }
+    EXPECT_TRUE(IsPatternOfKind(kMarqueePattern, PatternKind::Marquee));
+    for (PatternKind kind : {PatternKind::Still, PatternKind::Marquee, PatternKind::Interlude})
+        EXPECT_FALSE(IsPatternOfKind(kPatternCount, kind));
 }
 
 // The display window keeps its surface between paints: any pixel a pattern leaves alone would show

@@ -1,9 +1,9 @@
 // The next pattern drawn ahead on a thread of its own: the same pixels as a render, and never a frame
 // that no longer fits the window or the user's content.
 #include "catalogue/pattern_catalogue.h"
+#include "catalogue/pattern_dispatch.h"
 #include "display/demonstration_dlg.h"
 #include "display/frame_preparer.h"
-#include "patterns/render_context.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -35,9 +35,9 @@ protected:
         m_content.picturePaths[0] = m_folder.filePath("picture.bmp");
         PutPicture(Qt::red, QSize(64, 48));
     }
-    void PutPicture(Qt::GlobalColor colour, QSize size) {
+    void PutPicture(Qt::GlobalColor color, QSize size) {
         QImage picture(size, QImage::Format_RGB32);
-        picture.fill(colour);
+        picture.fill(color);
         ASSERT_TRUE(picture.save(m_content.picturePaths[0], "BMP"));
     }
     QImage Prepared(int pattern) {

@@ -379,7 +379,7 @@ TEST(PixelShapesTest, FollowThePaintersStateWhereTheyCannotWriteStraightIntoTheI
 
 // Two columns side by side, one shorter and one reaching past the bottom of the surface's rows drawn.
 TEST(FillColumnsTest, EachRowOfAColumnTakesItsColourOnAnySurface) {
-    const std::vector<CColourColumn> columns{
+    const std::vector<CColorColumn> columns{
         {QRect(0, 1, 2, 3), {0xFF000001, 0xFF000002, 0xFF000003}},
         {QRect(3, 0, 1, 4), {0xFF000010, 0xFF000010, 0xFF000020, 0xFF000030}},
     };

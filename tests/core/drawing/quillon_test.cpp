@@ -61,8 +61,9 @@ TEST(PixelRectTest, AdjacentFractionalRectanglesTileWithoutGapOrOverlap) {
 }
 
 TEST(GradationBarTest, SixteenStepsGiveSixteenBandsOfRoundedLevels) {
-    const QImage image = Draw(
-        1920, 4, [](CQuillon& q, QPainter& dc) { q.GradationBar(dc, 0, 0, 1920, 4, 16, GRAY_RISING, 1); });
+    const QImage image = Draw(1920, 4, [](CQuillon& q, QPainter& dc) {
+        q.GradationBar(dc, 0, 0, 1920, 4, 16, GRAY_RISING, GradationOrientation::Horizontal);
+    });
     for (int band = 0; band < 16; ++band) {
         const unsigned v = band * 17;
         const QRect r(band * 120, 0, 120, 4);
@@ -71,8 +72,9 @@ TEST(GradationBarTest, SixteenStepsGiveSixteenBandsOfRoundedLevels) {
 }
 
 TEST(GradationBarTest, TwoHundredFiftySixStepsOnAnOddLengthKeepEveryLevelInOrder) {
-    const QImage image = Draw(
-        1023, 1, [](CQuillon& q, QPainter& dc) { q.GradationBar(dc, 0, 0, 1023, 1, 256, GRAY_RISING, 1); });
+    const QImage image = Draw(1023, 1, [](CQuillon& q, QPainter& dc) {
+        q.GradationBar(dc, 0, 0, 1023, 1, 256, GRAY_RISING, GradationOrientation::Horizontal);
+    });
     std::set<int> levels;
     int previous = -1;
     for (int x = 0; x < 1023; ++x) {
@@ -85,8 +87,9 @@ TEST(GradationBarTest, TwoHundredFiftySixStepsOnAnOddLengthKeepEveryLevelInOrder
 }
 
 TEST(GradationBarTest, VerticalFallingRampRunsTopToBottom) {
-    const QImage image =
-        Draw(3, 7, [](CQuillon& q, QPainter& dc) { q.GradationBar(dc, 0, 0, 3, 7, 7, RED_FALLING, 0); });
+    const QImage image = Draw(3, 7, [](CQuillon& q, QPainter& dc) {
+        q.GradationBar(dc, 0, 0, 3, 7, 7, RED_FALLING, GradationOrientation::Vertical);
+    });
     for (int y = 0; y < 7; ++y)
         EXPECT_EQ(Rgb(image, 1, y), unsigned(qRgb(255 - qRound(y * 255.0 / 6), 0, 0)) & 0xFFFFFF) << y;
 }
@@ -108,23 +111,25 @@ TEST(GradationBarTest, EveryRampHasItsChannelsAndDirection) {
         {MAGENTA_RISING, 0x000000, 0xFF00FF}, {CYAN_RISING, 0x000000, 0x00FFFF},
     };
     for (const RampCase& c : cases) {
-        EXPECT_EQ(CQuillon::RampColour(c.ramp, 0, 32) & 0xFFFFFF, c.first) << c.ramp;
-        EXPECT_EQ(CQuillon::RampColour(c.ramp, 31, 32) & 0xFFFFFF, c.last) << c.ramp;
+        EXPECT_EQ(CQuillon::RampColor(c.ramp, 0, 32) & 0xFFFFFF, c.first) << c.ramp;
+        EXPECT_EQ(CQuillon::RampColor(c.ramp, 31, 32) & 0xFFFFFF, c.last) << c.ramp;
     }
 }
 
 TEST(GradationBarTest, DegenerateStepsAndSizesDrawNothingOrOneBand) {
     const auto nothing = [](int steps, double w) {
-        const QImage image = Draw(
-            4, 4, [&](CQuillon& q, QPainter& dc) { q.GradationBar(dc, 0, 0, w, 4, steps, GRAY_FALLING, 1); });
+        const QImage image = Draw(4, 4, [&](CQuillon& q, QPainter& dc) {
+            q.GradationBar(dc, 0, 0, w, 4, steps, GRAY_FALLING, GradationOrientation::Horizontal);
+        });
         return CountOther(image, image.rect(), 0xFF000000) == 0;
     };
     EXPECT_TRUE(nothing(0, 4));
     EXPECT_TRUE(nothing(-5, 4));
     EXPECT_TRUE(nothing(16, 0));
     // More bands than pixels: every pixel still gets one band, in order.
-    const QImage tiny =
-        Draw(3, 1, [](CQuillon& q, QPainter& dc) { q.GradationBar(dc, 0, 0, 3, 1, 256, GRAY_RISING, 1); });
+    const QImage tiny = Draw(3, 1, [](CQuillon& q, QPainter& dc) {
+        q.GradationBar(dc, 0, 0, 3, 1, 256, GRAY_RISING, GradationOrientation::Horizontal);
+    });
     EXPECT_LT(qRed(tiny.pixel(0, 0)), qRed(tiny.pixel(1, 0)));
     EXPECT_LT(qRed(tiny.pixel(1, 0)), qRed(tiny.pixel(2, 0)));
 }
@@ -132,10 +137,11 @@ TEST(GradationBarTest, DegenerateStepsAndSizesDrawNothingOrOneBand) {
 // Bars drawn in a batch wait for its end and then give the pixels they give one by one.
 TEST(ColumnBatchTest, BarsInABatchAreFilledAtItsEndWithTheSamePixels) {
     const auto bars = [](CQuillon& q, QPainter& dc) {
-        q.GradationBar(dc, 0, 0, 7.5, 40, 16, RED_FALLING, 0);
-        q.GradationBar(dc, 7.5, 0, 7.5, 40, 16, GRAY_RISING, 0);
+        q.GradationBar(dc, 0, 0, 7.5, 40, 16, RED_FALLING, GradationOrientation::Vertical);
+        q.GradationBar(dc, 7.5, 0, 7.5, 40, 16, GRAY_RISING, GradationOrientation::Vertical);
         q.LinearGradient(dc, 15, 3, 4, 30.5, 0xFF0000FF, 0xFFFFFF00, 1, LinearGradientModeVertical);
-        q.GradationBar(dc, 0, 40, 20, 3, 4, GREEN_RISING, 1); // horizontal: drawn at once
+        q.GradationBar(dc, 0, 40, 20, 3, 4, GREEN_RISING,
+                       GradationOrientation::Horizontal); // horizontal: drawn at once
     };
     const QImage oneByOne = Draw(20, 45, bars);
     const QImage batched = Draw(20, 45, [&](CQuillon& q, QPainter& dc) {
@@ -146,11 +152,12 @@ TEST(ColumnBatchTest, BarsInABatchAreFilledAtItsEndWithTheSamePixels) {
             EXPECT_EQ(Rgb(surface, 0, 0), 0u) << "a vertical bar drew before the batch ended";
             EXPECT_EQ(Rgb(surface, 19, 42), Rgb(oneByOne, 19, 42)) << "a horizontal bar waited";
         }
-        q.GradationBar(dc, 0, 0, 3, 3, 2, BLUE_RISING, 0); // after the batch: drawn at once
+        q.GradationBar(dc, 0, 0, 3, 3, 2, BLUE_RISING,
+                       GradationOrientation::Vertical); // after the batch: drawn at once
     });
     const QImage expected = Draw(20, 45, [&](CQuillon& q, QPainter& dc) {
         bars(q, dc);
-        q.GradationBar(dc, 0, 0, 3, 3, 2, BLUE_RISING, 0);
+        q.GradationBar(dc, 0, 0, 3, 3, 2, BLUE_RISING, GradationOrientation::Vertical);
     });
     EXPECT_EQ(batched, expected);
     EXPECT_NE(oneByOne, expected);
@@ -286,9 +293,9 @@ TEST(DrawStringTest, EmptyTextOrRectangleDrawsNothing) {
 
 class DrawImageTest : public ::testing::Test {
 protected:
-    QString Make(const QString& name, QSize size, QRgb colour) {
+    QString Make(const QString& name, QSize size, QRgb color) {
         QImage picture(size, QImage::Format_RGB32);
-        picture.fill(colour);
+        picture.fill(color);
         const QString path = m_dir.filePath(name);
         EXPECT_TRUE(picture.save(path));
         return path;

@@ -1,4 +1,4 @@
-#include "patterns/renderers.h"
+#include "patterns/basic_adjustment.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ TEST(FlagTest, FlagGeometryOfAWindow) {
     EXPECT_DOUBLE_EQ(flag.left, 0);
     EXPECT_NEAR(flag.top, 42.6667, 1e-4);
     EXPECT_NEAR(flag.radius, 170.6667, 1e-4);
-    EXPECT_EQ(flag.barColour, 0);
+    EXPECT_EQ(flag.barColor, 0);
     ComputeFlagGeometry(flag, 1023, 767);
     EXPECT_DOUBLE_EQ(flag.left, -0.5);
     EXPECT_DOUBLE_EQ(flag.height, 682);
@@ -117,11 +117,11 @@ TEST(FlagTest, BarCornersOnA1024x768Window) {
     ASSERT_EQ(bars.size(), expected.size());
     for (size_t i = 0; i < bars.size(); ++i)
         EXPECT_EQ(bars[i].corners, expected[i]) << "piece " << i;
-    const std::vector<QRgb> colours = {0x0F0F0F, 0x0A0A0A, 0x050505, 0x121212, 0x0D0D0D, 0x0D0D0D,
-                                       0x080808, 0x050505, 0x050505, 0x0A0A0A, 0x0F0F0F, 0x0F0F0F,
-                                       0x080808, 0x080808, 0x0D0D0D, 0x0D0D0D, 0x121212, 0x121212};
+    const std::vector<QRgb> colors = {0x0F0F0F, 0x0A0A0A, 0x050505, 0x121212, 0x0D0D0D, 0x0D0D0D,
+                                      0x080808, 0x050505, 0x050505, 0x0A0A0A, 0x0F0F0F, 0x0F0F0F,
+                                      0x080808, 0x080808, 0x0D0D0D, 0x0D0D0D, 0x121212, 0x121212};
     for (size_t i = 0; i < bars.size(); ++i)
-        EXPECT_EQ(bars[i].colour, colours[i]) << "piece " << i;
+        EXPECT_EQ(bars[i].color, colors[i]) << "piece " << i;
 }
 
 // Above the window the coordinates drop their fraction toward zero, not down.
@@ -137,7 +137,7 @@ TEST(FlagTest, BarCornersAboveTheWindowTruncateTowardZero) {
 TEST(FlagTest, BarColoursOfEachPattern) {
     struct Case {
         int pattern;
-        std::vector<unsigned> colours; // bar by bar: top left, bottom left, top right, bottom right
+        std::vector<unsigned> colors; // bar by bar: top left, bottom left, top right, bottom right
     };
     const Case cases[] = {
         {7, std::vector<unsigned>(12, kBlack)},
@@ -157,7 +157,7 @@ TEST(FlagTest, BarColoursOfEachPattern) {
     for (const Case& c : cases) {
         const QImage image = Render(c.pattern, 1024, 768);
         for (size_t i = 0; i < bars.size(); ++i)
-            EXPECT_EQ(Rgb(image, bars[i].x(), bars[i].y()), c.colours[i]) << c.pattern << " bar " << i;
+            EXPECT_EQ(Rgb(image, bars[i].x(), bars[i].y()), c.colors[i]) << c.pattern << " bar " << i;
     }
 }
 
@@ -167,7 +167,7 @@ TEST(FlagTest, BarsAreFilledPolygons) {
     const QImage image = Render(8, 1024, 768);
     for (const CFlagBar& bar : FlagBars(flag, 768, Colouring(8))) {
         const QPoint centre = Centre(bar.corners);
-        EXPECT_EQ(Rgb(image, centre.x(), centre.y()), bar.colour) << centre.x() << "," << centre.y();
+        EXPECT_EQ(Rgb(image, centre.x(), centre.y()), bar.color) << centre.x() << "," << centre.y();
     }
     // Level 15 is one whole bar of 4711 square pixels and the two halves of a split one, 2206 each.
     const int level15 = 1024 * 768 - CountOther(image, image.rect(), 0x0F0F0F);
@@ -245,7 +245,7 @@ TEST(GrayBarsTest, PanelsBarsAndSquaresOnA1024x768Window) {
     const QImage image = Render(11, 1024, 768);
     struct Probe {
         int x, y;
-        unsigned colour;
+        unsigned color;
     };
     const Probe probes[] = {
         // the border along the top and the left edge, m = 34
@@ -311,7 +311,7 @@ TEST(GrayBarsTest, PanelsBarsAndSquaresOnA1024x768Window) {
         {534, 700, 0x999999},
     };
     for (const Probe& p : probes)
-        EXPECT_EQ(Rgb(image, p.x, p.y), p.colour) << p.x << "," << p.y;
+        EXPECT_EQ(Rgb(image, p.x, p.y), p.color) << p.x << "," << p.y;
 }
 
 TEST(GrayBarsTest, EndBarsCarryThreeSquaresTheOthersOne) {
@@ -331,9 +331,9 @@ QImage LayeredGrayBars(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
-    const auto fill = [&](int l, int t, int r, int b, QRgb colour) {
+    const auto fill = [&](int l, int t, int r, int b, QRgb color) {
         if (r > l && b > t)
-            p.fillRect(QRect(l, t, r - l, b - t), QColor::fromRgb(colour));
+            p.fillRect(QRect(l, t, r - l, b - t), QColor::fromRgb(color));
     };
     const auto trunc = [](double v) { return int(std::trunc(v)); };
     const int W = size.width(), H = size.height(), m = W / 30, d = 2 * m;

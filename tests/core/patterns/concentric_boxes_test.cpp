@@ -1,5 +1,5 @@
 // Concentric boxes (patterns 75..89).
-#include "patterns/renderers.h"
+#include "patterns/concentric_boxes.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -182,8 +182,8 @@ TEST(ConcentricBoxes, TransformedPainterGetsTheSamePixels) {
         const CUserContent content;
         QPainter painter(&surface);
         painter.translate(5, 2);
-        CRenderContext context{painter, surface, QRect(0, 0, 1023, 767), quillon, *FindPatternRow(pattern),
-                               content};
+        CRenderContext context{
+            painter, surface, QRect(0, 0, 1023, 767), quillon, FindPatternRow(pattern)->parameter, content};
         RenderConcentricBoxes(context);
         painter.end();
         EXPECT_TRUE(surface.copy(5, 2, 1023, 767) == expected) << pattern;

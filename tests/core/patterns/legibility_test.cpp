@@ -1,6 +1,7 @@
 #include "drawing/text_clusters.h"
+#include "drawing/text_helpers.h"
 #include "pattern_pixels.h"
-#include "patterns/renderers.h"
+#include "patterns/legibility.h"
 #include "test_support.h"
 
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
+#include "drawing/text_helpers.h"
 #include "patterns/marquee.h"
-#include "patterns/renderers.h"
 #include "test_support.h"
 
 #include <QFontMetricsF>

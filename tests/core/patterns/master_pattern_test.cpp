@@ -1,5 +1,4 @@
 // Master pattern (pattern 0).
-#include "patterns/renderers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +35,7 @@ struct Grid {
 
 struct Patch {
     int c, r;
-    unsigned colour;
+    unsigned color;
 };
 
 constexpr Patch kColourCells[] = {
@@ -72,13 +71,13 @@ TEST(MasterPattern, ColourCellsAndGrayRing) {
         for (const Patch& p : kColourCells) {
             if (p.r == 7 && (p.c == 7 || p.c == 8)) // the middle squares: checked below
                 continue;
-            EXPECT_EQ(CountOther(image, g.Interior(p.c, p.r), 0xFF000000 | p.colour), 0) << p.c << "," << p.r;
+            EXPECT_EQ(CountOther(image, g.Interior(p.c, p.r), 0xFF000000 | p.color), 0) << p.c << "," << p.r;
         }
         for (const Patch& p : kRing) {
             // Below and right of the label the patch is plain.
             const QRect interior = g.Interior(p.c, p.r);
             const QRect plain(interior.center(), interior.bottomRight());
-            EXPECT_EQ(CountOther(image, plain, 0xFF000000 | p.colour), 0) << p.c << "," << p.r;
+            EXPECT_EQ(CountOther(image, plain, 0xFF000000 | p.color), 0) << p.c << "," << p.r;
         }
     }
 }
@@ -92,14 +91,14 @@ TEST(MasterPattern, RingLabels) {
             SCOPED_TRACE(testing::Message() << p.c << "," << p.r << " at " << size.w << "x" << size.h);
             const QRect interior = g.Interior(p.c, p.r);
             const QRect corner(interior.topLeft(), QSize(40, 20));
-            EXPECT_GT(CountOther(image, corner, 0xFF000000 | p.colour), 10);
+            EXPECT_GT(CountOther(image, corner, 0xFF000000 | p.color), 10);
             int brightest = 0;
             for (int y = corner.top(); y <= corner.bottom(); ++y)
                 for (int x = corner.left(); x <= corner.right(); ++x)
                     brightest = std::max(brightest, qRed(image.pixel(x, y)));
             EXPECT_EQ(brightest, 255);
             // One plain column between the grid line and the text.
-            EXPECT_EQ(CountOther(image, QRect(interior.left(), interior.top(), 1, 20), 0xFF000000 | p.colour),
+            EXPECT_EQ(CountOther(image, QRect(interior.left(), interior.top(), 1, 20), 0xFF000000 | p.color),
                       0);
         }
     }
@@ -243,9 +242,9 @@ TEST(MasterPattern, LabelsStayInTheirCells) {
 TEST(MasterPattern, OnlyPatternColoursOutsideLabels) {
     std::set<unsigned> palette{0x000000, 0xFFFFFF, 0xF2F2F2, 0x0C0C0C};
     for (const Patch& p : kColourCells)
-        palette.insert(p.colour);
+        palette.insert(p.color);
     for (const Patch& p : kRing)
-        palette.insert(p.colour);
+        palette.insert(p.color);
     for (const Size size : {Size{1366, 768}, Size{1023, 767}, Size{1920, 1080}, Size{1, 1}, Size{2, 2},
                             Size{17, 13}, Size{31, 7}}) {
         SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);

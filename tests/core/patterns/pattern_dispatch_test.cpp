@@ -1,5 +1,7 @@
 #include "catalogue/pattern_catalogue.h"
-#include "patterns/renderers.h"
+#include "catalogue/pattern_dispatch.h"
+#include "catalogue/pattern_table.h"
+#include "patterns/slide_interlude.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ void PaintWithItsRenderer(QImage& surface, int pattern, const QRect& client) {
     CQuillon quillon;
     const CUserContent content = ReadUserContent(nullptr);
     QPainter painter(&surface);
-    CRenderContext context{painter, surface, client, quillon, *row, content};
+    CRenderContext context{painter, surface, client, quillon, row->parameter, content};
     row->renderer(context);
 }
 
@@ -52,7 +54,7 @@ TEST(DispatchTest, SlideInterludesAndOnlyThemUseTheSlideRenderer) {
         EXPECT_EQ(FindRenderer(p) == RenderSlideInterlude, FindPatternRow(p)->category == nullptr) << p;
     }
     EXPECT_EQ(FindRenderer(-1), nullptr);
-    EXPECT_EQ(FindRenderer(127), nullptr);
+    EXPECT_EQ(FindRenderer(kLastPattern + 1), nullptr);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Screen ratio (patterns 91..103) and the aspect-ratio fitting it uses.
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_table.h"
-#include "patterns/renderers.h"
+#include "patterns/screen_ratio.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "catalogue/pattern_catalogue.h"
-#include "patterns/slide_art.h"
+#include "slide_art.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "patterns/renderers.h"
+#include "catalogue/pattern_dispatch.h"
 #include "picture_fixtures.h"
 #include "test_support.h"
 
@@ -92,11 +92,11 @@ TEST_F(UserPicturesTest, MyPatternListFillsTheFourQuartersOfTheInnerArea) {
 TEST_F(UserPicturesTest, MyPatternsShowOnePictureCentredAtItsOwnSize) {
     for (int pattern = 2; pattern <= 5; ++pattern) {
         const QImage image = RenderWith(pattern, 1024, 768);
-        const QRgb colour = kPictureColours[pattern - 2];
+        const QRgb color = kPictureColours[pattern - 2];
         // 40 x 30 centred on (512, 384).
         const QRect picture(492, 369, 40, 30);
         for (const QPoint p : {picture.topLeft(), picture.bottomRight(), picture.center()})
-            EXPECT_TRUE(Near(Rgb(image, p.x(), p.y()), colour)) << pattern;
+            EXPECT_TRUE(Near(Rgb(image, p.x(), p.y()), color)) << pattern;
         EXPECT_EQ(CountOther(image, QRect(64, 64, 896, 300), 0xFF000000), 0) << pattern;
         EXPECT_EQ(Rgb(image, 491, 384), 0u) << pattern;
         EXPECT_EQ(Rgb(image, 532, 384), 0u) << pattern;

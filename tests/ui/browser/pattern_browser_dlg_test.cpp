@@ -6,7 +6,7 @@
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/user_prompt.h"
 #include "display/demonstration_dlg.h"
-#include "layout/browser_layout.h"
+#include "resources/browser_layout.h"
 #include "test_support.h"
 
 #include <QDesktopServices>
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(PatternBrowser, StartsWithTheInformationPage) {
     EXPECT_EQ(m_browser->size(), QSize(640, 490));
-    EXPECT_EQ(m_browser->windowTitle(), "Vistrel V3.2.3");
+    EXPECT_EQ(m_browser->windowTitle(), "Vistrel V" VISTREL_VERSION);
     // The skin has no key colour: the window is a plain rectangle.
     EXPECT_TRUE(m_browser->SkinRegion().xored(QRegion(0, 0, 640, 490)).isEmpty());
     EXPECT_TRUE(m_browser->mask().isEmpty());
@@ -108,7 +108,8 @@ TEST_F(PatternBrowser, StartsWithTheInformationPage) {
 
 TEST_F(PatternBrowser, InformationTexts) {
     EXPECT_EQ(CPatternBrowserDlg::InformationText(0),
-              "\t\t  Information\n\n\n\nVistrel V3.2.3 is developed for testing the screen quality of LCD "
+              "\t\t  Information\n\n\n\nVistrel V" VISTREL_VERSION
+              " is developed for testing the screen quality of LCD "
               "monitors, but most of the test patterns are also applicable to CRT monitors.\nAny comments or "
               "suggestions are welcomed. ");
     const QString second = CPatternBrowserDlg::InformationText(1);

@@ -48,11 +48,11 @@ int CountText(const QImage& image, const QRect& rect, bool light) {
 }
 
 // Counts pixels of `colour` in a rectangle.
-int Count(const QImage& image, const QRect& rect, QRgb colour) {
+int Count(const QImage& image, const QRect& rect, QRgb color) {
     int n = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            n += At(image, x, y) == colour;
+            n += At(image, x, y) == color;
     return n;
 }
 

@@ -25,9 +25,9 @@ constexpr QRgb kKey = 0xFFFF00FF;
     return ::testing::AssertionSuccess();
 }
 
-QImage Filled(int w, int h, QRgb colour) {
+QImage Filled(int w, int h, QRgb color) {
     QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
+    image.fill(color);
     return image;
 }
 

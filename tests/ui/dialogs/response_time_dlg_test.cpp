@@ -46,9 +46,9 @@ template <typename T> void AnswerModal(std::function<void(T*)> answer) {
     poll->start();
 }
 
-void ChooseColour(QWidget* swatch, QRgb colour) {
-    AnswerModal<QColorDialog>([colour](QColorDialog* dialog) {
-        dialog->setCurrentColor(QColor(colour));
+void ChooseColour(QWidget* swatch, QRgb color) {
+    AnswerModal<QColorDialog>([color](QColorDialog* dialog) {
+        dialog->setCurrentColor(QColor(color));
         dialog->accept();
     });
     const QPointF centre = QRectF(swatch->rect()).center();

@@ -437,11 +437,11 @@ TEST_F(SettingDialogsTest, ThePreviewFramesAreSunken) {
 
 TEST_F(SettingDialogsTest, ThePreviewsShowThePicturesInTheirFrames) {
     QTemporaryDir dir;
-    const QRgb colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    const QRgb colors[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
     const char* names[] = {"a.bmp", "b.gif", "c.jpg", "d.png"};
     for (int i = 0; i < 4; ++i)
         Write(QString("Image%1").arg(i + 1),
-              picture_fixtures::MakePicture(QDir(dir.path()), names[i], QSize(8, 6), colours[i]));
+              picture_fixtures::MakePicture(QDir(dir.path()), names[i], QSize(8, 6), colors[i]));
     CImageSettingDlg dialog(&m_settings.Store());
     dialog.show();
     const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -449,9 +449,9 @@ TEST_F(SettingDialogsTest, ThePreviewsShowThePicturesInTheirFrames) {
     for (int i = 0; i < 4; ++i) {
         const QPoint centre = dialog.FrameRect(i + 1).center() * ratio;
         const QRgb pixel = shot.pixel(centre);
-        EXPECT_NEAR(qRed(pixel), qRed(colours[i]), 8) << i;
-        EXPECT_NEAR(qGreen(pixel), qGreen(colours[i]), 8) << i;
-        EXPECT_NEAR(qBlue(pixel), qBlue(colours[i]), 8) << i;
+        EXPECT_NEAR(qRed(pixel), qRed(colors[i]), 8) << i;
+        EXPECT_NEAR(qGreen(pixel), qGreen(colors[i]), 8) << i;
+        EXPECT_NEAR(qBlue(pixel), qBlue(colors[i]), 8) << i;
     }
 }
 

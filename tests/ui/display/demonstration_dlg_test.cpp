@@ -1,6 +1,7 @@
 #include "catalogue/pattern_catalogue.h"
+#include "catalogue/pattern_dispatch.h"
 #include "display/demonstration_dlg.h"
-#include "patterns/renderers.h"
+#include "patterns/slide_interlude.h"
 #include "test_support.h"
 
 #include <QPointer>

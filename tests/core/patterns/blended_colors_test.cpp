@@ -41,22 +41,22 @@ int Channel(unsigned c, int shift) {
 // of each; across the bar every line is one colour.
 std::string CheckBar(const QImage& image, const QRect& bar, bool horizontal, unsigned from, unsigned to) {
     const int n = horizontal ? bar.width() : bar.height();
-    std::vector<unsigned> colours(n);
+    std::vector<unsigned> colors(n);
     for (int k = 0; k < n; ++k) {
         const QRect line = horizontal ? QRect(bar.left() + k, bar.top(), 1, bar.height())
                                       : QRect(bar.left(), bar.top() + k, bar.width(), 1);
         const std::set<unsigned> seen = Colours(image, line);
         if (seen.size() != 1)
             return "line " + std::to_string(k) + " is not one colour";
-        colours[k] = *seen.begin();
+        colors[k] = *seen.begin();
     }
     for (int shift : {16, 8, 0}) {
         const int a = Channel(from, shift), b = Channel(to, shift);
-        if (std::abs(Channel(colours.front(), shift) - a) > 1 ||
-            std::abs(Channel(colours.back(), shift) - b) > 1)
+        if (std::abs(Channel(colors.front(), shift) - a) > 1 ||
+            std::abs(Channel(colors.back(), shift) - b) > 1)
             return "ends are off in channel " + std::to_string(shift);
         for (int k = 1; k < n; ++k) {
-            const int step = Channel(colours[k], shift) - Channel(colours[k - 1], shift);
+            const int step = Channel(colors[k], shift) - Channel(colors[k - 1], shift);
             if ((b >= a && step < 0) || (b <= a && step > 0))
                 return "not monotone at " + std::to_string(k);
         }
@@ -123,13 +123,13 @@ TEST(BlendsTest, TitleCentredInItsStrip) {
         for (const QSize& size : kSizes) {
             const QImage image = Render(p.pattern, size.width(), size.height());
             int left = size.width(), right = -1;
-            std::set<unsigned> colours;
+            std::set<unsigned> colors;
             for (int y = 0; y < p.titleHeight; ++y) {
                 for (int x = 0; x < size.width(); ++x) {
                     if (Rgb(image, x, y) != 0) {
                         left = std::min(left, x);
                         right = std::max(right, x);
-                        colours.insert(Rgb(image, x, y));
+                        colors.insert(Rgb(image, x, y));
                     }
                 }
             }
@@ -137,9 +137,9 @@ TEST(BlendsTest, TitleCentredInItsStrip) {
                 "pattern " + std::to_string(p.pattern) + " at " + std::to_string(size.width());
             ASSERT_GE(right, left) << where;
             EXPECT_NEAR((left + right + 1) / 2.0, size.width() / 2.0, 2.0) << where;
-            EXPECT_EQ(*colours.rbegin(), 0xFFFFFFu) << where;
+            EXPECT_EQ(*colors.rbegin(), 0xFFFFFFu) << where;
             // Only grays: white text anti-aliased on black.
-            for (unsigned c : colours)
+            for (unsigned c : colors)
                 EXPECT_TRUE(Channel(c, 16) == Channel(c, 8) && Channel(c, 8) == Channel(c, 0)) << where;
         }
     }

@@ -1,7 +1,8 @@
-#include "patterns/slide_art.h"
+#include "slide_art.h"
 
 #include "catalogue/pattern_catalogue.h"
-#include "patterns/render_context.h"
+#include "catalogue/pattern_dispatch.h"
+#include "resources/built_in_pictures.h"
 #include "settings/settings_store.h"
 
 #include <QFontMetrics>
@@ -28,8 +29,7 @@ constexpr int kBodyBottom = kFooterTop - 24;
 constexpr int kLineFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 constexpr int kParagraphFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
-struct Slide {
-    int bitmap;
+struct CSlide {
     QString title;
     QString subtitle;
     QStringList points;        // with bullets
@@ -38,78 +38,73 @@ struct Slide {
     bool bullets = true;
 };
 
+// "3" of version 3.2.3.
+QString MajorVersion() {
+    return QString(VISTREL_VERSION).section('.', 0, 0);
+}
+
 QStringList DemonstrationSentences() {
     const PatternCategory* demo = CPatternCatalogue::FindCategory(CategoryLabel::kDemonstration);
     return demo ? QString::fromUtf8(demo->entries.front().description).split('\n') : QStringList();
 }
 
-// In slide-show order: counter 1 shows the first row.
-std::vector<Slide> Slides() {
+// In slide-show order: counter 1 shows the first row, saved as the first of CBuiltInPictures::kSlides.
+std::vector<CSlide> Slides() {
     using Page = CInformationPage;
     return {
-        {168,
-         "Vistrel V3",
+        {"Vistrel V" + MajorVersion(),
          "Display test patterns for every screen",
          QStringList{"127 full-screen test patterns, exact to the physical pixel"} + DemonstrationSentences(),
          {},
          {0, 31, 63}},
-        {169,
-         "Full Screen Colors",
+        {"Full Screen Colors",
          "Find dead and stuck pixels",
          {"White, nine grays and black", "Primary and secondary colors",
           "Step through them with a click or Enter"},
          {},
          {13, 24, 26, 28}},
-        {170,
-         "Color Bar + Gray Scale",
+        {"Color Bar + Gray Scale",
          "Check color reproduction at a glance",
          {"White, black, primary and secondary colors", "Gray scale in 16 steps from black to white"},
          {},
          {31}},
-        {171,
-         "Color Scales",
+        {"Color Scales",
          "Smooth ramps reveal banding",
          {"4 and 7 colors in 16 to 256 steps", "Horizontal and vertical scales", "Blended colors"},
          {},
          {37, 42, 49}},
-        {172,
-         "Gray Scales",
+        {"Gray Scales",
          "Set the gray tracking of your display",
          {"Neutral grays in 16 to 256 steps", "Gray balance for white balance adjustment",
           "Concentric boxes"},
          {},
          {63, 67, 75}},
-        {173,
-         "Screen Ratio",
+        {"Screen Ratio",
          "Check geometry and scaling",
          {"TV, monitor and theatre aspect ratios", "Circles must stay round, lines straight"},
          {},
          {91, 92, 97}},
-        {174,
-         "Checker Board + Dot",
+        {"Checker Board + Dot",
          "Judge sharpness and pixel mapping",
          {"Checker boards from 1x1 to 32x32 pixels", "Dot grids from 1 to 4 pixels per dot",
           "Any blur or moire means the picture is scaled"},
          {},
          {105, 117, 120}},
-        {175,
-         "Basic Adjustment",
+        {"Basic Adjustment",
          "Brightness and contrast, done right",
          {"Black level: adjust until most corner bars appear", "White level: adjust contrast the same way",
           "Brightness & contrast patterns for every display"},
          {},
          {7, 8, 9}},
-        {176,
-         "Legibility, Marquee, Response Time",
+        {"Legibility, Marquee, Response Time",
          "Text and motion",
          {"Your own text at every size", "A marquee of your text scrolling 100 pixels a second",
           "A moving square shows the smear of a slow display"},
          {},
          {122, 124, 123}},
         // The information page.
-        {167,
-         Page::kHeading,
-         "Vistrel V3.2.3 by Corvalyx",
+        {Page::kHeading,
+         "Vistrel V" VISTREL_VERSION " by Corvalyx",
          {Page::kAbout, QString(Page::kComments).trimmed(), Page::kCompany, Page::GuidesSentence()},
          {Page::kDate, Page::kSigner, Page::kCompanyName},
          {},
@@ -117,8 +112,8 @@ std::vector<Slide> Slides() {
     };
 }
 
-const std::vector<Slide>& AllSlides() {
-    static const std::vector<Slide> slides = Slides();
+const std::vector<CSlide>& AllSlides() {
+    static const std::vector<CSlide> slides = Slides();
     return slides;
 }
 
@@ -137,7 +132,7 @@ QRect Measure(const QFont& font, const QRect& box, int flags, const QString& tex
 }
 
 // One line in `box`, in the largest size from `pixels` down that fits it.
-CSlideText FitLine(const QString& text, int pixels, bool bold, const QColor& colour, const QRect& box,
+CSlideText FitLine(const QString& text, int pixels, bool bold, const QColor& color, const QRect& box,
                    int flags = kLineFlags) {
     QFont font = Font(pixels, bold);
     while (pixels > 8) {
@@ -146,12 +141,12 @@ CSlideText FitLine(const QString& text, int pixels, bool bold, const QColor& col
             break;
         font = Font(--pixels, bold);
     }
-    return {text, font, colour, box, flags};
+    return {text, font, color, box, flags};
 }
 
 // The points and the closing lines from `top` down, in the largest size from 30 pixels down that ends
 // above the footer.
-void LayOutBody(const Slide& slide, int top, CSlideLayout& layout) {
+void LayOutBody(const CSlide& slide, int top, CSlideLayout& layout) {
     for (int pixels = 30;; --pixels) {
         const QFont font = Font(pixels, false);
         const int gap = pixels * 22 / 30;
@@ -187,16 +182,17 @@ void LayOutBody(const Slide& slide, int top, CSlideLayout& layout) {
 } // namespace
 
 int CSlideArt::Bitmap(int counter) {
-    return counter >= 1 && counter <= kSlideCount ? AllSlides()[size_t(counter - 1)].bitmap : 0;
+    return counter >= 1 && counter <= kSlideCount ? CBuiltInPictures::kSlides[size_t(counter - 1)] : 0;
 }
 
 CSlideLayout CSlideArt::Layout(int counter) {
     CSlideLayout layout;
     if (counter < 1 || counter > kSlideCount)
         return layout;
-    const Slide& slide = AllSlides()[size_t(counter - 1)];
+    const CSlide& slide = AllSlides()[size_t(counter - 1)];
     const int half = kInner / 2;
-    layout.texts.push_back(FitLine("VISTREL V3", 28, true, kAccent, QRect(kMargin, 56, half, 40)));
+    layout.texts.push_back(
+        FitLine("VISTREL V" + MajorVersion(), 28, true, kAccent, QRect(kMargin, 56, half, 40)));
     layout.texts.push_back(FitLine(QString("%1 / %2").arg(counter).arg(kSlideCount), 24, false, kMuted,
                                    QRect(kMargin + half, 56, kInner - half, 40),
                                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine));
@@ -247,7 +243,7 @@ QImage CSlideArt::Draw(int counter, const CSettingsStore& settings) {
         p.drawEllipse(centre, 7, 7);
     for (const CSlideText& text : layout.texts) {
         p.setFont(text.font);
-        p.setPen(text.colour);
+        p.setPen(text.color);
         p.drawText(text.box, text.flags, text.text);
     }
     return image;

@@ -1,4 +1,3 @@
-#include "patterns/renderers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
 // Colour balance patches: on black, a grid of named colour patches under a title, each patch
 // labelled with its colour's name in its top-left corner.
-#include "patterns/renderers.h"
+#include "patterns/color_balance_patches.h"
+
+#include "patterns/render_context.h"
+#include "patterns/solid_fills.h"
 
 #include "drawing/quillon.h"
 
@@ -13,14 +16,14 @@ namespace vistrel {
 namespace {
 
 constexpr ARGB kBackground = 0xFF000000;
-constexpr ARGB kTitleColour = 0xFFFFFFFF;
+constexpr ARGB kTitleColor = 0xFFFFFFFF;
 constexpr ARGB kLightLabel = 0xFFFFFFFF;
 constexpr ARGB kGrayLabel = 0xFFA9A9A9;
 constexpr double kTextSize = 12;
 const QString kFont = QStringLiteral("Arial");
 
 // Row by row, left to right.
-constexpr std::array<ColorPatch, 16> kStandardColours{{
+constexpr std::array<ColorPatch, 16> kStandardColors{{
     {"White", 0xFFFFFFFF},
     {"Yellow", 0xFFFFFF00},
     {"Cyan", 0xFF00FFFF},
@@ -40,7 +43,7 @@ constexpr std::array<ColorPatch, 16> kStandardColours{{
 }};
 
 // Intensities 0x3F, 0x7F, 0xBF, 0xFF: "Dark", "Low", "Dim", full.
-constexpr std::array<ColorPatch, 16> kPrimaryColours{{
+constexpr std::array<ColorPatch, 16> kPrimaryColors{{
     {"Dark Red", 0xFF3F0000},
     {"Low Red", 0xFF7F0000},
     {"Dim Red", 0xFFBF0000},
@@ -60,7 +63,7 @@ constexpr std::array<ColorPatch, 16> kPrimaryColours{{
 }};
 
 // Web colours as this pattern has always shown them: "Green" is #00FF00 and "Snow" #FAFAFA.
-constexpr std::array<ColorPatch, 36> kInternetColours{{
+constexpr std::array<ColorPatch, 36> kInternetColors{{
     {"Aquamarine", 0xFF7FFFD4},  {"Beige", 0xFFF5F5DC},     {"BlueViolet", 0xFF8A2BE2},
     {"Brown", 0xFFA52A2A},       {"Chocolate", 0xFFD2691E}, {"Crimson", 0xFFDC143C},
     {"ForestGreen", 0xFF228B22}, {"Gainsboro", 0xFFDCDCDC}, {"Gold", 0xFFFFD700},
@@ -75,7 +78,7 @@ constexpr std::array<ColorPatch, 36> kInternetColours{{
     {"Turquoise", 0xFF40E0D0},   {"Violet", 0xFFEE82EE},    {"Wheat", 0xFFF5DEB3},
 }};
 
-struct PatchGrid {
+struct CPatchGrid {
     const char* title;
     int columns; // and as many rows
     int margin;  // around each patch; also the height of the title band
@@ -83,11 +86,11 @@ struct PatchGrid {
 };
 
 // The patch sets in the order the pattern rows number them.
-const PatchGrid kGrids[] = {{"Standard Colors", 4, 20, kStandardColours.data()},
-                            {"Primary Colors", 4, 20, kPrimaryColours.data()},
-                            {"Internet Colors", 6, 14, kInternetColours.data()}};
+const CPatchGrid kGrids[] = {{"Standard Colors", 4, 20, kStandardColors.data()},
+                             {"Primary Colors", 4, 20, kPrimaryColors.data()},
+                             {"Internet Colors", 6, 14, kInternetColors.data()}};
 
-void DrawPatchGrid(CRenderContext& context, const PatchGrid& grid) {
+void DrawPatchGrid(CRenderContext& context, const CPatchGrid& grid) {
     CQuillon& q = context.quillon;
     QPainter& dc = context.painter;
     const int W = context.W();
@@ -109,7 +112,7 @@ void DrawPatchGrid(CRenderContext& context, const PatchGrid& grid) {
             const QRect r =
                 CQuillon::PixelRect(double(j) * cellWidth + m, double(i) * cellHeight + m, width, height);
             rects.push_back(r);
-            patches.push_back({r, grid.patches[i * grid.columns + j].colour});
+            patches.push_back({r, grid.patches[i * grid.columns + j].color});
         }
     }
     std::vector<CSolidFill> fills = Around(context.client, rects, kBackground);
@@ -117,14 +120,14 @@ void DrawPatchGrid(CRenderContext& context, const PatchGrid& grid) {
     FillSolids(context, fills);
 
     q.DrawString(dc, 0, 0, W, grid.margin, QString::fromLatin1(grid.title), kFont, kTextSize, FontStyleBold,
-                 kTitleColour, StringAlignmentCenter, StringAlignmentCenter, TextRenderingHintSystemDefault);
+                 kTitleColor, StringAlignmentCenter, StringAlignmentCenter, TextRenderingHintSystemDefault);
     // Each label stays inside its own patch.
     for (int i = 0; i < grid.columns; ++i) {
         for (int j = 0; j < grid.columns; ++j) {
             const ColorPatch& patch = grid.patches[i * grid.columns + j];
             q.DrawString(dc, double(j) * cellWidth + m, double(i) * cellHeight + m, width, height,
                          QString::fromLatin1(patch.name), kFont, kTextSize, FontStyleBold,
-                         PatchLabelColour(patch.colour), StringAlignmentNear, StringAlignmentNear,
+                         PatchLabelColor(patch.color), StringAlignmentNear, StringAlignmentNear,
                          TextRenderingHintSystemDefault);
         }
     }
@@ -134,20 +137,20 @@ void DrawPatchGrid(CRenderContext& context, const PatchGrid& grid) {
 
 // Weighs blue most, then green, then red, as the pattern always has: so gray labels on blue and cyan
 // but white ones on yellow.
-ARGB PatchLabelColour(ARGB colour) {
-    const long number = long(qBlue(colour)) * 65536 + long(qGreen(colour)) * 256 + long(qRed(colour));
+ARGB PatchLabelColor(ARGB color) {
+    const long number = long(qBlue(color)) * 65536 + long(qGreen(color)) * 256 + long(qRed(color));
     return number > 15000000 ? kGrayLabel : kLightLabel;
 }
 
-std::vector<ColorPatch> ColourPatches(int set) {
+std::vector<ColorPatch> ColorPatches(int set) {
     if (set < 0 || set >= int(std::size(kGrids)))
         return {};
-    const PatchGrid& grid = kGrids[set];
+    const CPatchGrid& grid = kGrids[set];
     return {grid.patches, grid.patches + grid.columns * grid.columns};
 }
 
-void RenderColourBalance(CRenderContext& context) {
-    const int set = context.row.parameter.variant;
+void RenderColorBalance(CRenderContext& context) {
+    const int set = context.parameter.variant;
     if (set >= 0 && set < int(std::size(kGrids)))
         DrawPatchGrid(context, kGrids[set]);
 }

@@ -3,6 +3,8 @@
 // The ten slides of the slide show: black 1280 x 1024 pictures that announce the program's features
 // with miniatures of its patterns, and carry the texts of the slide-show entry and of the information
 // page. Every text is fitted to its box, so none is ever cut.
+#include "resources/built_in_pictures.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -19,7 +21,7 @@ class CSettingsStore;
 struct CSlideText {
     QString text;
     QFont font; // sized in pixels
-    QColor colour;
+    QColor color;
     QRect box;
     int flags;
 };
@@ -34,7 +36,7 @@ struct CSlideLayout {
 
 class CSlideArt {
 public:
-    static constexpr int kSlideCount = 10;
+    static constexpr int kSlideCount = int(CBuiltInPictures::kSlides.size());
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 1024;
 

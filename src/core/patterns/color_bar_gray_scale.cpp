@@ -1,6 +1,8 @@
 // Colour bar and gray scale: eight colour bars over the top two thirds, a 16-step gray
 // scale over the bottom third.
-#include "patterns/renderers.h"
+#include "patterns/color_bar_gray_scale.h"
+
+#include "patterns/render_context.h"
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
@@ -47,7 +49,7 @@ bool FillBarRows(CRenderContext& context, double W, double barWidth, double uppe
 
 } // namespace
 
-void RenderColourBarGrayScale(CRenderContext& context) {
+void RenderColorBarGrayScale(CRenderContext& context) {
     const double W = context.W();
     const double H = context.H();
     const double barWidth = W * 0.125;
@@ -56,7 +58,8 @@ void RenderColourBarGrayScale(CRenderContext& context) {
         for (int i = 0; i < 8; ++i)
             context.quillon.FillRectangle(context.painter, i * W / 8, 0, barWidth, upper, kBars[size_t(i)]);
     }
-    context.quillon.GradationBar(context.painter, 0, upper, W, H / 3, 16, GRAY_RISING, 1);
+    context.quillon.GradationBar(context.painter, 0, upper, W, H / 3, 16, GRAY_RISING,
+                                 GradationOrientation::Horizontal);
 }
 
 } // namespace vistrel

@@ -2,7 +2,7 @@
 #include "pattern_pixels.h"
 #include "test_support.h"
 
-#include "patterns/renderers.h"
+#include "patterns/color_balance_patches.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct PatchPattern {
     int pattern;
     int columns;
     int margin;
-    std::vector<unsigned> colours;      // row by row
+    std::vector<unsigned> colors;       // row by row
     std::set<std::string> grayLabelled; // the patches whose label is #A9A9A9
 };
 
@@ -66,10 +66,10 @@ int Distance(unsigned a, unsigned b) {
 }
 
 // The pixel of `rect` farthest from `colour`.
-unsigned Farthest(const QImage& image, const QRect& rect, unsigned colour) {
-    unsigned farthest = colour;
+unsigned Farthest(const QImage& image, const QRect& rect, unsigned color) {
+    unsigned farthest = color;
     for (unsigned c : Colours(image, rect)) {
-        if (Distance(c, colour) > Distance(farthest, colour))
+        if (Distance(c, color) > Distance(farthest, color))
             farthest = c;
     }
     return farthest;
@@ -85,8 +85,8 @@ const QSize kSizes[] = {{1280, 1024}, {1920, 1080}, {1366, 768}, {1023, 767}};
 // with its name in the label colour; below the label the patch is plain.
 TEST(PatchesTest, PatchesLabelsAndGaps) {
     for (const PatchPattern& p : Patterns()) {
-        const std::vector<ColorPatch> patches = ColourPatches(PatchSet(p.pattern));
-        ASSERT_EQ(patches.size(), p.colours.size());
+        const std::vector<ColorPatch> patches = ColorPatches(PatchSet(p.pattern));
+        ASSERT_EQ(patches.size(), p.colors.size());
         for (const QSize& size : kSizes) {
             const QImage image = RenderOn(p.pattern, size.width(), size.height(), 0xFF123456);
             const std::string where = "pattern " + std::to_string(p.pattern) + " at " +
@@ -94,10 +94,10 @@ TEST(PatchesTest, PatchesLabelsAndGaps) {
             for (int i = 0; i < p.columns; ++i) {
                 for (int j = 0; j < p.columns; ++j) {
                     const int k = i * p.columns + j;
-                    const unsigned colour = p.colours[k];
+                    const unsigned color = p.colors[k];
                     const QRect r = PatchRect(p, size.width(), size.height(), i, j);
                     const std::string patch = where + ", patch " + patches[k].name;
-                    EXPECT_EQ(CountOther(image, r.adjusted(0, kLabelRows, 0, 0), colour), 0) << patch;
+                    EXPECT_EQ(CountOther(image, r.adjusted(0, kLabelRows, 0, 0), color), 0) << patch;
                     // One pixel outside each edge is black.
                     EXPECT_EQ(CountOther(image, QRect(r.left() - 1, r.top(), 1, r.height()), 0), 0) << patch;
                     EXPECT_EQ(CountOther(image, QRect(r.right() + 1, r.top(), 1, r.height()), 0), 0) << patch;
@@ -108,7 +108,7 @@ TEST(PatchesTest, PatchesLabelsAndGaps) {
                             << patch;
                     }
                     const unsigned label = p.grayLabelled.count(patches[k].name) ? 0xA9A9A9 : 0xFFFFFF;
-                    EXPECT_EQ(Farthest(image, QRect(r.left(), r.top(), r.width(), kLabelRows), colour), label)
+                    EXPECT_EQ(Farthest(image, QRect(r.left(), r.top(), r.width(), kLabelRows), color), label)
                         << patch;
                 }
             }
@@ -170,29 +170,29 @@ TEST(PatchesTest, TitleCentredInItsBand) {
 
 // The label test weighs blue most: gray on blue and cyan, white on yellow; the compare is strict.
 TEST(PatchesTest, LabelColourRule) {
-    EXPECT_EQ(PatchLabelColour(0xFF00FFFF) & 0xFFFFFF, 0xA9A9A9u);
-    EXPECT_EQ(PatchLabelColour(0xFF0000FF) & 0xFFFFFF, 0xA9A9A9u);
-    EXPECT_EQ(PatchLabelColour(0xFFFFFF00) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(PatchLabelColour(0xFFC0E1E4) & 0xFFFFFF, 0xFFFFFFu); // exactly 15000000
-    EXPECT_EQ(PatchLabelColour(0xFFC1E1E4) & 0xFFFFFF, 0xA9A9A9u); // 15000001
+    EXPECT_EQ(PatchLabelColor(0xFF00FFFF) & 0xFFFFFF, 0xA9A9A9u);
+    EXPECT_EQ(PatchLabelColor(0xFF0000FF) & 0xFFFFFF, 0xA9A9A9u);
+    EXPECT_EQ(PatchLabelColor(0xFFFFFF00) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(PatchLabelColor(0xFFC0E1E4) & 0xFFFFFF, 0xFFFFFFu); // exactly 15000000
+    EXPECT_EQ(PatchLabelColor(0xFFC1E1E4) & 0xFFFFFF, 0xA9A9A9u); // 15000001
 }
 
 TEST(PatchesTest, NamesAsThePatternsSpellThem) {
-    const std::vector<ColorPatch> internet = ColourPatches(PatchSet(35));
+    const std::vector<ColorPatch> internet = ColorPatches(PatchSet(35));
     ASSERT_EQ(internet.size(), 36u);
     EXPECT_STREQ(internet[9].name, "Green");
     EXPECT_STREQ(internet[18].name, "Mistyrose");
     EXPECT_STREQ(internet[30].name, "Snow");
     EXPECT_STREQ(internet[35].name, "Wheat");
-    const std::vector<ColorPatch> standard = ColourPatches(PatchSet(33));
+    const std::vector<ColorPatch> standard = ColorPatches(PatchSet(33));
     ASSERT_EQ(standard.size(), 16u);
     EXPECT_STREQ(standard[8].name, "Dim White");
     EXPECT_STREQ(standard[15].name, "Low White");
-    const std::vector<ColorPatch> primary = ColourPatches(PatchSet(34));
+    const std::vector<ColorPatch> primary = ColorPatches(PatchSet(34));
     ASSERT_EQ(primary.size(), 16u);
     EXPECT_STREQ(primary[0].name, "Dark Red");
     EXPECT_STREQ(primary[14].name, "Dim Gray");
-    EXPECT_TRUE(ColourPatches(3).empty());
+    EXPECT_TRUE(ColorPatches(3).empty());
 }
 
 // A window too small for the patches stays plain black, without a title cut to pieces; an empty

@@ -1,7 +1,10 @@
 // Gray and colour scales: stepped ramps drawn straight onto the window surface. The horizontal and
 // vertical colour scales (37..46, 49..58), the full-screen gray scales (63..67, 69..73) and the gray
 // balance frame (61).
-#include "patterns/renderers.h"
+#include "patterns/gray_color_scales.h"
+
+#include "patterns/render_context.h"
+#include "patterns/solid_fills.h"
 
 #include "drawing/quillon.h"
 
@@ -14,8 +17,8 @@ namespace vistrel {
 
 namespace {
 
-constexpr int kHorizontal = 1; // GradationBar runs its ramp along x
-constexpr int kVertical = 0;   // ... or along y
+constexpr GradationOrientation kHorizontal = GradationOrientation::Horizontal;
+constexpr GradationOrientation kVertical = GradationOrientation::Vertical;
 
 constexpr std::array<GRADIATIONCOLOR, 4> kHorizontal4{GRAY_RISING, RED_RISING, GREEN_RISING, BLUE_RISING};
 constexpr std::array<GRADIATIONCOLOR, 7> kHorizontal7{
@@ -35,9 +38,9 @@ constexpr ARGB kBalancePanel = 0xFFFFFFFF;
 
 // Bars side by side across the screen, each one ramp running along the other axis.
 template <std::size_t N>
-void DrawColourScale(CRenderContext& context, const std::array<GRADIATIONCOLOR, N>& ramps, double fraction,
-                     int orientation) {
-    const int steps = context.row.parameter.steps;
+void DrawColorScale(CRenderContext& context, const std::array<GRADIATIONCOLOR, N>& ramps, double fraction,
+                    GradationOrientation orientation) {
+    const int steps = context.parameter.steps;
     const double W = context.W();
     const double H = context.H();
     if (orientation == kHorizontal) {
@@ -56,30 +59,30 @@ void DrawColourScale(CRenderContext& context, const std::array<GRADIATIONCOLOR, 
 
 } // namespace
 
-void RenderHorizontalColourScale4(CRenderContext& context) {
-    DrawColourScale(context, kHorizontal4, kQuarter, kHorizontal);
+void RenderHorizontalColorScale4(CRenderContext& context) {
+    DrawColorScale(context, kHorizontal4, kQuarter, kHorizontal);
 }
 
-void RenderHorizontalColourScale7(CRenderContext& context) {
-    DrawColourScale(context, kHorizontal7, kSeventh, kHorizontal);
+void RenderHorizontalColorScale7(CRenderContext& context) {
+    DrawColorScale(context, kHorizontal7, kSeventh, kHorizontal);
 }
 
-void RenderVerticalColourScale4(CRenderContext& context) {
-    DrawColourScale(context, kVertical4, kQuarter, kVertical);
+void RenderVerticalColorScale4(CRenderContext& context) {
+    DrawColorScale(context, kVertical4, kQuarter, kVertical);
 }
 
-void RenderVerticalColourScale7(CRenderContext& context) {
-    DrawColourScale(context, kVertical7, kSeventh, kVertical);
+void RenderVerticalColorScale7(CRenderContext& context) {
+    DrawColorScale(context, kVertical7, kSeventh, kVertical);
 }
 
 void RenderGrayScale(CRenderContext& context) {
-    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), context.row.parameter.steps,
+    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), context.parameter.steps,
                                  GRAY_RISING, kHorizontal);
 }
 
 // Dark at the top, unlike the vertical colour scales.
 void RenderVerticalGrayScale(CRenderContext& context) {
-    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), context.row.parameter.steps,
+    context.quillon.GradationBar(context.painter, 0, 0, context.W(), context.H(), context.parameter.steps,
                                  GRAY_RISING, kVertical);
 }
 

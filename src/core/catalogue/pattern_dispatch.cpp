@@ -1,6 +1,8 @@
+#include "catalogue/pattern_dispatch.h"
+
 #include "catalogue/pattern_table.h"
 #include "drawing/quillon.h"
-#include "patterns/render_context.h"
+#include "patterns/text_face.h"
 
 #include <QPainter>
 
@@ -11,18 +13,18 @@ PatternRenderer FindRenderer(int pattern) {
     return row ? row->renderer : nullptr;
 }
 
-void RenderPattern(CRenderContext& context) {
-    if (!context.client.isEmpty())
-        context.row.renderer(context);
+void RenderPattern(QImage& surface, int pattern, CQuillon& quillon, const CUserContent& content) {
+    RenderPatternIn(surface, surface.rect(), pattern, quillon, content);
 }
 
-void RenderPattern(QImage& surface, int pattern, CQuillon& quillon, const CUserContent& content) {
+void RenderPatternIn(QImage& surface, const QRect& client, int pattern, CQuillon& quillon,
+                     const CUserContent& content) {
     const CPatternRow* row = FindPatternRow(pattern);
-    if (!row)
+    if (!row || client.isEmpty() || surface.rect().isEmpty())
         return;
     QPainter painter(&surface);
-    CRenderContext context{painter, surface, surface.rect(), quillon, *row, content};
-    RenderPattern(context);
+    CRenderContext context{painter, surface, client, quillon, row->parameter, content};
+    row->renderer(context);
 }
 
 QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings,
@@ -41,6 +43,11 @@ void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* setti
     RenderPattern(surface, pattern, quillon, ReadUserContent(settings));
     if (failures)
         *failures = quillon.TakePictureFailures();
+}
+
+bool PatternDrawsText(int pattern) {
+    const CPatternRow* row = FindPatternRow(pattern);
+    return row && CTextFace::DrawsText(row->renderer, row->parameter);
 }
 
 } // namespace vistrel

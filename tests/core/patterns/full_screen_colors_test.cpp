@@ -1,4 +1,3 @@
-#include "patterns/renderers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +19,8 @@ TEST(FullScreenColourTest, EveryNumberFillsTheWholeAreaWithItsColour) {
 }
 
 TEST(FullScreenColourTest, FiftyPercentGrayIsRoundedDown) {
-    EXPECT_EQ(FindPatternRow(18)->parameter.colour, 0xFF7F7F7Fu);
-    EXPECT_EQ(FindPatternRow(14)->parameter.colour, 0xFFE5E5E5u);
+    EXPECT_EQ(FindPatternRow(18)->parameter.color, 0xFF7F7F7Fu);
+    EXPECT_EQ(FindPatternRow(14)->parameter.color, 0xFFE5E5E5u);
 }
 
 } // namespace

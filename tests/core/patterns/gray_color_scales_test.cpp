@@ -54,7 +54,7 @@ int Level(int band, int steps) {
     return int(std::lround(band * 255.0 / (steps - 1)));
 }
 
-unsigned RampColour(const Ramp& ramp, int band, int steps) {
+unsigned RampColor(const Ramp& ramp, int band, int steps) {
     const unsigned v = ramp.rising ? Level(band, steps) : 255 - Level(band, steps);
     return (ramp.r ? v << 16 : 0) | (ramp.g ? v << 8 : 0) | (ramp.b ? v : 0);
 }
@@ -85,7 +85,7 @@ std::string CompareWithModel(const QImage& image, const ScaleFamily& family, int
             const int bar = barOf[family.rampAlongX ? y : x];
             const int step = stepOf[family.rampAlongX ? x : y];
             const unsigned expected =
-                bar < 0 ? kSentinel & 0xFFFFFFu : RampColour(family.bars[bar], step, steps);
+                bar < 0 ? kSentinel & 0xFFFFFFu : RampColor(family.bars[bar], step, steps);
             if ((line[x] & 0xFFFFFFu) != expected) {
                 char text[160];
                 std::snprintf(text, sizeof text, "pixel (%d, %d) is %06X, expected %06X", x, y,
@@ -149,9 +149,9 @@ TEST(ScalesTest, StepCountsAlongTheRamp) {
         const int length = c.alongX ? 1920 : 1080;
         std::vector<unsigned> levels;
         for (int p = 0; p < length; ++p) {
-            const unsigned colour = c.alongX ? Rgb(image, p, 0) : Rgb(image, 0, p);
-            if (levels.empty() || levels.back() != colour)
-                levels.push_back(colour);
+            const unsigned color = c.alongX ? Rgb(image, p, 0) : Rgb(image, 0, p);
+            if (levels.empty() || levels.back() != color)
+                levels.push_back(color);
         }
         EXPECT_EQ(int(levels.size()), c.steps) << "pattern " << c.pattern;
         EXPECT_EQ(levels.front(), c.first) << "pattern " << c.pattern;

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vistrel {
+
+struct CRenderContext;
+
+void RenderBlendedColors(CRenderContext& context);
+void RenderBlendedColorsVertical(CRenderContext& context);
+
+} // namespace vistrel

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vistrel {
+
+struct CRenderContext;
+
+void RenderColorBarGrayScale(CRenderContext& context);
+
+} // namespace vistrel

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vistrel {
+
+struct CRenderContext;
+
+void RenderFullScreenColor(CRenderContext& context);
+
+} // namespace vistrel

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vistrel {
+
+struct CRenderContext;
+
+void RenderMasterPattern(CRenderContext& context);
+
+} // namespace vistrel
