@@ -25,6 +25,11 @@ void RenderConcentricBoxes(CRenderContext& context);
 void RenderScreenRatio(CRenderContext& context);
 void RenderCheckerBoard(CRenderContext& context);
 void RenderDots(CRenderContext& context);
+// Panel inspection: gamma charts (variant: gray, red, green, blue), inversion walks (variant: the walk)
+// and uniformity fields (cells: the grid).
+void RenderGamma(CRenderContext& context);
+void RenderInversion(CRenderContext& context);
+void RenderUniformity(CRenderContext& context);
 void RenderLegibilityTiles(CRenderContext& context);
 void RenderLegibilityLadder(CRenderContext& context);
 void RenderMarqueeStill(CRenderContext& context);

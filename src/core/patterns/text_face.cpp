@@ -16,6 +16,7 @@ namespace {
 constexpr PatternRenderer kTextRenderers[] = {
     RenderMasterPattern, RenderColourBalance,   RenderBlendedColours,   RenderBlendedColoursVertical,
     RenderScreenRatio,   RenderLegibilityTiles, RenderLegibilityLadder, RenderMarqueeStill,
+    RenderGamma,         RenderInversion,
 };
 
 std::function<QString()>& Resolver() {
