@@ -2,6 +2,7 @@
 
 #include "display/frame_preparer.h"
 #include "patterns/marquee.h"
+#include "patterns/panel_inspection.h"
 #include "patterns/render_context.h"
 #include "timing/frame_clock.h"
 #include "timing/frame_ticker.h"
@@ -20,6 +21,7 @@ class QScreen;
 namespace vistrel {
 
 class CQuillon;
+class CHuntSession;
 class CSettingsStore;
 
 // The borderless full-screen window that shows one pattern number at a time, or runs the slide show.
@@ -103,6 +105,8 @@ protected:
 
 private:
     void SlideShowStep();
+    // Up and Down over a uniformity pattern: its gray one step lighter or darker.
+    void StepUniformity(int delta);
     void PrepareNext();
     QSize DeviceSize() const;
     // Its screen went away: on to the screen Qt moved it to, or closed when there is none.
@@ -143,6 +147,8 @@ private:
     CFrameClock m_infoClock;
     QRect m_infoBox; // where the info panel was last drawn, in device pixels
     QSet<QString> m_reportedPictures;
+    CHuntSession* m_hunt; // the pixel hunt over the patterns, a child of the window
+    int m_uniformityStep = kDefaultUniformityStep;
 };
 
 } // namespace vistrel
