@@ -12,6 +12,7 @@
 #include "patterns/legibility.h"
 #include "patterns/marquee.h"
 #include "patterns/master_pattern.h"
+#include "patterns/panel_inspection.h"
 #include "patterns/screen_ratio.h"
 #include "patterns/slide_interlude.h"
 #include "patterns/user_pictures.h"
@@ -39,6 +40,7 @@ constexpr const char* kDot = "Dot";
 constexpr const char* kLegibility = "Legibility";
 constexpr const char* kResponseTime = "Response Time";
 constexpr const char* kDemonstration = "Demonstration";
+constexpr const char* kPanelInspection = "Panel Inspection";
 } // namespace CategoryLabel
 
 // The marquee's number. The display window runs the marquee itself, in a form of its own; the slide show
@@ -185,6 +187,17 @@ inline constexpr CPatternRow kPatternTable[] = {
     Interlude(125),
     // The renderer draws the marquee's still frame.
     {kMarqueePattern, CategoryLabel::kResponseTime, CategoryLabel::kResponseTime, "Marquee.", RenderMarqueeStill, {}, PatternKind::Marquee},
+    {127, CategoryLabel::kPanelInspection, "Gamma", "Where a striped patch and the solid patch beside it look alike, the panel has the gamma written below them.", RenderGamma, Variant(0)},
+    {128, CategoryLabel::kPanelInspection, "Gamma Red", "The gamma chart in red alone.", RenderGamma, Variant(1)},
+    {129, CategoryLabel::kPanelInspection, "Gamma Green", "The gamma chart in green alone.", RenderGamma, Variant(2)},
+    {130, CategoryLabel::kPanelInspection, "Gamma Blue", "The gamma chart in blue alone.", RenderGamma, Variant(3)},
+    {131, CategoryLabel::kPanelInspection, "Inversion Pixel Checker", "A one-pixel checker: flicker or crawling shows the panel's polarity inversion.", RenderInversion, Variant(int(InversionWalk::PixelChecker))},
+    {132, CategoryLabel::kPanelInspection, "Inversion 2x1 Pairs", "A checker of two-pixel-wide pairs: flicker shows the panel's polarity inversion.", RenderInversion, Variant(int(InversionWalk::HorizontalPairs))},
+    {133, CategoryLabel::kPanelInspection, "Inversion 1x2 Pairs", "A checker of two-pixel-high pairs: flicker shows the panel's polarity inversion.", RenderInversion, Variant(int(InversionWalk::VerticalPairs))},
+    {134, CategoryLabel::kPanelInspection, "Inversion 2x2 Blocks", "A checker of 2 x 2 blocks: flicker shows the panel's polarity inversion.", RenderInversion, Variant(int(InversionWalk::Blocks))},
+    {135, CategoryLabel::kPanelInspection, "Inversion Line Pairs", "Alternate one-pixel lines: flicker shows the panel's row inversion.", RenderInversion, Variant(int(InversionWalk::Lines))},
+    {136, CategoryLabel::kPanelInspection, "Uniformity 3x3", "Nine equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(3, 3)},
+    {137, CategoryLabel::kPanelInspection, "Uniformity 5x5", "Twenty-five equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(5, 5)},
 };
 // clang-format on
 

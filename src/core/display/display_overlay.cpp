@@ -123,4 +123,12 @@ QRect CDisplayOverlay::DrawHelp(QPainter& painter, const QRect& area, const QStr
     });
 }
 
+QRect CDisplayOverlay::DrawStatus(QPainter& painter, const QRect& area, const QStringList& lines,
+                                  double scale) {
+    const int margin = int(std::lround(kMargin * scale));
+    return DrawPanel(painter, lines, scale, [&](QSize size) {
+        return QPoint(area.left() + margin, area.bottom() + 1 - margin - size.height());
+    });
+}
+
 } // namespace vistrel

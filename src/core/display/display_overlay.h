@@ -23,9 +23,13 @@ public:
     };
     // Every key and mouse button of the window, in the order the help lists them.
     static constexpr CKey kKeys[] = {
-        {"Enter, left click", "next pattern of the group"}, {"Esc, right click", "close the pattern"},
-        {"S", "move the pattern to the next screen"},       {"I", "show or hide the pattern and screen info"},
+        {"Enter, left click", "next pattern of the group"},
+        {"Esc, right click", "close the pattern"},
+        {"S", "move the pattern to the next screen"},
+        {"I", "show or hide the pattern and screen info"},
         {"H, F1", "show or hide the list of keys"},
+        {"P", "hunt for defective pixels: arrows move, M marks, Delete removes, Ctrl+S saves a report"},
+        {"Up, Down", "step the gray of a uniformity pattern"},
     };
     static constexpr int kKeyCount = int(std::size(kKeys));
 
@@ -42,6 +46,8 @@ public:
     // pixels; `scale` sizes the text like the desktop's. Both return the box they covered.
     static QRect DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
     static QRect DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
+    // Draws a status panel (the pixel hunt's) at the bottom-left corner of `area`.
+    static QRect DrawStatus(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
 };
 
 } // namespace vistrel

@@ -29,7 +29,8 @@ CFramePreparer::PictureStamps CFramePreparer::StampsOf(const CUserContent& conte
 
 bool CFramePreparer::IsFrameOf(int pattern, QSize size, const CUserContent& content) const {
     return pattern == m_pattern && size == m_size && content.legibilityText == m_content.legibilityText &&
-           content.marqueeText == m_content.marqueeText && content.picturePaths == m_content.picturePaths;
+           content.marqueeText == m_content.marqueeText && content.picturePaths == m_content.picturePaths &&
+           content.uniformityStep == m_content.uniformityStep;
 }
 
 bool CFramePreparer::Prepare(int pattern, QSize size, const CUserContent& content, QImage& spare) {

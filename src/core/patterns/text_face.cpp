@@ -5,6 +5,7 @@
 #include "patterns/legibility.h"
 #include "patterns/marquee.h"
 #include "patterns/master_pattern.h"
+#include "patterns/panel_inspection.h"
 #include "patterns/screen_ratio.h"
 
 #include <QFont>
@@ -21,6 +22,7 @@ namespace {
 constexpr PatternRenderer kTextRenderers[] = {
     RenderMasterPattern, RenderColorBalance,    RenderBlendedColors,    RenderBlendedColorsVertical,
     RenderScreenRatio,   RenderLegibilityTiles, RenderLegibilityLadder, RenderMarqueeStill,
+    RenderGamma,         RenderInversion,
 };
 
 std::function<QString()>& Resolver() {

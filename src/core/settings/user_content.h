@@ -9,12 +9,14 @@ namespace vistrel {
 class CSettingsStore;
 
 // What the user puts into the patterns, as plain values: the legibility and marquee texts, the four
-// pictures ("Image1".."Image4"), and the slide (1..10) that a slide interlude shows.
+// pictures ("Image1".."Image4"), the slide (1..10) that a slide interlude shows, and the step of the
+// uniformity fields' gray (an index into their list of levels; the window's Up and Down change it).
 struct CUserContent {
     QString legibilityText;
     QString marqueeText;
     std::array<QString, 4> picturePaths;
     int slide = 1;
+    int uniformityStep = 2;
 };
 
 // The texts and picture paths stored in `settings`, read afresh; null reads as empty. The slide is 1.

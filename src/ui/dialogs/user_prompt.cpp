@@ -29,6 +29,11 @@ CUserPrompt::OpenFileHandler& StoredOpenFileHandler() {
     return handler;
 }
 
+CUserPrompt::OpenFileHandler& StoredSaveFileHandler() {
+    static CUserPrompt::OpenFileHandler handler;
+    return handler;
+}
+
 // Widens a file dialog, once it is laid out, until its details view shows every column side by side.
 class CColumnRoom : public QObject {
 public:
@@ -115,12 +120,22 @@ QString CUserPrompt::GetOpenFileName(QWidget* parent, const QString& filter, con
     return dialog->selectedFiles().first();
 }
 
+QString CUserPrompt::GetSaveFileName(QWidget* parent, const QString& filter, const QString& suggested) {
+    if (StoredSaveFileHandler())
+        return StoredSaveFileHandler()(parent, filter, suggested);
+    return QFileDialog::getSaveFileName(parent, QString(), suggested, filter);
+}
+
 void CUserPrompt::SetMessageHandler(MessageHandler handler) {
     StoredMessageHandler() = std::move(handler);
 }
 
 void CUserPrompt::SetOpenFileHandler(OpenFileHandler handler) {
     StoredOpenFileHandler() = std::move(handler);
+}
+
+void CUserPrompt::SetSaveFileHandler(OpenFileHandler handler) {
+    StoredSaveFileHandler() = std::move(handler);
 }
 
 } // namespace vistrel

@@ -31,10 +31,14 @@ public:
     // The full path of the file chosen in a file-open dialog; empty when the dialog was cancelled.
     // `filter` lists name filters separated by ";;"; the dialog opens in `folder`.
     static QString GetOpenFileName(QWidget* parent, const QString& filter, const QString& folder);
+    // The full path chosen in a file-save dialog that starts at `suggested`; empty when cancelled.
+    static QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& suggested);
 
     // Replaces the prompts; an empty handler restores the real dialog.
     static void SetMessageHandler(MessageHandler handler);
     static void SetOpenFileHandler(OpenFileHandler handler);
+    // Replaces the file-save dialog; it gets the suggested path in place of a folder.
+    static void SetSaveFileHandler(OpenFileHandler handler);
 };
 
 } // namespace vistrel

@@ -3,9 +3,11 @@
 #include "catalogue/pattern_catalogue.h"
 #include "dialogs/user_prompt.h"
 #include "display/display_overlay.h"
+#include "display/hunt_session.h"
 #include "display/pointer_hider.h"
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
+#include "patterns/panel_inspection.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -47,6 +49,8 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
         UpdateSurfaceRect(device);
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     });
+    m_hunt = new CHuntSession(this);
+    connect(m_hunt, &CHuntSession::Changed, this, qOverload<>(&QWidget::update));
 }
 
 CDemonstrationDlg::~CDemonstrationDlg() {
@@ -92,6 +96,8 @@ void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
     showFullScreen();
     raise();
     activateWindow();
+    if (screen)
+        m_hunt->FollowScreen(screen, CScreenList::DeviceSize(screen));
     update();
 }
 
@@ -161,6 +167,7 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
         // Read on every paint, so a picture or text changed in the settings shows at once.
         CUserContent content = ReadUserContent(m_settings);
         content.slide = m_slideCounter;
+        content.uniformityStep = m_uniformityStep;
         QImage prepared = m_preparer.Take(m_pattern, m_surface.size(), content);
         std::vector<CPictureFailure> failures;
         if (prepared.isNull()) {
@@ -208,6 +215,7 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
             window, area, CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock()), scale);
     if (m_showHelp)
         CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
+    m_hunt->Draw(window, m_surface, scale);
 }
 
 void CDemonstrationDlg::ShowMarqueeRect(const QRect& device) {
@@ -244,6 +252,7 @@ void CDemonstrationDlg::OnOK() {
 }
 
 void CDemonstrationDlg::OnCancel() {
+    m_hunt->Leave(true);
     m_slideShowTimer.stop();
     m_marquee.Stop();
     m_infoFrames.Stop();
@@ -254,15 +263,36 @@ void CDemonstrationDlg::PrepareNext() {
     const auto next = CPatternCatalogue::NextInCycle(m_pattern);
     if (m_slideShow || !next || m_surface.isNull())
         return;
-    m_preparer.Prepare(*next, m_surface.size(), ReadUserContent(m_settings), m_spare);
+    CUserContent content = ReadUserContent(m_settings);
+    content.uniformityStep = m_uniformityStep;
+    m_preparer.Prepare(*next, m_surface.size(), content, m_spare);
+}
+
+void CDemonstrationDlg::StepUniformity(int delta) {
+    const CPatternRow* row = FindPatternRow(m_pattern);
+    if (!row || row->renderer != RenderUniformity)
+        return;
+    m_uniformityStep = vistrel::StepUniformity(m_uniformityStep, delta);
+    update();
 }
 
 void CDemonstrationDlg::SlideShowStep() {
-    SetPattern(m_pattern >= kLastPattern - 1 ? 0 : m_pattern + 1);
+    // The show runs through the patterns before the marquee and starts again; the families numbered
+    // after the marquee are stepped through by hand.
+    SetPattern(m_pattern + 1 < kMarqueePattern ? m_pattern + 1 : 0);
 }
 
 void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
+    if (m_hunt->HandleKey(*event, m_pattern))
+        return;
     switch (event->key()) {
+    case Qt::Key_P:
+        m_hunt->Toggle(screen(), m_surface.size());
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        StepUniformity(event->key() == Qt::Key_Up ? 1 : -1);
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         OnOK();
@@ -287,6 +317,10 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CDemonstrationDlg::mouseReleaseEvent(QMouseEvent* event) {
+    // While hunting, a click places the crosshair on the pixel under the pointer.
+    const QPoint device = (event->position() * devicePixelRatioF()).toPoint();
+    if (event->button() == Qt::LeftButton && m_hunt->HandleClick(device))
+        return;
     if (event->button() == Qt::LeftButton)
         OnOK();
     else if (event->button() == Qt::RightButton)

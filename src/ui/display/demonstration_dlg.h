@@ -1,9 +1,10 @@
 #pragma once
 
+#include "catalogue/pattern_dispatch.h"
 #include "display/frame_preparer.h"
 #include "display/marquee_runner.h"
 #include "motion/motion_driver.h"
-#include "catalogue/pattern_dispatch.h"
+#include "patterns/panel_inspection.h"
 
 #include <QImage>
 #include <QSet>
@@ -16,6 +17,7 @@ class QScreen;
 namespace vistrel {
 
 class CQuillon;
+class CHuntSession;
 class CSettingsStore;
 
 // The borderless full-screen window that shows one pattern number at a time, or runs the slide show.
@@ -81,6 +83,8 @@ protected:
 
 private:
     void SlideShowStep();
+    // Up and Down over a uniformity pattern: its gray one step lighter or darker.
+    void StepUniformity(int delta);
     void PrepareNext();
     QSize DeviceSize() const;
     // Its screen went away: on to the screen Qt moved it to, or closed when there is none.
@@ -108,6 +112,8 @@ private:
     CMotionDriver m_infoFrames;
     QRect m_infoBox; // where the info panel was last drawn, in device pixels
     QSet<QString> m_reportedPictures;
+    CHuntSession* m_hunt; // the pixel hunt over the patterns, a child of the window
+    int m_uniformityStep = kDefaultUniformityStep;
 };
 
 } // namespace vistrel

@@ -1,0 +1,177 @@
+// Panel inspection: gamma charts, polarity-inversion walks and uniformity fields, each exact to the
+// device pixel, since a chart that is scaled or blurred reads wrong.
+#include "patterns/panel_inspection.h"
+
+#include "drawing/quillon.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vistrel {
+
+namespace {
+
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kLabelColor = 0xFFFFFFFF;
+const QString kFont = QStringLiteral("Arial");
+
+// The first pixel of part i of `parts` equal parts of `length`: no gap and no overlap between parts.
+int PartEdge(int i, int parts, int length) {
+    return int(qint64(i) * length / parts);
+}
+
+QRect PartRect(int column, int columns, int row, int rows, QSize size) {
+    const int left = PartEdge(column, columns, size.width());
+    const int top = PartEdge(row, rows, size.height());
+    return QRect(left, top, PartEdge(column + 1, columns, size.width()) - left,
+                 PartEdge(row + 1, rows, size.height()) - top);
+}
+
+// A label's type size in points for a band `height` pixels high, legible but inside its band.
+double LabelPoints(int height) {
+    return std::clamp(height * 0.45 * 72.0 / 96.0, 6.0, 24.0);
+}
+
+// Fills `rect` with a walk of `light` and `dark`: `isLight(x, y)` for the absolute device pixel, so the
+// walk lines up with the panel's own pixels wherever the rectangle lies. Every walk repeats within four
+// rows, so only the first four are worked out and the rest copied.
+template <typename IsLight>
+void FillWalk(QPainter& dc, const QRect& rect, QRgb light, QRgb dark, IsLight isLight) {
+    constexpr int kPeriod = 4;
+    if (rect.isEmpty())
+        return;
+    QImage patch(rect.size(), QImage::Format_RGB32);
+    if (patch.isNull())
+        return;
+    for (int y = 0; y < patch.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(patch.scanLine(y));
+        if (y >= kPeriod) {
+            std::copy_n(reinterpret_cast<const QRgb*>(patch.constScanLine(y - kPeriod)), patch.width(), line);
+            continue;
+        }
+        for (int x = 0; x < patch.width(); ++x)
+            line[x] = isLight(rect.left() + x, rect.top() + y) ? light : dark;
+    }
+    dc.drawImage(rect.topLeft(), patch);
+}
+
+// The gamma chart's channel mask: which channels a full-on line lights.
+QRgb ChannelLevel(QRgb mask, int level) {
+    return 0xFF000000 | (mask & qRgb(level, level, level));
+}
+
+void RenderGammaChart(CRenderContext& context, QRgb mask) {
+    QPainter& dc = context.painter;
+    CQuillon& q = context.quillon;
+    const QSize size = context.client.size();
+    q.FillRectangle(dc, 0, 0, size.width(), size.height(), kBlack);
+    // Two rows of gammas, each shown twice: with horizontal lines, then with vertical lines below.
+    constexpr int kColumns = 7;
+    constexpr int kRows = 4;
+    for (int tenths = kFirstGammaTenths; tenths <= kLastGammaTenths; ++tenths) {
+        const int index = tenths - kFirstGammaTenths;
+        for (int vertical = 0; vertical < 2; ++vertical) {
+            const QRect cell =
+                PartRect(index % kColumns, kColumns, index / kColumns * 2 + vertical, kRows, size);
+            const int margin = std::max(1, std::min(cell.width(), cell.height()) / 12);
+            const QRect inner = cell.adjusted(margin, margin, -margin, -margin);
+            const int labelHeight = inner.height() / 4;
+            const QRect patches(inner.left(), inner.top(), inner.width(), inner.height() - labelHeight);
+            const QRect lines(patches.left(), patches.top(), patches.width() / 2, patches.height());
+            const QRect solid(lines.right() + 1, patches.top(), patches.width() - lines.width(),
+                              patches.height());
+            const QRgb on = ChannelLevel(mask, 255);
+            if (vertical)
+                FillWalk(dc, lines, on, kBlack, [](int x, int) { return x % 2 == 0; });
+            else
+                FillWalk(dc, lines, on, kBlack, [](int, int y) { return y % 2 == 0; });
+            q.FillRectangle(dc, solid.left(), solid.top(), solid.width(), solid.height(),
+                            ChannelLevel(mask, GammaMatchLevel(tenths)));
+            if (labelHeight >= 6) {
+                const QString label = QStringLiteral("\u03B3 %1").arg(tenths / 10.0, 0, 'f', 1);
+                q.DrawString(dc, inner.left(), patches.bottom() + 1, inner.width(), labelHeight, label, kFont,
+                             LabelPoints(labelHeight), FontStyleRegular, kLabelColor, StringAlignmentCenter,
+                             StringAlignmentCenter, TextRenderingHintSystemDefault);
+            }
+        }
+    }
+}
+
+} // namespace
+
+int GammaMatchLevel(int tenths) {
+    return int(std::lround(255.0 * std::pow(0.5, 10.0 / tenths)));
+}
+
+bool InversionLight(InversionWalk walk, int x, int y) {
+    switch (walk) {
+    case InversionWalk::PixelChecker:
+        return (x + y) % 2 == 0;
+    case InversionWalk::HorizontalPairs:
+        return (x / 2 + y) % 2 == 0;
+    case InversionWalk::VerticalPairs:
+        return (x + y / 2) % 2 == 0;
+    case InversionWalk::Blocks:
+        return (x / 2 + y / 2) % 2 == 0;
+    case InversionWalk::Lines:
+        return y % 2 == 0;
+    }
+    return false;
+}
+
+int StepUniformity(int step, int delta) {
+    return std::clamp(step + delta, 0, int(kUniformityPercents.size()) - 1);
+}
+
+void RenderGamma(CRenderContext& context) {
+    static constexpr QRgb kMasks[] = {0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
+    const int variant = context.parameter.variant;
+    if (variant >= 0 && variant < int(std::size(kMasks)))
+        RenderGammaChart(context, kMasks[variant]);
+}
+
+void RenderInversion(CRenderContext& context) {
+    QPainter& dc = context.painter;
+    CQuillon& q = context.quillon;
+    const QSize size = context.client.size();
+    const auto walk = static_cast<InversionWalk>(context.parameter.variant);
+    const int bands = int(kInversionColors.size());
+    for (int b = 0; b < bands; ++b) {
+        const CInversionColors& colors = kInversionColors[b];
+        const QRect band = PartRect(0, 1, b, bands, size);
+        FillWalk(dc, band, colors.light, colors.dark,
+                 [walk](int x, int y) { return InversionLight(walk, x, y); });
+        // The label sits on a black plate in the band's corner, so it reads on any walk.
+        const int labelHeight = std::min(band.height(), std::max(12, size.height() / 30));
+        const int labelWidth = std::min(band.width(), labelHeight * 9);
+        if (labelHeight < 8)
+            continue;
+        q.FillRectangle(dc, band.left(), band.top(), labelWidth, labelHeight, kBlack);
+        q.DrawString(dc, band.left(), band.top(), labelWidth, labelHeight, QString::fromLatin1(colors.label),
+                     kFont, LabelPoints(labelHeight), FontStyleRegular, kLabelColor, StringAlignmentCenter,
+                     StringAlignmentCenter, TextRenderingHintSystemDefault);
+    }
+}
+
+void RenderUniformity(CRenderContext& context) {
+    QPainter& dc = context.painter;
+    CQuillon& q = context.quillon;
+    const QSize size = context.client.size();
+    const int fields = context.parameter.size.width();
+    const int step = std::clamp(context.content.uniformityStep, 0, int(kUniformityPercents.size()) - 1);
+    const int percent = kUniformityPercents[step];
+    const int level = 255 * percent / 100;
+    // Separating lines that show without glaring: black on the lighter grays, twice the level on the
+    // darkest two.
+    const int lineLevel = percent >= 25 ? 0 : 2 * level;
+    q.FillRectangle(dc, 0, 0, size.width(), size.height(), qRgb(level, level, level));
+    const QRgb line = qRgb(lineLevel, lineLevel, lineLevel);
+    for (int i = 1; i < fields; ++i) {
+        q.FillRectangle(dc, PartEdge(i, fields, size.width()), 0, 1, size.height(), line);
+        q.FillRectangle(dc, 0, PartEdge(i, fields, size.height()), size.width(), 1, line);
+    }
+}
+
+} // namespace vistrel
