@@ -1,0 +1,193 @@
+#include "display/edid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+using namespace vistrel;
+
+namespace {
+
+// A base block as a 27-inch 1920x1080 monitor of maker "DEL" would send it, EDID 1.4, 8 bits per colour,
+// with its name, serial text and range limits; `edit` changes bytes before the checksum is set.
+QByteArray MakeEdid(const std::function<void(QByteArray&)>& edit = {}) {
+    QByteArray b(128, '\0');
+    const char header[] = "\x00\xFF\xFF\xFF\xFF\xFF\xFF\x00";
+    b.replace(0, 8, QByteArray(header, 8));
+    const int id = (('D' - 'A' + 1) << 10) | (('E' - 'A' + 1) << 5) | ('L' - 'A' + 1);
+    b[8] = char(id >> 8);
+    b[9] = char(id & 0xFF);
+    b[10] = char(0x34); // product 0x1234
+    b[11] = char(0x12);
+    b[12] = char(0x78); // serial 0x12345678
+    b[13] = char(0x56);
+    b[14] = char(0x34);
+    b[15] = char(0x12);
+    b[16] = char(23); // week 23
+    b[17] = char(33); // 2023
+    b[18] = char(1);  // EDID 1.4
+    b[19] = char(4);
+    b[20] = char(0xA5); // digital, 8 bits per colour, DisplayPort
+    // 1920x1080 at 60 Hz: 148.5 MHz over 2200 x 1125.
+    const unsigned char timing[18] = {0x02, 0x3A, 0x80, 0x18, 0x71, 0x38, 0x2D, 0x40, 0,
+                                      0,    0,    0,    0,    0,    0,    0,    0,    0};
+    b.replace(54, 18, QByteArray(reinterpret_cast<const char*>(timing), 18));
+    const unsigned char range[18] = {0,  0, 0,    0xFD, 0,    48,   75,   30,   83,
+                                     15, 0, 0x0A, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+    b.replace(72, 18, QByteArray(reinterpret_cast<const char*>(range), 18));
+    b.replace(90, 18, QByteArray("\0\0\0\xFC\0VIEW 27\n     ", 18));
+    b.replace(108, 18, QByteArray("\0\0\0\xFF\0ABC123\n      ", 18));
+    if (edit)
+        edit(b);
+    int sum = 0;
+    for (int i = 0; i < 127; ++i)
+        sum += static_cast<unsigned char>(b[i]);
+    b[127] = char((256 - sum % 256) % 256);
+    return b;
+}
+
+} // namespace
+
+TEST(Edid, ParsesTheBaseBlock) {
+    QString error;
+    const auto edid = ParseEdid(MakeEdid(), &error);
+    ASSERT_TRUE(edid) << error.toStdString();
+    EXPECT_EQ(edid->maker, "DEL");
+    EXPECT_EQ(edid->productCode, 0x1234);
+    EXPECT_EQ(edid->serialNumber, 0x12345678u);
+    EXPECT_EQ(edid->serialText, "ABC123");
+    EXPECT_EQ(edid->name, "VIEW 27");
+    EXPECT_EQ(edid->week, 23);
+    EXPECT_EQ(edid->year, 2023);
+    EXPECT_EQ(edid->nativeSize, QSize(1920, 1080));
+    EXPECT_NEAR(edid->nativeRefresh, 60.0, 0.001);
+    EXPECT_EQ(edid->bitsPerColor, 8);
+    EXPECT_EQ(edid->minVerticalHz, 48);
+    EXPECT_EQ(edid->maxVerticalHz, 75);
+}
+
+TEST(Edid, TenBitsAndHighRatesOfEdid14) {
+    QString error;
+    const auto edid = ParseEdid(MakeEdid([](QByteArray& b) {
+                                    b[20] = char(0xB5); // 10 bits per colour
+                                    b[76] = char(0x02); // the maximum rate is 255 more than written
+                                    b[78] = char(45);
+                                }),
+                                &error);
+    ASSERT_TRUE(edid) << error.toStdString();
+    EXPECT_EQ(edid->bitsPerColor, 10);
+    EXPECT_EQ(edid->minVerticalHz, 48);
+    EXPECT_EQ(edid->maxVerticalHz, 300);
+}
+
+struct CHostileEdid {
+    const char* name;
+    std::function<QByteArray()> make;
+};
+
+std::ostream& operator<<(std::ostream& out, const CHostileEdid& c) {
+    return out << c.name;
+}
+
+class HostileEdid : public ::testing::TestWithParam<CHostileEdid> {};
+
+TEST_P(HostileEdid, IsLeftOutWithAReason) {
+    QString error;
+    EXPECT_FALSE(ParseEdid(GetParam().make(), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, HostileEdid,
+    ::testing::Values(CHostileEdid{"Empty", [] { return QByteArray(); }},
+                      CHostileEdid{"Short", [] { return MakeEdid().left(127); }},
+                      CHostileEdid{"WrongHeader",
+                                   [] { return MakeEdid([](QByteArray& b) { b[0] = char(0xFF); }); }},
+                      CHostileEdid{"BadChecksum",
+                                   [] {
+                                       QByteArray b = MakeEdid();
+                                       b[127] = char(b[127] + 1);
+                                       return b;
+                                   }},
+                      CHostileEdid{"AllOnes", [] { return QByteArray(128, '\xFF'); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Odd but valid blocks parse without reading past their end: text of control bytes, no detailed
+// timing, a week that means a model year, extension blocks after the base.
+TEST(Edid, OddButValidBlocks) {
+    QString error;
+    const auto odd = ParseEdid(
+        MakeEdid([](QByteArray& b) {
+            b.replace(54, 18, QByteArray(18, '\0'));
+            b.replace(90, 18,
+                      QByteArray("\0\0\0\xFC\0\x01\x02\x7F\xFF\xFE\xFD\xFC\xFB\xFA\xF9\xF8\xF7\xF6", 18));
+            b[16] = char(255);
+            b[126] = char(255);
+        }) + QByteArray(100000, '\xAA'),
+        &error);
+    ASSERT_TRUE(odd) << error.toStdString();
+    EXPECT_TRUE(odd->nativeSize.isEmpty());
+    EXPECT_EQ(odd->name, "?????????????");
+    EXPECT_EQ(DescribeEdid(*odd, QSize(1920, 1080)).join('\n').contains("Model year 2023"), true);
+}
+
+TEST(Edid, DescriptionPointsOutAScaledPicture) {
+    QString error;
+    const auto edid = ParseEdid(MakeEdid(), &error);
+    ASSERT_TRUE(edid);
+    const QString same = DescribeEdid(*edid, QSize(1920, 1080)).join('\n');
+    EXPECT_TRUE(same.contains("DEL product 1234 (VIEW 27), serial ABC123"));
+    EXPECT_TRUE(same.contains("Native mode 1920x1080 at 60.00 Hz"));
+    EXPECT_FALSE(same.contains("scales"));
+    EXPECT_TRUE(same.contains("8 bits per colour"));
+    EXPECT_TRUE(same.contains("Vertical range 48 to 75 Hz"));
+    const QString scaled = DescribeEdid(*edid, QSize(1280, 720)).join('\n');
+    EXPECT_TRUE(scaled.contains("the screen runs at 1280x720, so the monitor scales the picture"));
+}
+
+TEST(Edid, ConnectorNamesOfKernelAndPlatformMatch) {
+    EXPECT_TRUE(SameConnector("HDMI-A-1", "HDMI-1"));
+    EXPECT_TRUE(SameConnector("HDMI-A-1", "HDMI1"));
+    EXPECT_TRUE(SameConnector("HDMI-A-1", "HDMI-A-1"));
+    EXPECT_TRUE(SameConnector("DP-2", "DP-2"));
+    EXPECT_TRUE(SameConnector("eDP-1", "eDP1"));
+    EXPECT_FALSE(SameConnector("DP-1", "DP-2"));
+    EXPECT_FALSE(SameConnector("DP-1", "eDP-1"));
+    EXPECT_FALSE(SameConnector("DP-1", ""));
+}
+
+// A DRM folder made in the test: one good connector, one that sent nothing, one with a damaged block.
+TEST(Edid, ReadsTheConnectorsFolder) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto write = [&](const QString& folder, const QByteArray& data) {
+        ASSERT_TRUE(QDir(root.path()).mkpath(folder));
+        QFile file(root.filePath(folder + "/edid"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    };
+    write("card0-HDMI-A-1", MakeEdid());
+    write("card0-DP-1", QByteArray());
+    QByteArray damaged = MakeEdid();
+    damaged[60] = char(damaged[60] ^ 0x10);
+    write("card1-eDP-1", damaged);
+    ASSERT_TRUE(QDir(root.path()).mkpath("card0-VGA-1"));
+    QString note;
+    const auto good = ReadConnectorEdid("HDMI-1", &note, root.path());
+    ASSERT_TRUE(good) << note.toStdString();
+    EXPECT_EQ(good->maker, "DEL");
+    EXPECT_FALSE(ReadConnectorEdid("DP-1", &note, root.path()));
+    EXPECT_TRUE(note.contains("sent none")) << note.toStdString();
+    EXPECT_FALSE(ReadConnectorEdid("eDP-1", &note, root.path()));
+    EXPECT_TRUE(note.contains("checksum")) << note.toStdString();
+    EXPECT_FALSE(ReadConnectorEdid("VGA-1", &note, root.path()));
+    EXPECT_TRUE(note.contains("could not be read")) << note.toStdString();
+    EXPECT_FALSE(ReadConnectorEdid(":0.0", &note, root.path()));
+    EXPECT_TRUE(note.contains("no connector")) << note.toStdString();
+    EXPECT_FALSE(ReadConnectorEdid("HDMI-1", &note, root.filePath("missing")));
+}
