@@ -65,8 +65,11 @@ int main(int argc, char* argv[]) {
     case CCommandLine::Mode::ListScreens: {
         QGuiApplication app(argc, argv);
         const auto screens = QGuiApplication::screens();
-        for (int i = 0; i < screens.size(); ++i)
+        for (int i = 0; i < screens.size(); ++i) {
             out << CScreenList::Describe(i, screens[i]) << '\n';
+            for (const QString& line : CScreenList::MonitorLines(screens[i]))
+                out << '\t' << line << '\n';
+        }
         return 0;
     }
     case CCommandLine::Mode::ResponseTime: {

@@ -221,8 +221,19 @@ protected:
 TEST_F(ScreenChoiceTest, ListScreensPrintsOneLinePerScreen) {
     const CResult run = Run({"--list-screens"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, "0\tDP-1\t-\t1366x768\tscale 1\t60 Hz\n"
-                       "1\tHDMI-2\t-\t2560x1440\tscale 2\t60 Hz\n");
+    // Each screen's line is followed by indented lines of what its monitor says of itself, which
+    // depend on the machine's connectors: here only that there is at least one.
+    QStringList screens;
+    int indented = 0;
+    for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith('\t'))
+            ++indented;
+        else
+            screens << line;
+    }
+    EXPECT_EQ(screens, QStringList({"0\tDP-1\t-\t1366x768\tscale 1\t60 Hz",
+                                    "1\tHDMI-2\t-\t2560x1440\tscale 2\t60 Hz"}));
+    EXPECT_GE(indented, 2);
 }
 
 TEST_F(ScreenChoiceTest, AScreenThatDoesNotExistExitsWithStatusTwoAndWritesNothing) {

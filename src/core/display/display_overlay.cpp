@@ -99,6 +99,8 @@ QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const
                      .arg(screen->depth());
     }
     lines << MeasuredRateText(measured);
+    if (screen)
+        lines << CScreenList::MonitorLines(screen);
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #include "display/screen_list.h"
 
+#include "display/edid.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
@@ -80,6 +82,18 @@ QString CScreenList::Describe(int index, const QScreen* screen) {
         .arg(device.height())
         .arg(ScaleText(screen))
         .arg(RefreshText(screen));
+}
+
+QStringList CScreenList::MonitorLines(const QScreen* screen, const QString& drmRoot) {
+#ifdef Q_OS_LINUX
+    QString note;
+    const std::optional<CEdid> edid = ReadConnectorEdid(screen->name(), &note, drmRoot);
+    return edid ? DescribeEdid(*edid, DeviceSize(screen)) : QStringList{note};
+#else
+    Q_UNUSED(screen);
+    Q_UNUSED(drmRoot);
+    return {};
+#endif
 }
 
 QScreen* CScreenList::FindScreen(const QString& choice, QString* error) {

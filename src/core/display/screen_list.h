@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class QScreen;
@@ -30,6 +31,10 @@ public:
     static QString MakerAndModel(const QScreen* screen);
     // One line of --list-screens: index, name, maker and model, device resolution, scale, refresh.
     static QString Describe(int index, const QScreen* screen);
+    // What the monitor on the screen's connector says of itself (its EDID, read from the kernel's DRM
+    // folders under `drmRoot`), or one line saying why that is not known; nothing off Linux.
+    static QStringList MonitorLines(const QScreen* screen,
+                                    const QString& drmRoot = QStringLiteral("/sys/class/drm"));
     // The screen that `choice` names, by index or by the platform's name; null with `error` set to one
     // line naming the screens that exist when none matches or the name is shared.
     static QScreen* FindScreen(const QString& choice, QString* error);

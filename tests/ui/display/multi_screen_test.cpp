@@ -225,7 +225,8 @@ TEST_F(MultiScreenTest, InfoAndHelpPanelsShowOverTheWindowOnly) {
     EXPECT_LT(qGray(shown.pixel(40, 40)), 0x80);
     EXPECT_EQ(m_window->Surface(), before);
     const QStringList info = CDisplayOverlay::InfoLines(31, Named("HDMI-2"), nullptr);
-    ASSERT_EQ(info.size(), 5);
+    // After the rate, what the monitor says of itself, or why that is not known.
+    ASSERT_GE(info.size(), 6);
     EXPECT_TRUE(info[0].startsWith("Pattern 31: Color Bar + Gray Scale")) << info[0].toStdString();
     EXPECT_EQ(info[1], "Screen \"HDMI-2\"");
     EXPECT_TRUE(info[2].contains("960 x 540")) << info[2].toStdString();
