@@ -39,6 +39,7 @@ const CCategoryLook kCategoryLooks[] = {
     {CategoryLabel::kLegibility, CBuiltInPictures::kLegibilityStripBitmap, kCell},
     {CategoryLabel::kResponseTime, CBuiltInPictures::kResponseTimeStripBitmap, kCell},
     {CategoryLabel::kDemonstration, CBuiltInPictures::kMakerBitmap, QSize(63, 100)},
+    {CategoryLabel::kPanelInspection, CBuiltInPictures::kPanelInspectionStripBitmap, kCell},
 };
 
 // The entries that are not patterns; each comes before its category's patterns.

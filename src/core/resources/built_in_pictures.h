@@ -43,6 +43,7 @@ struct CBuiltInPictures {
     static constexpr int kDotStripBitmap = 155;
     static constexpr int kLegibilityStripBitmap = 161;
     static constexpr int kResponseTimeStripBitmap = 159;
+    static constexpr int kPanelInspectionStripBitmap = 180;
     // The program's icon (folder kIconFolder) and the browser's hand cursor (folder kCursorFolder).
     static constexpr int kIcon = 137;
     static constexpr int kHandCursor = 131;
