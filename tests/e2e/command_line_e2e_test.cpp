@@ -122,9 +122,9 @@ TEST(CommandLineTest, RenderAllWritesEveryPatternNumber) {
     const CRun run = RunVistrel({"--render", "all", "--size", "64x48", "--output", out});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList files = QDir(out).entryList({"*.png"}, QDir::Files, QDir::Name);
-    ASSERT_EQ(files.size(), 127);
+    ASSERT_EQ(files.size(), kPatternCount);
     EXPECT_EQ(files.first(), "000.png");
-    EXPECT_EQ(files.last(), "126.png");
+    EXPECT_EQ(files.last(), QString("%1.png").arg(kLastPattern));
     EXPECT_EQ(QImage(QDir(out).filePath("013.png")).pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
 }
 
@@ -132,7 +132,7 @@ TEST(CommandLineTest, BadCallsExitWithStatusTwoOneLineAndWriteNothing) {
     QTemporaryDir dir;
     const QString out = dir.filePath("x.png");
     const QStringList bad[] = {
-        {"--render", "127", "--output", out},
+        {"--render", QString::number(kPatternCount), "--output", out},
         {"--render", "1", "--size", "0x0", "--output", out},
         {"--render", "1", "--size", "99999x1", "--output", out},
         {"--frobnicate"},
@@ -153,7 +153,7 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
     const CRun list = RunVistrel({"--list"});
     EXPECT_EQ(list.status, 0);
     const QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 127);
+    ASSERT_EQ(lines.size(), kPatternCount);
     // Number, category and title on every line, the title also where it repeats the category; then the
     // description.
     const struct {
@@ -277,7 +277,7 @@ TEST(CommandLineTest, RenderOnAFullDiskFailsNamingTheFileAndLeavesNoPartialPng) 
     EXPECT_EQ(many.status, 1);
     const QStringList written = QDir(all).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     ASSERT_FALSE(written.isEmpty());
-    ASSERT_LT(written.size(), 127);
+    ASSERT_LT(written.size(), kPatternCount);
     for (const QString& name : written)
         EXPECT_EQ(QImage(all + '/' + name).size(), QSize(64, 48)) << name.toStdString();
     const QString failed = all + QString("/%1.png").arg(written.size(), 3, 10, QChar('0'));

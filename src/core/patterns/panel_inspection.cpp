@@ -66,6 +66,8 @@ void RenderGammaChart(CRenderContext& context, QRgb mask) {
     QPainter& dc = context.painter;
     CQuillon& q = context.quillon;
     const QSize size = context.client.size();
+    if (size.isEmpty())
+        return;
     q.FillRectangle(dc, 0, 0, size.width(), size.height(), kBlack);
     // Two rows of gammas, each shown twice: with horizontal lines, then with vertical lines below.
     constexpr int kColumns = 7;
@@ -136,6 +138,8 @@ void RenderInversion(CRenderContext& context) {
     QPainter& dc = context.painter;
     CQuillon& q = context.quillon;
     const QSize size = context.client.size();
+    if (size.isEmpty())
+        return;
     const auto walk = static_cast<InversionWalk>(context.parameter.variant);
     const int bands = int(kInversionColors.size());
     for (int b = 0; b < bands; ++b) {
@@ -159,6 +163,8 @@ void RenderUniformity(CRenderContext& context) {
     QPainter& dc = context.painter;
     CQuillon& q = context.quillon;
     const QSize size = context.client.size();
+    if (size.isEmpty())
+        return;
     const int fields = context.parameter.size.width();
     const int step = std::clamp(context.content.uniformityStep, 0, int(kUniformityPercents.size()) - 1);
     const int percent = kUniformityPercents[step];

@@ -4,6 +4,7 @@
 #include "browser/pattern_list_box.h"
 #include "browser/skin_button.h"
 #include "catalogue/pattern_catalogue.h"
+#include "catalogue/pattern_table.h"
 #include "dialogs/dialog_units.h"
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/setting_dlg.h"
@@ -23,6 +24,8 @@
 #include <QStyleFactory>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <cstring>
 
 namespace vistrel {
 
@@ -103,13 +106,16 @@ CPatternBrowserDlg::CPatternBrowserDlg(CSettingsStore* settings, QWidget* parent
     m_list->setPalette(listPalette);
 
     auto* root = new QTreeWidgetItem(m_tree, QStringList(kRootLabel));
-    QTreeWidgetItem* last = nullptr;
-    for (const PatternCategory& category : CPatternCatalogue::Categories())
-        last = new QTreeWidgetItem(root, QStringList(QString::fromUtf8(category.label)));
+    QTreeWidgetItem* demonstration = nullptr;
+    for (const PatternCategory& category : CPatternCatalogue::Categories()) {
+        auto* item = new QTreeWidgetItem(root, QStringList(QString::fromUtf8(category.label)));
+        if (std::strcmp(category.label, CategoryLabel::kDemonstration) == 0)
+            demonstration = item;
+    }
     root->setExpanded(true);
-    // Highlighted, but neither current nor announced.
-    if (last)
-        last->setSelected(true);
+    // The demonstration is highlighted, but neither current nor announced.
+    if (demonstration)
+        demonstration->setSelected(true);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CPatternBrowserDlg::OnCategoryChanged);
 
     FillPatternList(kRootLabel);

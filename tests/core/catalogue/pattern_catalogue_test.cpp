@@ -8,7 +8,7 @@ using namespace vistrel;
 
 namespace {
 
-TEST(CatalogueTest, SeventeenCategoriesInTreeOrderWithTheirSizes) {
+TEST(CatalogueTest, CategoriesInTreeOrderWithTheirSizes) {
     struct Row {
         const char* label;
         int bitmap;
@@ -31,7 +31,8 @@ TEST(CatalogueTest, SeventeenCategoriesInTreeOrderWithTheirSizes) {
                         {"Dot", 155, 4, 117},
                         {"Legibility", 161, 3, 122},
                         {"Response Time", 159, 2, -1},
-                        {"Demonstration", 177, 1, -1}};
+                        {"Demonstration", 177, 1, -1},
+                        {"Panel Inspection", 180, 11, 127}};
     const auto& categories = CPatternCatalogue::Categories();
     ASSERT_EQ(categories.size(), std::size(rows));
     for (size_t i = 0; i < categories.size(); ++i) {
@@ -91,12 +92,13 @@ TEST(CatalogueTest, SpecialEntriesCarryTheirActionsAndTexts) {
 }
 
 TEST(CatalogueTest, CycleGroupsWrapAndOthersHaveNoNext) {
-    const std::pair<int, int> steps[] = {{29, 13}, {5, 0},   {124, 122}, {0, 1},     {13, 14},
-                                         {11, 7},  {35, 33}, {47, 37},   {59, 49},   {67, 63},
-                                         {73, 69}, {89, 75}, {103, 91},  {115, 105}, {120, 117}};
+    const std::pair<int, int> steps[] = {{29, 13},  {5, 0},     {124, 122}, {0, 1},     {13, 14},  {11, 7},
+                                         {35, 33},  {47, 37},   {59, 49},   {67, 63},   {73, 69},  {89, 75},
+                                         {103, 91}, {115, 105}, {120, 117}, {127, 128}, {137, 127}};
     for (const auto& [from, to] : steps)
         EXPECT_EQ(CPatternCatalogue::NextInCycle(from), to) << from;
-    for (int p : {31, 61, 126, -1, 127, 6, 12, 30, 32, 36, 48, 60, 62, 68, 74, 90, 104, 116, 121, 125})
+    for (int p :
+         {31, 61, 126, -1, kPatternCount, 6, 12, 30, 32, 36, 48, 60, 62, 68, 74, 90, 104, 116, 121, 125})
         EXPECT_FALSE(CPatternCatalogue::NextInCycle(p).has_value()) << p;
 }
 

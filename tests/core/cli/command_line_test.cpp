@@ -36,7 +36,7 @@ TEST(CommandLineTest, ParsesEveryForm) {
 TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
     const QStringList bad[] = {
         {"--bogus"},
-        {"--render", "127", "--output", "x.png"},
+        {"--render", "138", "--output", "x.png"},
         {"--render", "-1", "--output", "x.png"},
         {"--render", "seven", "--output", "x.png"},
         {"--render", "1"},

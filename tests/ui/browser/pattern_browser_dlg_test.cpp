@@ -89,11 +89,13 @@ TEST_F(PatternBrowser, StartsWithTheInformationPage) {
     QTreeWidgetItem* root = Tree()->topLevelItem(0);
     EXPECT_EQ(root->text(0), "Vistrel");
     EXPECT_TRUE(root->isExpanded());
-    ASSERT_EQ(root->childCount(), 17);
+    // The categories of the patterns, then the panel inspection patterns numbered after them.
+    ASSERT_EQ(root->childCount(), 18);
     int i = 0;
     for (const PatternCategory& category : CPatternCatalogue::Categories())
         EXPECT_EQ(root->child(i++)->text(0), category.label);
     // "Demonstration" is highlighted without being the current item.
+    EXPECT_EQ(root->child(16)->text(0), "Demonstration");
     EXPECT_TRUE(root->child(16)->isSelected());
     EXPECT_NE(Tree()->currentItem(), root->child(16));
 

@@ -121,7 +121,7 @@ TEST_F(DisplayWindowTest, SlideInterludesShowConsecutiveSlidesOnEveryPaint) {
 TEST_F(DisplayWindowTest, NumbersOutsideTheRangeLeaveTheSurfaceAsItWas) {
     Open(24);
     EXPECT_EQ(Centre(), 0xFF0000u);
-    for (int p : {-1, 127, 1000}) {
+    for (int p : {-1, kPatternCount, 1000}) {
         m_window->SetPattern(p);
         Paint();
         EXPECT_EQ(Centre(), 0xFF0000u) << p;
