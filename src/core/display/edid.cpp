@@ -1,5 +1,7 @@
 #include "display/edid.h"
 
+#include "inspection/panel_report.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -137,6 +139,17 @@ std::optional<CEdid> ReadConnectorEdid(const QString& screenName, QString* note,
     }
     *note = QStringLiteral("No EDID: no connector of the kernel's is named %1").arg(screenName);
     return std::nullopt;
+}
+
+void ApplyEdid(const CEdid& edid, CReportScreen* screen) {
+    screen->maker = edid.maker;
+    screen->model = edid.name.isEmpty()
+                        ? QStringLiteral("product %1").arg(edid.productCode, 4, 16, QChar('0'))
+                        : edid.name;
+    if (!edid.serialText.isEmpty())
+        screen->serialNumber = edid.serialText;
+    else if (edid.serialNumber != 0)
+        screen->serialNumber = QString::number(edid.serialNumber);
 }
 
 QStringList DescribeEdid(const CEdid& edid, QSize deviceSize) {

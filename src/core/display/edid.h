@@ -9,6 +9,8 @@
 
 namespace vistrel {
 
+struct CReportScreen;
+
 // What a monitor says about itself in the 128-byte base block of its EDID.
 struct CEdid {
     QString maker; // the three-letter id, "DEL", "SAM"
@@ -39,6 +41,10 @@ std::optional<CEdid> ReadConnectorEdid(const QString& screenName, QString* note,
 // Whether the kernel's connector name (HDMI-A-1) and the platform's (HDMI-1, HDMI1, HDMI-A-1) name the
 // same connector.
 bool SameConnector(const QString& drmName, const QString& screenName);
+
+// Puts what the monitor says of itself into a report's screen: its maker, its name (or product code) as
+// the model, and its serial number where it gives one; the rest stays as the platform said.
+void ApplyEdid(const CEdid& edid, CReportScreen* screen);
 
 // Lines describing the monitor: maker, product, serial, manufacture, native mode, bits per colour and
 // vertical range; the native mode is pointed out when it differs from the `deviceSize` in use.

@@ -2,6 +2,7 @@
 
 #include "dialogs/user_prompt.h"
 #include "display/display_overlay.h"
+#include "display/edid.h"
 #include "display/hunt_overlay.h"
 #include "display/screen_list.h"
 #include "inspection/report_files.h"
@@ -117,6 +118,10 @@ CPanelReport CHuntSession::MakeReport() const {
             m_screen->name(),         m_screen->manufacturer(),          m_screen->model(),
             m_screen->serialNumber(), CScreenList::DeviceSize(m_screen), m_screen->devicePixelRatio(),
             m_screen->refreshRate()};
+        // The monitor's own word wins over the platform's where its EDID can be read.
+        QString note;
+        if (const std::optional<CEdid> edid = ReadConnectorEdid(m_screen->name(), &note))
+            ApplyEdid(*edid, &report.screen);
     }
     if (m_hunt) {
         report.screen.deviceSize = m_hunt->DeviceSize();

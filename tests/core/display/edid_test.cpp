@@ -1,4 +1,5 @@
 #include "display/edid.h"
+#include "inspection/panel_report.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,4 +191,28 @@ TEST(Edid, ReadsTheConnectorsFolder) {
     EXPECT_FALSE(ReadConnectorEdid(":0.0", &note, root.path()));
     EXPECT_TRUE(note.contains("no connector")) << note.toStdString();
     EXPECT_FALSE(ReadConnectorEdid("HDMI-1", &note, root.filePath("missing")));
+}
+
+// A report keeps what the monitor says of itself over what the platform guessed; what it does not say
+// stays as it was.
+TEST(Edid, ReportScreenTakesTheMonitorsWord) {
+    QString error;
+    const auto edid = ParseEdid(MakeEdid(), &error);
+    ASSERT_TRUE(edid);
+    CReportScreen screen{"HDMI-1", "Platform", "Guess", "", QSize(1920, 1080), 1, 60};
+    ApplyEdid(*edid, &screen);
+    EXPECT_EQ(screen.maker, "DEL");
+    EXPECT_EQ(screen.model, "VIEW 27");
+    EXPECT_EQ(screen.serialNumber, "ABC123");
+    EXPECT_EQ(screen.name, "HDMI-1");
+    // No name and no serial text: the product code and the serial number stand in.
+    const auto bare = ParseEdid(MakeEdid([](QByteArray& b) {
+                                    b.replace(90, 18, QByteArray(18, '\0'));
+                                    b.replace(108, 18, QByteArray(18, '\0'));
+                                }),
+                                &error);
+    ASSERT_TRUE(bare);
+    ApplyEdid(*bare, &screen);
+    EXPECT_EQ(screen.model, "product 1234");
+    EXPECT_EQ(screen.serialNumber, QString::number(0x12345678));
 }
