@@ -80,7 +80,8 @@ QString CDisplayOverlay::MeasuredRateText(const CFrameClock* clock) {
         .arg(clock->DroppedFrames());
 }
 
-QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured) {
+QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured,
+                                       const QStringList& monitor) {
     QStringList lines{QString("Pattern %1: %2").arg(pattern).arg(PatternTitle(pattern))};
     if (PatternDrawsText(pattern)) {
         if (const QString note = CTextFace::MissingFaceNote(); !note.isEmpty())
@@ -98,9 +99,7 @@ QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const
                      .arg(CScreenList::RefreshText(screen))
                      .arg(screen->depth());
     }
-    lines << MeasuredRateText(measured);
-    if (screen)
-        lines << CScreenList::MonitorLines(screen);
+    lines << MeasuredRateText(measured) << monitor;
     return lines;
 }
 

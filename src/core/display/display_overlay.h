@@ -37,8 +37,10 @@ public:
     static QString KeysHelpText();
     // Pattern number and title (with a note when its text is not drawn in the face it asks for), screen
     // name, device resolution, scale, nominal refresh rate, colour depth, and the refresh rate `measured`
-    // from the display's frames (null where nothing measures it).
-    static QStringList InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured);
+    // from the display's frames (null where nothing measures it), then the `monitor` lines
+    // (CScreenList::MonitorLines, which reads files: the caller reads them once per showing, not per paint).
+    static QStringList InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured,
+                                 const QStringList& monitor);
     static QString MeasuredRateText(const CFrameClock* measured);
     static QStringList HelpLines();
 

@@ -22,7 +22,7 @@ struct CReportScreen {
     double refreshRate = 0;
 };
 
-// One pixel hunt's findings. The tally is worked out from the marks, never stored apart from them.
+// One pixel hunt's findings. The tally is always worked out afresh from the marks, never kept with them.
 struct CPanelReport {
     QString programVersion;
     QDateTime date;

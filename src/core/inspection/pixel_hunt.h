@@ -39,6 +39,8 @@ public:
     CDefectTally Tally() const { return TallyDefects(m_marks, m_deviceSize); }
     // Whether marks changed since the last MarkSaved.
     bool Unsaved() const { return m_unsaved; }
+    // Whether there are marks that a report does not hold yet.
+    bool HasUnsavedMarks() const { return m_unsaved && !m_marks.empty(); }
     void MarkSaved() { m_unsaved = false; }
 
     // Arrows move 1 px, with Shift 10, with Ctrl 100; M then 1..6 marks (Esc cancels); Delete and

@@ -2,6 +2,7 @@
 // device pixel, since a chart that is scaled or blurred reads wrong.
 #include "patterns/panel_inspection.h"
 
+#include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
 
 #include <QPainter>
@@ -13,7 +14,7 @@ namespace vistrel {
 
 namespace {
 
-constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kOpaqueBlack = 0xFF000000;
 constexpr QRgb kLabelColor = 0xFFFFFFFF;
 const QString kFont = QStringLiteral("Arial");
 
@@ -36,25 +37,21 @@ double LabelPoints(int height) {
 
 // Fills `rect` with a walk of `light` and `dark`: `isLight(x, y)` for the absolute device pixel, so the
 // walk lines up with the panel's own pixels wherever the rectangle lies. Every walk repeats within four
-// rows, so only the first four are worked out and the rest copied.
+// rows, so one band of rows is worked out and copied down.
 template <typename IsLight>
 void FillWalk(QPainter& dc, const QRect& rect, QRgb light, QRgb dark, IsLight isLight) {
-    constexpr int kPeriod = 4;
+    static_assert(kRowBandRows % 4 == 0, "a band holds whole periods of every walk");
     if (rect.isEmpty())
         return;
-    QImage patch(rect.size(), QImage::Format_RGB32);
-    if (patch.isNull())
+    QImage band = MakeRowBand(rect.width(), std::min(rect.height(), kRowBandRows));
+    if (band.isNull())
         return;
-    for (int y = 0; y < patch.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(patch.scanLine(y));
-        if (y >= kPeriod) {
-            std::copy_n(reinterpret_cast<const QRgb*>(patch.constScanLine(y - kPeriod)), patch.width(), line);
-            continue;
-        }
-        for (int x = 0; x < patch.width(); ++x)
+    for (int y = 0; y < band.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(band.scanLine(y));
+        for (int x = 0; x < band.width(); ++x)
             line[x] = isLight(rect.left() + x, rect.top() + y) ? light : dark;
     }
-    dc.drawImage(rect.topLeft(), patch);
+    FillRows(dc, band, rect.left(), rect.top(), rect.top() + rect.height());
 }
 
 // The gamma chart's channel mask: which channels a full-on line lights.
@@ -68,7 +65,7 @@ void RenderGammaChart(CRenderContext& context, QRgb mask) {
     const QSize size = context.client.size();
     if (size.isEmpty())
         return;
-    q.FillRectangle(dc, 0, 0, size.width(), size.height(), kBlack);
+    q.FillRectangle(dc, 0, 0, size.width(), size.height(), kOpaqueBlack);
     // Two rows of gammas, each shown twice: with horizontal lines, then with vertical lines below.
     constexpr int kColumns = 7;
     constexpr int kRows = 4;
@@ -86,9 +83,9 @@ void RenderGammaChart(CRenderContext& context, QRgb mask) {
                               patches.height());
             const QRgb on = ChannelLevel(mask, 255);
             if (vertical)
-                FillWalk(dc, lines, on, kBlack, [](int x, int) { return x % 2 == 0; });
+                FillWalk(dc, lines, on, kOpaqueBlack, [](int x, int) { return x % 2 == 0; });
             else
-                FillWalk(dc, lines, on, kBlack, [](int, int y) { return y % 2 == 0; });
+                FillWalk(dc, lines, on, kOpaqueBlack, [](int, int y) { return y % 2 == 0; });
             q.FillRectangle(dc, solid.left(), solid.top(), solid.width(), solid.height(),
                             ChannelLevel(mask, GammaMatchLevel(tenths)));
             if (labelHeight >= 6) {
@@ -152,7 +149,7 @@ void RenderInversion(CRenderContext& context) {
         const int labelWidth = std::min(band.width(), labelHeight * 9);
         if (labelHeight < 8)
             continue;
-        q.FillRectangle(dc, band.left(), band.top(), labelWidth, labelHeight, kBlack);
+        q.FillRectangle(dc, band.left(), band.top(), labelWidth, labelHeight, kOpaqueBlack);
         q.DrawString(dc, band.left(), band.top(), labelWidth, labelHeight, QString::fromLatin1(colors.label),
                      kFont, LabelPoints(labelHeight), FontStyleRegular, kLabelColor, StringAlignmentCenter,
                      StringAlignmentCenter, TextRenderingHintSystemDefault);

@@ -98,6 +98,7 @@ void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
     activateWindow();
     if (screen)
         m_hunt->FollowScreen(screen, CScreenList::DeviceSize(screen));
+    ReadMonitorLines();
     update();
 }
 
@@ -212,7 +213,8 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
     const double scale = devicePixelRatioF();
     if (m_showInfo)
         m_infoBox = CDisplayOverlay::DrawInfo(
-            window, area, CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock()), scale);
+            window, area, CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock(), m_monitorLines),
+            scale);
     if (m_showHelp)
         CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
     m_hunt->Draw(window, m_surface, scale);
@@ -231,11 +233,16 @@ void CDemonstrationDlg::UpdateSurfaceRect(const QRect& device) {
 void CDemonstrationDlg::ToggleInfo() {
     m_showInfo = !m_showInfo;
     m_infoFrames.Stop();
+    ReadMonitorLines();
     // Only frames the display times measure its rate; a timer's frames would just echo the nominal rate.
     if (m_showInfo && !m_marquee.IsFrameDriven() &&
         CFrameTicker::IsDisplayTimedPlatform(QGuiApplication::platformName()))
         m_infoFrames.StartFrames(windowHandle());
     update();
+}
+
+void CDemonstrationDlg::ReadMonitorLines() {
+    m_monitorLines = m_showInfo && screen() ? CScreenList::MonitorLines(screen()) : QStringList();
 }
 
 const CFrameClock* CDemonstrationDlg::MeasuredClock() const {

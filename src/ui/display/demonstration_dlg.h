@@ -91,6 +91,9 @@ private:
     void OnScreenRemoved(QScreen* screen);
     void DrawOverlays(QPainter& window);
     void ToggleInfo();
+    // What the monitor says of itself for the info panel: read from files when the panel shows or the
+    // window moves to another screen, never on a paint.
+    void ReadMonitorLines();
     void ShowMarqueeRect(const QRect& device);
     // Asks for a repaint of `device`, a rectangle of the surface in device pixels.
     void UpdateSurfaceRect(const QRect& device);
@@ -111,6 +114,7 @@ private:
     CMarqueeRunner m_marquee;
     CMotionDriver m_infoFrames;
     QRect m_infoBox; // where the info panel was last drawn, in device pixels
+    QStringList m_monitorLines;
     QSet<QString> m_reportedPictures;
     CHuntSession* m_hunt; // the pixel hunt over the patterns, a child of the window
     int m_uniformityStep = kDefaultUniformityStep;

@@ -4,7 +4,6 @@
 #include "display/display_overlay.h"
 #include "display/edid.h"
 #include "display/hunt_overlay.h"
-#include "display/screen_list.h"
 #include "inspection/report_files.h"
 
 #include <QDir>
@@ -47,7 +46,7 @@ void CHuntSession::Leave(bool force) {
     if (!m_hunt)
         return;
     // Marks that could not be saved keep the hunt open, once: the note says why, and P again leaves.
-    if (m_hunt->Unsaved() && !m_hunt->Marks().empty() && !Save({}) && !force && !m_leaveRefused) {
+    if (m_hunt->HasUnsavedMarks() && !Save({}) && !force && !m_leaveRefused) {
         m_leaveRefused = true;
         SetNote(m_note + QStringLiteral(" Shift+Ctrl+S saves elsewhere; P again leaves without saving."));
         return;
@@ -115,14 +114,14 @@ CPanelReport CHuntSession::MakeReport() const {
     report.date = QDateTime::currentDateTime();
     if (m_screen) {
         report.screen = {
-            m_screen->name(),         m_screen->manufacturer(),          m_screen->model(),
-            m_screen->serialNumber(), CScreenList::DeviceSize(m_screen), m_screen->devicePixelRatio(),
-            m_screen->refreshRate()};
+            m_screen->name(), m_screen->manufacturer(),     m_screen->model(),      m_screen->serialNumber(),
+            QSize(),          m_screen->devicePixelRatio(), m_screen->refreshRate()};
         // The monitor's own word wins over the platform's where its EDID can be read.
         QString note;
         if (const std::optional<CEdid> edid = ReadConnectorEdid(m_screen->name(), &note))
             ApplyEdid(*edid, &report.screen);
     }
+    // The size the marks were made on.
     if (m_hunt) {
         report.screen.deviceSize = m_hunt->DeviceSize();
         report.marks = m_hunt->Marks();
@@ -148,8 +147,8 @@ bool CHuntSession::Save(const QString& chosenPath) {
 
 void CHuntSession::SaveAs() {
     const QString folder = DefaultReportFolder();
-    const QString suggested =
-        QDir(folder).filePath(ReportBaseName(MakeReport().screen.name, QDateTime::currentDateTime()));
+    const QString suggested = QDir(folder).filePath(
+        ReportBaseName(m_screen ? m_screen->name() : QString(), QDateTime::currentDateTime()));
     const QString path = CUserPrompt::GetSaveFileName(m_window, kReportFilter, suggested);
     if (!path.isEmpty())
         Save(path);
@@ -160,7 +159,7 @@ void CHuntSession::Open() {
     if (path.isEmpty() || !m_hunt)
         return;
     // The marks in hand are kept before others replace them.
-    if (m_hunt->Unsaved() && !m_hunt->Marks().empty() && !Save({}))
+    if (m_hunt->HasUnsavedMarks() && !Save({}))
         return;
     CPanelReport report;
     QString error;

@@ -26,7 +26,7 @@ protected:
 TEST_P(TextFaceNote, TheInfoPanelNamesThePackageWhenTheFaceIsAnother) {
     const SFaceCase& c = GetParam();
     CTextFace::SetResolver([&] { return QString::fromUtf8(c.resolved); });
-    const QStringList lines = CDisplayOverlay::InfoLines(c.pattern, nullptr, nullptr);
+    const QStringList lines = CDisplayOverlay::InfoLines(c.pattern, nullptr, nullptr, {});
     if (*c.note) {
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines[1], c.note);

@@ -224,7 +224,8 @@ TEST_F(MultiScreenTest, InfoAndHelpPanelsShowOverTheWindowOnly) {
     EXPECT_EQ(Rgb(before, 40, 40), 0xFFFFFFu);
     EXPECT_LT(qGray(shown.pixel(40, 40)), 0x80);
     EXPECT_EQ(m_window->Surface(), before);
-    const QStringList info = CDisplayOverlay::InfoLines(31, Named("HDMI-2"), nullptr);
+    const QStringList info =
+        CDisplayOverlay::InfoLines(31, Named("HDMI-2"), nullptr, CScreenList::MonitorLines(Named("HDMI-2")));
     // After the rate, what the monitor says of itself, or why that is not known.
     ASSERT_GE(info.size(), 6);
     EXPECT_TRUE(info[0].startsWith("Pattern 31: Color Bar + Gray Scale")) << info[0].toStdString();
