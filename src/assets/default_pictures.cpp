@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void Antialias(QPainter& p) {
+void SmoothShapes(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 }
@@ -54,7 +54,7 @@ QImage MountainLake(QSize size) {
     land.fill(Qt::black); // anti-aliased edges blend with what lies beneath, which must be defined
     {
         QPainter p(&land);
-        Antialias(p);
+        SmoothShapes(p);
         QLinearGradient sky(0, 0, 0, horizon);
         sky.setColorAt(0, QColor(0x12, 0x1F, 0x4A));
         sky.setColorAt(0.3, QColor(0x4A, 0x4F, 0x8E));
@@ -84,7 +84,7 @@ QImage MountainLake(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
-    Antialias(p);
+    SmoothShapes(p);
     p.drawImage(0, 0, land);
     // The lake mirrors the land, darker and bluer, broken by ripples.
     const QImage mirrored = land.copy(0, 0, int(w), int(horizon)).mirrored(false, true);
@@ -137,7 +137,7 @@ QImage ColorWheel(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
-    Antialias(p);
+    SmoothShapes(p);
     QRadialGradient ground(QPointF(w * 0.4, h * 0.42), w * 0.8);
     ground.setColorAt(0, QColor(0x2C, 0x30, 0x3A));
     ground.setColorAt(1, QColor(0x0C, 0x0D, 0x10));
@@ -197,7 +197,7 @@ QImage CityAtNight(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black); // the sky's and the river's anti-aliased seam blends with what lies beneath
     QPainter p(&image);
-    Antialias(p);
+    SmoothShapes(p);
     QLinearGradient sky(0, 0, 0, waterline);
     sky.setColorAt(0, QColor(0x03, 0x05, 0x12));
     sky.setColorAt(0.6, QColor(0x14, 0x1C, 0x3E));
@@ -274,7 +274,7 @@ QImage TulipField(QSize size) {
     // hills' green, not with whatever the new image's memory held.
     image.fill(QColor(0x5E, 0x8F, 0x4E));
     QPainter p(&image);
-    Antialias(p);
+    SmoothShapes(p);
     QLinearGradient sky(0, 0, 0, horizon);
     sky.setColorAt(0, QColor(0x2E, 0x7B, 0xD6));
     sky.setColorAt(1, QColor(0xB8, 0xDD, 0xF7));

@@ -72,6 +72,8 @@ struct CPictureFailure {
 
 // Colours are opaque 0xAARRGGBB values.
 using ARGB = QRgb;
+constexpr ARGB kOpaqueBlack = 0xFF000000;
+constexpr ARGB kOpaqueWhite = 0xFFFFFFFF;
 
 // Draws one filled, graded or hatched rectangle, line, outline, text or picture per call, exact to the
 // device pixel: no anti-aliasing except in text, fractional edges resolved by the pixel-centre rule.

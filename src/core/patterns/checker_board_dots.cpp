@@ -16,9 +16,6 @@ namespace vistrel {
 
 namespace {
 
-constexpr QRgb kOpaqueWhite = 0xFFFFFFFF;
-constexpr QRgb kOpaqueBlack = 0xFF000000;
-
 // The first pixel whose centre lies at or right of cell edge i * length / cells. Exact integer arithmetic,
 // so the edge between two cells is the same pixel seen from either side: no gap, no overlap.
 int CellEdge(int i, int cells, int length) {

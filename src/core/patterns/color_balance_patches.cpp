@@ -15,8 +15,8 @@ namespace vistrel {
 
 namespace {
 
-constexpr ARGB kBackground = 0xFF000000;
-constexpr ARGB kTitleColor = 0xFFFFFFFF;
+constexpr ARGB kGridBackground = 0xFF000000;
+constexpr ARGB kGridTitleColor = 0xFFFFFFFF;
 constexpr ARGB kLightLabel = 0xFFFFFFFF;
 constexpr ARGB kGrayLabel = 0xFFA9A9A9;
 constexpr double kTextSize = 12;
@@ -102,7 +102,7 @@ void DrawPatchGrid(CRenderContext& context, const CPatchGrid& grid) {
     const double height = cellHeight - 2 * m;
     // A window too small for the patches stays black: a title cut to pieces would only be noise.
     if (width <= 0 || height <= 0) {
-        q.FillRectangle(dc, 0, 0, W, H, kBackground);
+        q.FillRectangle(dc, 0, 0, W, H, kGridBackground);
         return;
     }
     std::vector<QRect> rects;
@@ -115,12 +115,13 @@ void DrawPatchGrid(CRenderContext& context, const CPatchGrid& grid) {
             patches.push_back({r, grid.patches[i * grid.columns + j].color});
         }
     }
-    std::vector<CSolidFill> fills = Around(context.client, rects, kBackground);
+    std::vector<CSolidFill> fills = Around(context.client, rects, kGridBackground);
     fills.insert(fills.end(), patches.begin(), patches.end());
     FillSolids(context, fills);
 
     q.DrawString(dc, 0, 0, W, grid.margin, QString::fromLatin1(grid.title), kFont, kTextSize, FontStyleBold,
-                 kTitleColor, StringAlignmentCenter, StringAlignmentCenter, TextRenderingHintSystemDefault);
+                 kGridTitleColor, StringAlignmentCenter, StringAlignmentCenter,
+                 TextRenderingHintSystemDefault);
     // Each label stays inside its own patch.
     for (int i = 0; i < grid.columns; ++i) {
         for (int j = 0; j < grid.columns; ++j) {

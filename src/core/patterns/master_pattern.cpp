@@ -14,8 +14,6 @@ namespace vistrel {
 
 namespace {
 
-constexpr QRgb kOpaqueWhite = 0xFFFFFFFF;
-constexpr QRgb kOpaqueBlack = 0xFF000000;
 // Pixels between a cell's left edge and its label.
 constexpr double kLabelInset = 2;
 

@@ -14,9 +14,8 @@ namespace vistrel {
 
 namespace {
 
-constexpr QRgb kOpaqueBlack = 0xFF000000;
 constexpr QRgb kLabelColor = 0xFFFFFFFF;
-const QString kFont = QStringLiteral("Arial");
+const QString kLabelFont = QStringLiteral("Arial");
 
 // The first pixel of part i of `parts` equal parts of `length`: no gap and no overlap between parts.
 int PartEdge(int i, int parts, int length) {
@@ -90,9 +89,9 @@ void RenderGammaChart(CRenderContext& context, QRgb mask) {
                             ChannelLevel(mask, GammaMatchLevel(tenths)));
             if (labelHeight >= 6) {
                 const QString label = QStringLiteral("\u03B3 %1").arg(tenths / 10.0, 0, 'f', 1);
-                q.DrawString(dc, inner.left(), patches.bottom() + 1, inner.width(), labelHeight, label, kFont,
-                             LabelPoints(labelHeight), FontStyleRegular, kLabelColor, StringAlignmentCenter,
-                             StringAlignmentCenter, TextRenderingHintSystemDefault);
+                q.DrawString(dc, inner.left(), patches.bottom() + 1, inner.width(), labelHeight, label,
+                             kLabelFont, LabelPoints(labelHeight), FontStyleRegular, kLabelColor,
+                             StringAlignmentCenter, StringAlignmentCenter, TextRenderingHintSystemDefault);
             }
         }
     }
@@ -151,8 +150,8 @@ void RenderInversion(CRenderContext& context) {
             continue;
         q.FillRectangle(dc, band.left(), band.top(), labelWidth, labelHeight, kOpaqueBlack);
         q.DrawString(dc, band.left(), band.top(), labelWidth, labelHeight, QString::fromLatin1(colors.label),
-                     kFont, LabelPoints(labelHeight), FontStyleRegular, kLabelColor, StringAlignmentCenter,
-                     StringAlignmentCenter, TextRenderingHintSystemDefault);
+                     kLabelFont, LabelPoints(labelHeight), FontStyleRegular, kLabelColor,
+                     StringAlignmentCenter, StringAlignmentCenter, TextRenderingHintSystemDefault);
     }
 }
 
