@@ -61,6 +61,14 @@ QString ShutterText(double seconds) {
     return QString::number(seconds, 'g', 2) + " s";
 }
 
+// Clears the client to black and writes `header` along its top.
+void DrawHeader(CRenderContext& context, const QString& header) {
+    const QSize size = context.client.size();
+    context.quillon.FillRectangle(context.painter, 0, 0, size.width(), size.height(), kBlack);
+    DrawText(context.quillon, context.painter, HeaderRect(size).adjusted(size.height() / 60, 0, 0, 0), header,
+             kHeaderText);
+}
+
 struct CGrid {
     QRect area;
     int columns = 1;
@@ -150,16 +158,12 @@ void RenderFrameSkip(CRenderContext& context) {
     const int choice = context.content.frameSkipChoice;
     const int cells = FrameSkipCells(rate, choice);
     const int lit = FrameSkipLitCell(context.content.motionFrame, rate, choice);
-    q.FillRectangle(dc, 0, 0, size.width(), size.height(), kBlack);
-
     const int hold = FrameSkipHold(choice);
     const QString mode =
         hold == 0 ? QString("24-fps cadence (%1 cells a second)").arg(kFilmRate)
                   : QString("hold %1 frame%2, %3 cells").arg(hold).arg(hold > 1 ? "s" : "").arg(cells);
-    DrawText(q, dc, HeaderRect(size).adjusted(size.height() / 60, 0, 0, 0),
-             QString("Frame Skip   %1   %2   %3   Up/Down: hold   Space: pause")
-                 .arg(RateText(rate), mode, FrameSkipExposure(rate, choice)),
-             kHeaderText);
+    DrawHeader(context, QString("Frame Skip   %1   %2   %3   Up/Down: hold   Space: pause")
+                            .arg(RateText(rate), mode, FrameSkipExposure(rate, choice)));
 
     for (int i = 0; i < cells; ++i) {
         const QRect cell = FrameSkipCellRect(size, rate, choice, i);
@@ -256,14 +260,12 @@ void RenderMotionLanes(CRenderContext& context) {
     const double rate = context.content.motionRate;
     const int speed = LaneSpeed(context.content, rate);
     const std::int64_t frame = context.content.motionFrame;
-    q.FillRectangle(dc, 0, 0, size.width(), size.height(), kBlack);
-    DrawText(q, dc, HeaderRect(size).adjusted(size.height() / 60, 0, 0, 0),
-             QString("Motion Lanes   %1   v = %2 px/frame   Up/Down: v %3 %4 px/frame   Space: pause")
-                 .arg(RateText(rate))
-                 .arg(speed)
-                 .arg(QChar(0x00B1))
-                 .arg(kLaneSpeedStep),
-             kHeaderText);
+    DrawHeader(context,
+               QString("Motion Lanes   %1   v = %2 px/frame   Up/Down: v %3 %4 px/frame   Space: pause")
+                   .arg(RateText(rate))
+                   .arg(speed)
+                   .arg(QChar(0x00B1))
+                   .arg(kLaneSpeedStep));
 
     for (int lane = 0; lane < kLanes; ++lane) {
         const QRect track = LaneTrack(size, lane);
