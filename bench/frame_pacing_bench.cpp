@@ -1,9 +1,11 @@
 // Frame pacing of the synced motion, on a simulated display at 60, 144 and 240 Hz with 1 ms of jitter
 // and a few skipped frames: the square's position error over 10 000 frames for speeds that divide the
 // rate evenly and speeds that do not (against the free-running timer's uneven steps), the refresh-rate
-// estimate after 2 s of frames, and the frame clock's cost per frame. Where the platform ties window
-// updates to the display, it also runs the synced response-time test on it for 2 s. Exits with 1 when a goal
-// is missed.
+// estimate after 2 s of frames, and the frame clock's cost per frame. A frame source that stalls and
+// loses the frame it owed shows how soon the ticker goes on without it (beside a 3840x2160 fill timed in
+// the same run), and a window without display timing how many frames its timer gives a second. Where
+// the platform ties window updates to the display, it also runs the synced response-time test on it for
+// 2 s. Exits with 1 when a goal is missed.
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/sync_status_bar.h"
 #include "motion/response_time_motion.h"
@@ -15,14 +17,17 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace vistrel;
 
@@ -104,6 +109,102 @@ double NanosecondsPerFrame(double rate) {
     return double(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count()) / kFrames;
 }
 
+// Runs the event loop for `ms` milliseconds.
+void RunFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The median time of a 3840x2160 fill, in milliseconds.
+double FillMilliseconds() {
+    QImage image(3840, 2160, QImage::Format_RGB32);
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        image.fill(i % 2 ? Qt::white : Qt::black);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::nth_element(times.begin(), times.begin() + 10, times.end());
+    return times[10];
+}
+
+struct CStallResult {
+    double recoverMs = -1;   // from the last frame before the stall to the first the ticker gave without it
+    double longestGapMs = 0; // between two announced frames, over the whole run
+    double backMs = -1;      // from the stall's end to the source's first frame again
+    int framesInStall = 0;   // announced while the source gave none
+};
+
+// A display at `rate` that answers each request a period later, until it stalls for `stallMs` and loses
+// the frame it owed (as a compositor that dropped a frame callback does); then it answers again.
+CStallResult MeasureStall(double rate, int stallMs) {
+    const int period = std::max(1, int(std::lround(1000.0 / rate)));
+    CFrameTicker ticker;
+    QTimer answer;
+    answer.setSingleShot(true);
+    answer.setTimerType(Qt::PreciseTimer);
+    bool stalled = false;
+    QObject::connect(&answer, &QTimer::timeout, [&] { ticker.FrameArrived(); });
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> announced;
+    QObject::connect(&ticker, &CFrameTicker::FramePresented,
+                     [&](qint64) { announced.push_back(clock.nsecsElapsed()); });
+    ticker.StartSource(
+        [&] {
+            if (!stalled)
+                answer.start(period);
+        },
+        true, rate);
+    RunFor(500);
+    stalled = true;
+    answer.stop(); // the frame owed is lost
+    const std::size_t before = announced.size();
+    RunFor(stallMs);
+    stalled = false;
+    const qint64 stallEnd = clock.nsecsElapsed();
+    const std::size_t during = announced.size();
+    RunFor(500);
+    ticker.Stop();
+
+    CStallResult result;
+    for (std::size_t i = 1; i < announced.size(); ++i)
+        result.longestGapMs = std::max(result.longestGapMs, double(announced[i] - announced[i - 1]) / 1e6);
+    if (before > 0 && during > before)
+        result.recoverMs = double(announced[before] - announced[before - 1]) / 1e6;
+    result.framesInStall = int(during - before);
+    // The ticker still asks every period while stalled; the first answer after the stall ends it.
+    for (std::size_t i = during; i < announced.size(); ++i) {
+        if (announced[i] > stallEnd) {
+            result.backMs = double(announced[i] - stallEnd) / 1e6;
+            break;
+        }
+    }
+    return result;
+}
+
+// Frames a second a window without display timing gets from the ticker's timer, over 2 s.
+double TimerFramesPerSecond(double* nominal) {
+    QWindow window;
+    window.resize(64, 64);
+    window.show();
+    CFrameTicker ticker;
+    ticker.SetSource(CFrameTicker::ESource::Timer);
+    int frames = 0;
+    QObject::connect(&ticker, &CFrameTicker::FramePresented, [&](qint64) { ++frames; });
+    ticker.Start(&window);
+    *nominal = 1e9 / ticker.NominalPeriod();
+    RunFor(100); // past the start-up
+    const int first = frames;
+    QElapsedTimer clock;
+    clock.start();
+    RunFor(2000);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return double(frames - first) / seconds;
+}
+
 // Runs the response-time test synced for 2 s on the real display, where window updates follow its frames.
 void MeasureRealDisplay() {
     const QString platform = QGuiApplication::platformName();
@@ -159,6 +260,27 @@ int main(int argc, char* argv[]) {
         std::printf("  frame clock: %.0f ns per frame\n", NanosecondsPerFrame(rate));
         ok = ok && rateError <= kGoalRateError;
     }
+    const double fill = FillMilliseconds();
+    std::printf("3840x2160 fill: %.3f ms\n", fill);
+    constexpr int kStallMs = 500;
+    for (const double rate : {60.0, 144.0}) {
+        const CStallResult stall = MeasureStall(rate, kStallMs);
+        const double period = 1000.0 / rate;
+        // Goal: the motion never freezes; the ticker goes on within a few periods more than it waits.
+        const double goal = (CFrameTicker::kStallPeriods + 2) * period;
+        const bool met = stall.recoverMs >= 0 && stall.longestGapMs <= goal && stall.backMs >= 0 &&
+                         stall.framesInStall >= kStallMs / period / 2;
+        std::printf("stall of %d ms at %.0f Hz: goes on after %.1f ms (%.0f fills), %d frames during the "
+                    "stall, source followed again %.1f ms after it, longest gap %.1f ms (goal %.1f), %s\n",
+                    kStallMs, rate, stall.recoverMs, stall.recoverMs / fill, stall.framesInStall,
+                    stall.backMs, stall.longestGapMs, goal, met ? "never frozen" : "FROZE or too slow");
+        ok = ok && met;
+    }
+    double nominal = 0;
+    const double perSecond = TimerFramesPerSecond(&nominal);
+    std::printf("timer without display timing: %.2f frames a second at a nominal %.2f Hz\n", perSecond,
+                nominal);
+    ok = ok && std::abs(perSecond - nominal) <= 0.01 * nominal;
     MeasureRealDisplay();
     std::printf("%s\n", ok ? "all goals met" : "a goal was missed");
     return ok ? 0 : 1;

@@ -29,11 +29,19 @@ void RenderPatternIn(QImage& surface, const QRect& client, int pattern, CQuillon
 
 QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings,
                           std::vector<CPictureFailure>* failures) {
+    return RenderPatternImage(pattern, size, ReadUserContent(settings), failures);
+}
+
+QImage RenderPatternImage(int pattern, QSize size, const CUserContent& content,
+                          std::vector<CPictureFailure>* failures) {
     QImage surface(size, QImage::Format_RGB32);
     if (surface.isNull())
         return surface;
     surface.fill(Qt::black);
-    RenderPatternInto(surface, pattern, settings, failures);
+    CQuillon quillon;
+    RenderPattern(surface, pattern, quillon, content);
+    if (failures)
+        *failures = quillon.TakePictureFailures();
     return surface;
 }
 

@@ -26,6 +26,9 @@ void RenderPatternIn(QImage& surface, const QRect& client, int pattern, CQuillon
 // it could not draw go to `failures` when given.
 QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings,
                           std::vector<CPictureFailure>* failures = nullptr);
+// The same with `content` given.
+QImage RenderPatternImage(int pattern, QSize size, const CUserContent& content,
+                          std::vector<CPictureFailure>* failures = nullptr);
 // Renders a pattern over what `surface` holds, as a fresh display window's paint would.
 void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* settings,
                        std::vector<CPictureFailure>* failures = nullptr);

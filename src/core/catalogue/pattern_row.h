@@ -5,8 +5,8 @@
 namespace vistrel {
 
 // How a pattern number is shown: a still picture, the marquee that moves (and needs the photosensitivity
-// notice), or a slide interlude between two groups.
-enum class PatternKind { Still, Marquee, Interlude };
+// notice), a slide interlude between two groups, or a motion test whose frame follows the display frames.
+enum class PatternKind { Still, Marquee, Interlude, Motion };
 
 // One pattern number: where the browser lists it, its texts, how it is drawn and its kind. A slide
 // interlude has no category and no texts.

@@ -12,6 +12,7 @@
 #include "patterns/legibility.h"
 #include "patterns/marquee.h"
 #include "patterns/master_pattern.h"
+#include "patterns/motion_tests.h"
 #include "patterns/panel_inspection.h"
 #include "patterns/screen_ratio.h"
 #include "patterns/slide_interlude.h"
@@ -41,6 +42,7 @@ constexpr const char* kLegibility = "Legibility";
 constexpr const char* kResponseTime = "Response Time";
 constexpr const char* kDemonstration = "Demonstration";
 constexpr const char* kPanelInspection = "Panel Inspection";
+constexpr const char* kMotionTest = "Motion Test";
 } // namespace CategoryLabel
 
 // The marquee's number. The display window runs the marquee itself, in a form of its own; the slide show
@@ -198,6 +200,11 @@ inline constexpr CPatternRow kPatternTable[] = {
     {135, CategoryLabel::kPanelInspection, "Inversion Line Pairs", "Alternate one-pixel lines: flicker shows the panel's row inversion.", RenderInversion, Variant(int(InversionWalk::Lines))},
     {136, CategoryLabel::kPanelInspection, "Uniformity 3x3", "Nine equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(3, 3)},
     {137, CategoryLabel::kPanelInspection, "Uniformity 5x5", "Twenty-five equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(5, 5)},
+    // Held for the colour-depth patterns, which come in another branch.
+    Interlude(138),
+    Interlude(139),
+    {140, CategoryLabel::kMotionTest, "Frame Skip", "Cells lit one per display frame: a long exposure shows a gap for each dropped frame and a brighter cell for each repeated one. Up and Down: hold or 24-fps cadence.", RenderFrameSkip, {}, PatternKind::Motion},
+    {141, CategoryLabel::kMotionTest, "Motion Lanes", "Four lanes of moving objects over dark, mid-gray and light ground, at v, v/2, v/4 and v every second frame. Up and Down change v.", RenderMotionLanes, {}, PatternKind::Motion},
 };
 // clang-format on
 
@@ -223,6 +230,11 @@ constexpr const CPatternRow* FindPatternRow(int pattern) {
 constexpr bool IsPatternOfKind(int pattern, PatternKind kind) {
     const CPatternRow* row = FindPatternRow(pattern);
     return row && row->kind == kind;
+}
+
+// Whether `pattern` moves: the photosensitivity notice comes before the first of a run.
+constexpr bool IsMovingPattern(int pattern) {
+    return IsPatternOfKind(pattern, PatternKind::Marquee) || IsPatternOfKind(pattern, PatternKind::Motion);
 }
 
 } // namespace vistrel

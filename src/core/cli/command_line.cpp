@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vistrel {
 
@@ -29,6 +30,24 @@ constexpr qint64 kMaxRenderPixels = qint64(kMaxRenderSquare) * kMaxRenderSquare;
 
 bool ParsePatternNumber(const QString& text, int& pattern) {
     return ParseWholeNumber(text, kLastPattern, &pattern);
+}
+
+constexpr int kMaxFrame = 999'999'999;
+constexpr int kMinRate = 20;
+constexpr int kMaxRate = 1000;
+
+// A rate in Hz: digits, with at most three after a decimal point ("60", "59.94").
+bool ParseRate(const QString& text, double& rate) {
+    const qsizetype point = text.indexOf('.');
+    int whole = 0;
+    int fraction = 0;
+    const QStringView digits = point < 0 ? QStringView(text) : QStringView(text).first(point);
+    const QStringView decimals = point < 0 ? QStringView() : QStringView(text).sliced(point + 1);
+    if (!ParseWholeNumber(digits, kMaxRate, &whole) ||
+        (point >= 0 && (decimals.size() > 3 || !ParseWholeNumber(decimals, 999, &fraction))))
+        return false;
+    rate = whole + fraction / std::pow(10.0, double(decimals.size()));
+    return rate >= kMinRate && rate <= kMaxRate;
 }
 
 bool ParseSize(const QString& text, QSize& size) {
@@ -95,6 +114,9 @@ QString UsageText() {
             "                                             render without any window to PNG: one file, or "
             "for\n"
             "                                             `all` the files PATH/NNN.png\n"
+            "  vistrel --render N|all --frame F [--rate HZ] ...\n"
+            "                                             a motion test as it shows display frame F at HZ "
+            "(60)\n"
             "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
             "  vistrel --slideshow [--screen K]           start the slide show\n"
             "  vistrel --response-time                    start the response-time test\n"
@@ -103,14 +125,17 @@ QString UsageText() {
             "  vistrel --help | --version\n"
             "\n"
             "Pattern numbers run from 0 to %1; --size from 1x1 to %2x%2, 1920x1080 when not given, of\n"
-            "at most %3 pixels (%4x%4).\n"
+            "at most %3 pixels (%4x%4); --frame from 0 to %5, --rate from %6 to %7 Hz.\n"
             "--render replaces only regular files, each whole or not at all; a symbolic link is followed to "
             "the\n"
             "regular file it names, which is replaced while the link stays. Any other output is refused.\n")
             .arg(kLastPattern)
             .arg(kMaxSide)
             .arg(kMaxRenderPixels)
-            .arg(kMaxRenderSquare);
+            .arg(kMaxRenderSquare)
+            .arg(kMaxFrame)
+            .arg(kMinRate)
+            .arg(kMaxRate);
     return usage +
            "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
            "\n"
@@ -154,14 +179,16 @@ CCommandLine Parse(const QStringList& arguments) {
     const QCommandLineOption render("render", "", "N|all");
     const QCommandLineOption size("size", "", "WxH");
     const QCommandLineOption output("output", "", "PATH");
+    const QCommandLineOption frame("frame", "", "F");
+    const QCommandLineOption rate("rate", "", "HZ");
     const QCommandLineOption pattern("pattern", "", "N");
     const QCommandLineOption slideshow("slideshow");
     const QCommandLineOption responseTime("response-time");
     const QCommandLineOption screen("screen", "", "K");
     const QCommandLineOption help(QStringList{"help", "h"});
     const QCommandLineOption version("version");
-    parser.addOptions(
-        {list, listScreens, render, size, output, pattern, slideshow, responseTime, screen, help, version});
+    parser.addOptions({list, listScreens, render, size, output, frame, rate, pattern, slideshow, responseTime,
+                       screen, help, version});
 
     if (!parser.parse(QStringList{"vistrel"} + arguments)) {
         command.error = parser.errorText();
@@ -207,8 +234,9 @@ CCommandLine Parse(const QStringList& arguments) {
     const bool rendering = command.mode == CCommandLine::Mode::Render;
     const bool windowed =
         command.mode == CCommandLine::Mode::Pattern || command.mode == CCommandLine::Mode::SlideShow;
-    if ((parser.isSet(size) || parser.isSet(output)) && !rendering) {
-        command.error = "--size and --output go with --render";
+    if ((parser.isSet(size) || parser.isSet(output) || parser.isSet(frame) || parser.isSet(rate)) &&
+        !rendering) {
+        command.error = "--size, --output, --frame and --rate go with --render";
         return command;
     }
     if (parser.isSet(screen) && !windowed) {
@@ -239,6 +267,20 @@ CCommandLine Parse(const QStringList& arguments) {
                                 .arg(command.size.height())
                                 .arg(kMaxRenderPixels)
                                 .arg(kMaxRenderSquare);
+            return command;
+        }
+        if (parser.isSet(frame) && !ParseWholeNumber(parser.value(frame), kMaxFrame, &command.frame)) {
+            command.error = QString("--frame takes a frame number from 0 to %1, not '%2'")
+                                .arg(kMaxFrame)
+                                .arg(parser.value(frame));
+            return command;
+        }
+        if (parser.isSet(rate) && !ParseRate(parser.value(rate), command.rate)) {
+            command.error =
+                QString("--rate takes a refresh rate from %1 to %2 Hz (such as 60 or 59.94), not '%3'")
+                    .arg(kMinRate)
+                    .arg(kMaxRate)
+                    .arg(parser.value(rate));
             return command;
         }
         command.output = parser.value(output);
@@ -314,11 +356,14 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
     // Renders read the user's settings but never write them; empty ones stand for their defaults.
     CSettingsStore settings;
     settings.SetDefaultsWhenEmpty(true);
+    CUserContent content = ReadUserContent(&settings);
+    content.motionFrame = command.frame;
+    content.motionRate = command.rate;
     for (int i = 0; i < paths.size(); ++i) {
         const QString& path = paths.at(i);
         std::vector<CPictureFailure> failures;
         const QImage image =
-            RenderPatternImage(command.renderAll ? i : command.pattern, command.size, &settings, &failures);
+            RenderPatternImage(command.renderAll ? i : command.pattern, command.size, content, &failures);
         // The render goes on without them, but never as a silent black frame.
         for (const CPictureFailure& failure : failures)
             err << "vistrel: " << path << ": " << failure.Message() << '\n';

@@ -16,8 +16,10 @@ struct CCommandLine {
     bool renderAll = false; // --render all
     QSize size{1920, 1080};
     QString output;
-    QString screen; // --screen K: an index or the platform's name; empty for the default screen
-    QString error;  // one line; set when the arguments are bad
+    int frame = 0;    // --frame: the display frame a motion test shows
+    double rate = 60; // --rate: the refresh rate in Hz that frame is counted at
+    QString screen;   // --screen K: an index or the platform's name; empty for the default screen
+    QString error;    // one line; set when the arguments are bad
 };
 
 constexpr int kBadArgumentsStatus = 2;

@@ -30,6 +30,9 @@ public:
         {"H, F1", "show or hide the list of keys"},
         {"P", "hunt for defective pixels: arrows move, M marks, Delete removes, Ctrl+S saves a report"},
         {"Up, Down", "step the gray of a uniformity pattern"},
+        {"Up, Down (motion)",
+         "Frame Skip: hold 1-4 frames or 24-fps cadence; Motion Lanes: speed +/- 4 px/frame"},
+        {"Space", "pause or go on with a motion test"},
     };
     static constexpr int kKeyCount = int(std::size(kKeys));
 

@@ -70,6 +70,7 @@ public:
     CFrameClock& Clock() { return m_clock; }
     const CFrameClock& Clock() const { return m_clock; }
     CFrameTicker& Ticker() { return m_ticker; }
+    const CFrameTicker& Ticker() const { return m_ticker; }
 
 signals:
     // On the UI thread, after AskToShow.

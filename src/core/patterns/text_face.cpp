@@ -5,6 +5,7 @@
 #include "patterns/legibility.h"
 #include "patterns/marquee.h"
 #include "patterns/master_pattern.h"
+#include "patterns/motion_tests.h"
 #include "patterns/panel_inspection.h"
 #include "patterns/screen_ratio.h"
 
@@ -22,7 +23,7 @@ namespace {
 constexpr PatternRenderer kTextRenderers[] = {
     RenderMasterPattern, RenderColorBalance,    RenderBlendedColors,    RenderBlendedColorsVertical,
     RenderScreenRatio,   RenderLegibilityTiles, RenderLegibilityLadder, RenderMarqueeStill,
-    RenderGamma,         RenderInversion,
+    RenderGamma,         RenderInversion,       RenderFrameSkip,        RenderMotionLanes,
 };
 
 std::function<QString()>& Resolver() {

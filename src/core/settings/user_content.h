@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 namespace vistrel {
 
@@ -10,13 +11,19 @@ class CSettingsStore;
 
 // What the user puts into the patterns, as plain values: the legibility and marquee texts, the four
 // pictures ("Image1".."Image4"), the slide (1..10) that a slide interlude shows, and the step of the
-// uniformity fields' gray (an index into their list of levels; the window's Up and Down change it).
+// uniformity fields' gray (an index into their list of levels; the window's Up and Down change it), and
+// what the motion tests show: the display frame, the rate it runs at and their choices (the window
+// counts the frames; its keys change the choices).
 struct CUserContent {
     QString legibilityText;
     QString marqueeText;
     std::array<QString, 4> picturePaths;
     int slide = 1;
     int uniformityStep = 2;
+    std::int64_t motionFrame = 0;
+    double motionRate = 60;
+    int frameSkipChoice = 0; // an index into Frame Skip's choices
+    int laneSpeed = 0;       // Motion Lanes' v in px/frame; 0 for the default at the rate
 };
 
 // The texts and picture paths stored in `settings`, read afresh; null reads as empty. The slide is 1.

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -12,23 +13,28 @@ namespace vistrel {
 
 namespace {
 
-constexpr double kNominalRate = 60;
-
 std::int64_t SteadyNow() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
+// Whole milliseconds, rounded up, that a timer waits for `nanoseconds`; never negative.
+int WaitMilliseconds(double nanoseconds) {
+    return int(std::clamp(std::ceil(nanoseconds / 1e6), 0.0, 1e6));
+}
+
 } // namespace
 
 CFrameTicker::CFrameTicker(QObject* parent) : QObject(parent), m_clock(SteadyNow) {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] { Announce(m_clock()); });
-    m_retry.setSingleShot(true);
-    m_retry.setTimerType(Qt::PreciseTimer);
+    for (QTimer* timer : {&m_timer, &m_retry, &m_watchdog}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_timer, &QTimer::timeout, this, &CFrameTicker::OnTimerTick);
     m_retry.setInterval(1);
     connect(&m_retry, &QTimer::timeout, this, &CFrameTicker::RequestNext);
+    connect(&m_watchdog, &QTimer::timeout, this, &CFrameTicker::OnStall);
 }
 
 CFrameTicker::~CFrameTicker() {
@@ -47,47 +53,87 @@ bool CFrameTicker::Start(QWindow* window) {
         return false;
     m_window = window;
     m_displayTimed = IsDisplayTimedPlatform(QGuiApplication::platformName());
-    m_source = m_preferred != ESource::Automatic ? m_preferred
-               : m_displayTimed                  ? ESource::WindowUpdates
-                                                 : ESource::Timer;
-    m_running = true;
-    if (m_source == ESource::WindowUpdates) {
+    const ESource source = m_preferred != ESource::Automatic ? m_preferred
+                           : m_displayTimed                  ? ESource::WindowUpdates
+                                                             : ESource::Timer;
+    if (source == ESource::WindowUpdates) {
         window->installEventFilter(this);
-        m_requested = true;
-        window->requestUpdate();
-    } else {
-        const QScreen* screen = window->screen();
-        const double rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : kNominalRate;
-        m_timer.start(std::max(1, int(std::lround(1000.0 / rate))));
+        m_request = [window = m_window] {
+            if (window)
+                window->requestUpdate();
+        };
     }
+    const QScreen* screen = window->screen();
+    Begin(source, screen ? screen->refreshRate() : 0.0);
     return true;
+}
+
+void CFrameTicker::StartSource(Request request, bool displayTimed, double rate) {
+    Stop();
+    m_request = std::move(request);
+    m_displayTimed = displayTimed;
+    Begin(ESource::WindowUpdates, rate);
+}
+
+void CFrameTicker::Begin(ESource source, double rate) {
+    m_source = source;
+    m_period = 1e9 / (rate >= 1 ? rate : kNominalRate);
+    m_stalls = 0;
+    m_running = true;
+    if (m_source == ESource::Timer) {
+        m_origin = m_clock();
+        m_slot = 0;
+        ScheduleTimerTick();
+    } else {
+        RequestNext();
+    }
 }
 
 void CFrameTicker::Stop() {
     m_running = false;
     m_requested = false;
     m_announced = false;
+    m_stalled = false;
     m_timer.stop();
     m_retry.stop();
+    m_watchdog.stop();
     if (m_window)
         m_window->removeEventFilter(this);
     m_window = nullptr;
+    m_request = nullptr;
 }
 
 bool CFrameTicker::eventFilter(QObject* watched, QEvent* event) {
     // Only the update we asked for is taken: the window would otherwise repaint all of itself for it.
     if (event->type() == QEvent::UpdateRequest && watched == m_window && m_requested) {
-        m_requested = false;
-        const std::int64_t now = m_clock();
-        // A frame in which the window presented nothing brings no frame callback, and the next update
-        // comes at once: that is no frame of the display. Asked again a moment later, it never spins.
-        if (m_announced && now - m_lastAnnounced < kMinInterval)
-            m_retry.start();
-        else
-            Announce(now);
+        FrameArrived();
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CFrameTicker::FrameArrived() {
+    if (!m_running || !m_requested)
+        return;
+    m_requested = false;
+    m_stalled = false;
+    const std::int64_t now = m_clock();
+    // A frame in which the window presented nothing brings no frame callback, and the next update
+    // comes at once: that is no frame of the display. Asked again a moment later, it never spins.
+    if (m_announced && now - m_lastAnnounced < kMinInterval)
+        m_retry.start();
+    else
+        Announce(now);
+}
+
+void CFrameTicker::OnStall() {
+    if (!m_running || m_source == ESource::Timer)
+        return;
+    if (!m_stalled)
+        ++m_stalls;
+    m_stalled = true;
+    // The frame owed may never come: the motion goes on by the timer, and the source is asked afresh.
+    Announce(m_clock());
 }
 
 void CFrameTicker::Announce(std::int64_t now) {
@@ -96,15 +142,35 @@ void CFrameTicker::Announce(std::int64_t now) {
     m_announced = true;
     m_lastAnnounced = now;
     emit FramePresented(qint64(now));
-    RequestNext();
+    if (m_source != ESource::Timer)
+        RequestNext();
 }
 
 void CFrameTicker::RequestNext() {
     // A receiver may have stopped the ticker, or closed the window.
-    if (m_running && m_source == ESource::WindowUpdates && m_window) {
-        m_requested = true;
-        m_window->requestUpdate();
-    }
+    if (!m_running || m_source == ESource::Timer || !m_request)
+        return;
+    m_requested = true;
+    // Stalled, the timer stands in for the display frame by frame until the source answers.
+    m_watchdog.start(WaitMilliseconds(m_stalled ? m_period : kStallPeriods * m_period));
+    m_request();
+}
+
+void CFrameTicker::ScheduleTimerTick() {
+    const double due = double(m_origin) + double(m_slot + 1) * m_period;
+    m_timer.start(std::min(WaitMilliseconds(due - double(m_clock())), WaitMilliseconds(m_period)));
+}
+
+void CFrameTicker::OnTimerTick() {
+    if (!m_running || m_source != ESource::Timer)
+        return;
+    // The frame whose deadline passed last: a late tick never shifts the ones after it, and after a long
+    // delay (a suspended machine) the missed frames are skipped, not announced in a burst.
+    const auto due = std::int64_t(std::floor(double(m_clock() - m_origin) / m_period));
+    m_slot = std::max(m_slot + 1, due);
+    Announce(m_origin + std::llround(double(m_slot) * m_period));
+    if (m_running && m_source == ESource::Timer)
+        ScheduleTimerTick();
 }
 
 } // namespace vistrel

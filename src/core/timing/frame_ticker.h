@@ -13,15 +13,24 @@ namespace vistrel {
 
 // Announces each frame of a window with its time. Where the platform ties a window's updates to the
 // display's frames (Wayland's frame callbacks, macOS's display link), every frame the display shows
-// brings one announcement; elsewhere a precise timer at the screen's nominal rate stands in for the
-// display, and the frames are not display-timed. Runs on the thread of the window; once Stop returns no
-// announcement comes.
+// brings one announcement; elsewhere a timer at the screen's nominal rate stands in for the display, on
+// absolute deadlines so that 60 Hz gives 60 frames a second, and the frames are not display-timed.
+// A frame source that stops answering (a compositor that stalled and lost the frame it owed) never stops
+// the frames: after kStallPeriods nominal periods without one the ticker announces frames by its own
+// timer, asking the source again each time, until the source answers. Runs on the thread of the window;
+// once Stop returns no announcement comes.
 class CFrameTicker : public QObject {
     Q_OBJECT
 public:
     // A monotonic time in nanoseconds.
     using Clock = std::function<std::int64_t()>;
+    // Asks the frame source for one more frame; it answers through FrameArrived.
+    using Request = std::function<void()>;
     enum class ESource { Automatic, WindowUpdates, Timer };
+    // Nominal periods without a frame before the ticker stops waiting for the source.
+    static constexpr int kStallPeriods = 4;
+    // The rate taken where the screen names none.
+    static constexpr double kNominalRate = 60;
 
     explicit CFrameTicker(QObject* parent = nullptr);
     ~CFrameTicker() override;
@@ -35,10 +44,21 @@ public:
     void SetSource(ESource source) { m_preferred = source; }
     // Starts announcing the frames of `window`; false without a window.
     bool Start(QWindow* window);
+    // Starts announcing the frames of a source of its own at a nominal `rate`: `request` asks for each
+    // frame, FrameArrived delivers it. A test or a benchmark stands in for a display this way.
+    void StartSource(Request request, bool displayTimed, double rate);
     void Stop();
     bool IsRunning() const { return m_running; }
     // Whether the running source follows the display's frames.
     bool IsDisplayTimed() const { return m_running && m_source == ESource::WindowUpdates && m_displayTimed; }
+    // The nominal period of the running source, in nanoseconds.
+    double NominalPeriod() const { return m_period; }
+    // The frame asked for has come.
+    void FrameArrived();
+    // Times the source stalled and the ticker went on without it, since the start.
+    int Stalls() const { return m_stalls; }
+    // Whether the ticker now announces frames by its own timer, waiting for the source to answer again.
+    bool IsStalled() const { return m_stalled; }
 
 signals:
     void FramePresented(qint64 nanoseconds);
@@ -47,22 +67,34 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Begin(ESource source, double rate);
     void Announce(std::int64_t now);
     void RequestNext();
-    // Window updates closer together than this are no display's frames (1 ms: 1000 Hz).
+    void OnStall();
+    void ScheduleTimerTick();
+    void OnTimerTick();
+    // Frames of a source closer together than this are no display's frames (1 ms: 1000 Hz).
     static constexpr std::int64_t kMinInterval = 1'000'000;
 
     Clock m_clock;
     QPointer<QWindow> m_window;
-    QTimer m_timer;
-    QTimer m_retry;
+    Request m_request;
+    QTimer m_timer;    // the stand-in display's next frame
+    QTimer m_retry;    // asks again for a frame that came too soon
+    QTimer m_watchdog; // the source's frame is overdue
     ESource m_preferred = ESource::Automatic;
     ESource m_source = ESource::Timer;
     bool m_running = false;
-    bool m_requested = false; // a window update we asked for is on its way
+    bool m_requested = false; // a frame we asked for is on its way
     bool m_displayTimed = false;
     bool m_announced = false;
+    bool m_stalled = false;
+    int m_stalls = 0;
+    double m_period = 1e9 / kNominalRate;
     std::int64_t m_lastAnnounced = 0;
+    // The timer's deadlines: frame m_slot is due at m_origin + m_slot * m_period.
+    std::int64_t m_origin = 0;
+    std::int64_t m_slot = 0;
 };
 
 } // namespace vistrel

@@ -16,8 +16,8 @@ void LaunchPattern(CDemonstrationDlg* window, int pattern, bool slideShow, QScre
 
 void ShowPatternWindow(CDemonstrationDlg* window, QScreen* screen, CSettingsStore* settings) {
     window->ShowFullScreen(screen);
-    // The slide show never reaches the marquee.
-    if (IsPatternOfKind(window->Pattern(), PatternKind::Marquee) && !window->IsSlideShow())
+    // The slide show never reaches a moving pattern.
+    if (IsMovingPattern(window->Pattern()) && !window->IsSlideShow())
         CPhotosensitivityNotice::ShowOnce(window, settings);
 }
 

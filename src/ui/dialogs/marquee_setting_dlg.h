@@ -14,7 +14,7 @@ class CMarqueeSettingDlg : public CTextSettingDlg {
     Q_OBJECT
 public:
     static constexpr const char* kEntry = CPathEntry::kMarquee;
-    static constexpr const char* kSyncNote = "Moves the text in step with the display's refresh.";
+    static constexpr const char* kSyncNote = "Whole pixels per display frame, nearest 100 px/s.";
 
     explicit CMarqueeSettingDlg(const CSettingsStore* settings, QWidget* parent = nullptr);
     QCheckBox* SyncBox() const { return m_sync; }

@@ -65,18 +65,26 @@ QString CSyncStatusBar::StatusText() const {
 }
 
 QString CSyncStatusBar::FormatStatus(const CFrameClock& clock, int pixelsPerFrame) {
+    return FormatStatus(clock, QStringLiteral("%1 px/frame = %2 px/s")
+                                   .arg(pixelsPerFrame)
+                                   .arg(pixelsPerFrame * clock.RefreshRate(), 0, 'f', 1));
+}
+
+QString CSyncStatusBar::FormatStatus(const CFrameClock& clock, const QString& speed) {
     if (!clock.IsMeasured())
         return clock.IsDisplayTimed() ? QStringLiteral("Measuring the refresh rate...")
                                       : QStringLiteral("Not synced (frames by a timer), measuring...");
     const double rate = clock.RefreshRate();
-    const QString speed =
-        QStringLiteral("%1 px/frame = %2 px/s").arg(pixelsPerFrame).arg(pixelsPerFrame * rate, 0, 'f', 1);
+    if (!clock.IsDisplayTimed()) {
+        // A timer cannot see what the display shows: a count of its own late ticks would claim too much.
+        return QStringLiteral("Not synced (%1 Hz by a timer), %2, dropped frames unknown")
+            .arg(rate, 0, 'f', 2)
+            .arg(speed);
+    }
     const QString dropped = QStringLiteral("%1 dropped").arg(clock.DroppedFrames());
     if (clock.IsSynced())
         return QStringLiteral("Synced at %1 Hz, %2, %3").arg(rate, 0, 'f', 2).arg(speed, dropped);
-    // Frames that do not follow the display: say so, and what they ran at.
-    const QString source = clock.IsDisplayTimed() ? QStringLiteral("unsteady") : QStringLiteral("by a timer");
-    return QStringLiteral("Not synced (%1 Hz %2), %3, %4").arg(rate, 0, 'f', 2).arg(source, speed, dropped);
+    return QStringLiteral("Not synced (%1 Hz unsteady), %2, %3").arg(rate, 0, 'f', 2).arg(speed, dropped);
 }
 
 CSyncStatusBar::ELamp CSyncStatusBar::LampFor(const CFrameClock& clock) {
@@ -107,12 +115,13 @@ void CSyncStatusBar::ShowMessage(const QString& text) {
     SetLamp(ELamp::Off);
 }
 
+QRgb CSyncStatusBar::LampColor(ELamp lamp) {
+    return lamp == ELamp::Green ? kGreen : lamp == ELamp::Red ? kRed : kOff;
+}
+
 void CSyncStatusBar::SetLamp(ELamp lamp) {
     m_lamp = lamp;
-    static_cast<CLamp*>(m_lampWidget)
-        ->SetColor(lamp == ELamp::Green ? kGreen
-                   : lamp == ELamp::Red ? kRed
-                                        : kOff);
+    static_cast<CLamp*>(m_lampWidget)->SetColor(LampColor(lamp));
 }
 
 } // namespace vistrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRgb>
 #include <QWidget>
 
 #include <cstdint>
@@ -34,7 +35,10 @@ public:
     void Clear() { ShowMessage(QString()); }
 
     static QString FormatStatus(const CFrameClock& clock, int pixelsPerFrame);
+    // The same with what moves said by `speed` ("hold 2").
+    static QString FormatStatus(const CFrameClock& clock, const QString& speed);
     static ELamp LampFor(const CFrameClock& clock);
+    static QRgb LampColor(ELamp lamp);
 
 private:
     void SetLamp(ELamp lamp);

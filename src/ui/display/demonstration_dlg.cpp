@@ -1,6 +1,7 @@
 #include "display/demonstration_dlg.h"
 
 #include "catalogue/pattern_catalogue.h"
+#include "dialogs/sync_status_bar.h"
 #include "dialogs/user_prompt.h"
 #include "display/display_overlay.h"
 #include "display/hunt_session.h"
@@ -16,13 +17,14 @@
 #include <QRegion>
 #include <QScreen>
 
+#include <cmath>
 #include <utility>
 
 namespace vistrel {
 
 CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_quillon(std::make_unique<CQuillon>()),
-      m_settings(settings), m_marquee(this, settings, *m_quillon) {
+      m_settings(settings), m_marquee(this, settings, *m_quillon), m_motion(this) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Every pattern paints the whole client area itself; nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -43,6 +45,8 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
     connect(&m_marquee, &CMarqueeRunner::Changed, this, &CDemonstrationDlg::ShowMarqueeRect);
     // One follower of the window's frames at a time: the info panel reads the marquee's clock meanwhile.
     connect(&m_marquee, &CMarqueeRunner::TakingFrames, &m_infoFrames, &CMotionDriver::Stop);
+    connect(&m_motion, &CMotionTestRunner::Changed, this, &CDemonstrationDlg::ShowMotionRect);
+    connect(&m_motion, &CMotionTestRunner::TakingFrames, &m_infoFrames, &CMotionDriver::Stop);
     // The panel is presented within each frame, so the next frame is asked for after this one went out.
     m_infoFrames.SetFrameStep([this](int) { return m_showInfo ? m_infoBox : QRect(); });
     m_infoFrames.SetPresent([this](const QRect& device) {
@@ -56,11 +60,14 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
 CDemonstrationDlg::~CDemonstrationDlg() {
     // No tick may run once the marquee and the window start to go.
     m_marquee.Stop();
+    m_motion.Stop();
     m_infoFrames.Stop();
 }
 
 void CDemonstrationDlg::SetPattern(int pattern) {
     m_pattern = pattern;
+    if (!IsPatternOfKind(pattern, PatternKind::Motion))
+        m_motion.Stop();
     // The title is never shown on the frameless window; it tells task lists and tools what is on screen.
     setWindowTitle(QString("Vistrel: pattern %1").arg(pattern));
     update();
@@ -164,6 +171,8 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
             QPainter painter(&m_surface);
             m_marquee.Paint(painter, m_surface.rect());
         }
+    } else if (IsPatternOfKind(m_pattern, PatternKind::Motion)) {
+        m_motion.Paint(m_surface, m_pattern, *m_quillon);
     } else {
         // Read on every paint, so a picture or text changed in the settings shows at once.
         CUserContent content = ReadUserContent(m_settings);
@@ -211,10 +220,25 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
 void CDemonstrationDlg::DrawOverlays(QPainter& window) {
     const QRect area = m_surface.rect();
     const double scale = devicePixelRatioF();
-    if (m_showInfo)
-        m_infoBox = CDisplayOverlay::DrawInfo(
-            window, area, CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock(), m_monitorLines),
-            scale);
+    if (m_showInfo) {
+        QStringList lines = CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock(), m_monitorLines);
+        const QString status = MotionStatus();
+        if (!status.isEmpty())
+            lines.insert(1, status);
+        m_infoBox = CDisplayOverlay::DrawInfo(window, area, lines, scale);
+        // The dropped-frame lamp, just right of the panel's corner.
+        const CFrameClock* clock = MeasuredClock();
+        if (!status.isEmpty() && clock) {
+            const double side = 12 * scale;
+            window.save();
+            window.setRenderHint(QPainter::Antialiasing);
+            window.setPen(Qt::black);
+            window.setBrush(QColor(CSyncStatusBar::LampColor(CSyncStatusBar::LampFor(*clock))));
+            window.drawEllipse(QRectF(m_infoBox.right() + side / 2, m_infoBox.top(), side, side));
+            window.restore();
+            m_infoBox.setRight(m_infoBox.right() + int(std::ceil(2 * side)));
+        }
+    }
     if (m_showHelp)
         CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
     m_hunt->Draw(window, m_surface, scale);
@@ -223,6 +247,34 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
 void CDemonstrationDlg::ShowMarqueeRect(const QRect& device) {
     if (IsPatternOfKind(m_pattern, PatternKind::Marquee) && !m_surface.isNull())
         UpdateSurfaceRect(device);
+}
+
+void CDemonstrationDlg::ShowMotionRect(const QRect& device) {
+    if (IsPatternOfKind(m_pattern, PatternKind::Motion) && !m_surface.isNull())
+        UpdateSurfaceRect(m_showInfo ? device | m_infoBox : device);
+}
+
+QString CDemonstrationDlg::MotionStatus() const {
+    if (IsPatternOfKind(m_pattern, PatternKind::Marquee)) {
+        if (m_marquee.IsFrameDriven())
+            return "Marquee: " + CSyncStatusBar::FormatStatus(m_marquee.Clock(), m_marquee.Step());
+        return m_marquee.IsTimerRunning() ? QStringLiteral("Marquee: not synced, 1 px each 10 ms = 100 px/s")
+                                          : QString();
+    }
+    if (!IsPatternOfKind(m_pattern, PatternKind::Motion))
+        return {};
+    const CFrameClock& clock = m_motion.Clock();
+    if (m_motion.IsPaused())
+        return QStringLiteral("Paused: Space goes on");
+    if (!m_motion.IsFrameDriven())
+        return QStringLiteral("Not synced: the window is not shown");
+    const CPatternRow* row = FindPatternRow(m_pattern);
+    if (row && row->renderer == RenderFrameSkip) {
+        const int hold = FrameSkipHold(m_motion.Content().frameSkipChoice);
+        return CSyncStatusBar::FormatStatus(clock, hold ? QString("hold %1").arg(hold)
+                                                        : QStringLiteral("24-fps cadence"));
+    }
+    return CSyncStatusBar::FormatStatus(clock, m_motion.PixelsPerFrame());
 }
 
 void CDemonstrationDlg::UpdateSurfaceRect(const QRect& device) {
@@ -235,7 +287,7 @@ void CDemonstrationDlg::ToggleInfo() {
     m_infoFrames.Stop();
     ReadMonitorLines();
     // Only frames the display times measure its rate; a timer's frames would just echo the nominal rate.
-    if (m_showInfo && !m_marquee.IsFrameDriven() &&
+    if (m_showInfo && !m_marquee.IsFrameDriven() && !m_motion.IsFrameDriven() &&
         CFrameTicker::IsDisplayTimedPlatform(QGuiApplication::platformName()))
         m_infoFrames.StartFrames(windowHandle());
     update();
@@ -248,6 +300,8 @@ void CDemonstrationDlg::ReadMonitorLines() {
 const CFrameClock* CDemonstrationDlg::MeasuredClock() const {
     if (m_marquee.IsFrameDriven())
         return &m_marquee.Clock();
+    if (m_motion.IsFrameDriven())
+        return &m_motion.Clock();
     return m_infoFrames.IsFrameDriven() ? &m_infoFrames.Clock() : nullptr;
 }
 
@@ -262,6 +316,7 @@ void CDemonstrationDlg::OnCancel() {
     m_hunt->Leave(true);
     m_slideShowTimer.stop();
     m_marquee.Stop();
+    m_motion.Stop();
     m_infoFrames.Stop();
     close();
 }
@@ -298,7 +353,16 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        StepUniformity(event->key() == Qt::Key_Up ? 1 : -1);
+        if (IsPatternOfKind(m_pattern, PatternKind::Motion))
+            m_motion.StepChoice(event->key() == Qt::Key_Up ? 1 : -1);
+        else
+            StepUniformity(event->key() == Qt::Key_Up ? 1 : -1);
+        break;
+    case Qt::Key_Space:
+        if (IsPatternOfKind(m_pattern, PatternKind::Motion)) {
+            m_motion.TogglePause();
+            update();
+        }
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -3,6 +3,7 @@
 #include "catalogue/pattern_dispatch.h"
 #include "display/frame_preparer.h"
 #include "display/marquee_runner.h"
+#include "display/motion_test_runner.h"
 #include "motion/motion_driver.h"
 #include "patterns/panel_inspection.h"
 
@@ -60,6 +61,11 @@ public:
     // The marquee, which moves while its pattern is shown.
     CMarqueeRunner& MarqueeRunner() { return m_marquee; }
     const CMarqueeRunner& MarqueeRunner() const { return m_marquee; }
+    // The motion tests (Frame Skip, Motion Lanes), which move while one of them is shown.
+    CMotionTestRunner& MotionTests() { return m_motion; }
+    // What the info panel says of the moving picture shown (synced or not, its speed, dropped frames),
+    // and the lamp beside it; empty while nothing moves.
+    QString MotionStatus() const;
 
     // While the info panel is shown, the display's frames measure the refresh rate where the platform
     // times them (the marquee's own clock when it runs synced).
@@ -95,6 +101,7 @@ private:
     // window moves to another screen, never on a paint.
     void ReadMonitorLines();
     void ShowMarqueeRect(const QRect& device);
+    void ShowMotionRect(const QRect& device);
     // Asks for a repaint of `device`, a rectangle of the surface in device pixels.
     void UpdateSurfaceRect(const QRect& device);
 
@@ -112,6 +119,7 @@ private:
     QMetaObject::Connection m_screenResized; // follows the size of the screen the window covers
 
     CMarqueeRunner m_marquee;
+    CMotionTestRunner m_motion;
     CMotionDriver m_infoFrames;
     QRect m_infoBox; // where the info panel was last drawn, in device pixels
     QStringList m_monitorLines;

@@ -18,6 +18,11 @@ CMarqueeRunner::CMarqueeRunner(QWidget* window, const CSettingsStore* settings, 
     : m_window(window), m_settings(settings), m_quillon(quillon) {
     m_driver.SetTick([this] { Tick(); });
     m_driver.SetFrameStep([this](int frames) {
+        // The nominal rate may not be the display's: once the rate is measured, the step comes from it.
+        if (!m_stepMeasured && m_driver.Clock().IsMeasured()) {
+            m_step = StepForRate(m_driver.Clock().RefreshRate());
+            m_stepMeasured = true;
+        }
         for (long long i = 0, n = (long long)frames * m_step; i < n; ++i)
             m_marquee.MarqueeTick(m_clientRight.load());
         return m_marquee.PendingRect();
@@ -70,12 +75,16 @@ void CMarqueeRunner::StartTimer() {
         Qt::QueuedConnection);
 }
 
+int CMarqueeRunner::StepForRate(double rate) {
+    return std::max(1, int(std::lround(1000.0 / CMarquee::kPeriodMs / std::max(rate, 1.0))));
+}
+
 void CMarqueeRunner::StartFrames() {
-    // A whole number of pixels per frame, as near the timer's speed as the screen's rate allows; fixed
-    // for the run so the text never changes its pace.
+    // A whole number of pixels per frame, as near the timer's speed as the rate allows: the screen's
+    // nominal rate until the display's own is measured, then fixed for the run.
     const QScreen* screen = m_window->screen();
-    const double rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0;
-    m_step = std::max(1, int(std::lround(1000.0 / CMarquee::kPeriodMs / rate)));
+    m_step = StepForRate(screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0);
+    m_stepMeasured = false;
     emit TakingFrames();
     if (m_driver.StartFrames(m_window->windowHandle()) != CMotionDriver::EStart::Started)
         StartTimer(); // no window to follow: the text still moves

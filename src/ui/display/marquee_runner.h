@@ -46,6 +46,8 @@ public:
     // Synced: the text moves Step() pixels for every display frame.
     bool IsFrameDriven() const { return m_driver.IsFrameDriven(); }
     int Step() const { return m_step; }
+    // The whole pixels per frame that come nearest to the timer's 100 px/s at `rate` Hz.
+    static int StepForRate(double rate);
     CMotionDriver& Driver() { return m_driver; }
     const CFrameClock& Clock() const { return m_driver.Clock(); }
 
@@ -70,6 +72,7 @@ private:
     std::uint32_t m_period = CMarquee::kPeriodMs;
     std::atomic<int> m_clientRight{0};
     int m_step = 1;
+    bool m_stepMeasured = false;
 };
 
 } // namespace vistrel

@@ -32,7 +32,8 @@ TEST(CatalogueTest, CategoriesInTreeOrderWithTheirSizes) {
                         {"Legibility", 161, 3, 122},
                         {"Response Time", 159, 2, -1},
                         {"Demonstration", 177, 1, -1},
-                        {"Panel Inspection", 180, 11, 127}};
+                        {"Panel Inspection", 180, 11, 127},
+                        {"Motion Test", 182, 2, 140}};
     const auto& categories = CPatternCatalogue::Categories();
     ASSERT_EQ(categories.size(), std::size(rows));
     for (size_t i = 0; i < categories.size(); ++i) {
@@ -92,9 +93,10 @@ TEST(CatalogueTest, SpecialEntriesCarryTheirActionsAndTexts) {
 }
 
 TEST(CatalogueTest, CycleGroupsWrapAndOthersHaveNoNext) {
-    const std::pair<int, int> steps[] = {{29, 13},  {5, 0},     {124, 122}, {0, 1},     {13, 14},  {11, 7},
-                                         {35, 33},  {47, 37},   {59, 49},   {67, 63},   {73, 69},  {89, 75},
-                                         {103, 91}, {115, 105}, {120, 117}, {127, 128}, {137, 127}};
+    const std::pair<int, int> steps[] = {{29, 13},   {5, 0},     {124, 122}, {0, 1},     {13, 14},
+                                         {11, 7},    {35, 33},   {47, 37},   {59, 49},   {67, 63},
+                                         {73, 69},   {89, 75},   {103, 91},  {115, 105}, {120, 117},
+                                         {127, 128}, {137, 127}, {140, 141}, {141, 140}};
     for (const auto& [from, to] : steps)
         EXPECT_EQ(CPatternCatalogue::NextInCycle(from), to) << from;
     for (int p :

@@ -115,7 +115,7 @@ TEST(PatternTableTest, NumbersOutsideTheTableHaveNoRow) {
         EXPECT_EQ(FindPatternRow(p), nullptr) << p;
         EXPECT_EQ(FindRenderer(p), nullptr) << p;
     }
-    EXPECT_EQ(kPatternCount, 138);
+    EXPECT_EQ(kPatternCount, 142);
     EXPECT_EQ(FindPatternRow(kMarqueePattern)->renderer, RenderMarqueeStill);
 }
 
@@ -125,10 +125,14 @@ TEST(PatternTableTest, RowsSayTheirKind) {
     for (const CPatternRow& row : kPatternTable) {
         EXPECT_EQ(row.kind == PatternKind::Interlude, row.category == nullptr) << row.number;
         EXPECT_EQ(row.kind == PatternKind::Marquee, row.renderer == RenderMarqueeStill) << row.number;
+        EXPECT_EQ(row.kind == PatternKind::Motion,
+                  row.renderer == RenderFrameSkip || row.renderer == RenderMotionLanes)
+            << row.number;
         EXPECT_TRUE(IsPatternOfKind(row.number, row.kind)) << row.number;
     }
     EXPECT_TRUE(IsPatternOfKind(kMarqueePattern, PatternKind::Marquee));
-    for (PatternKind kind : {PatternKind::Still, PatternKind::Marquee, PatternKind::Interlude})
+    for (PatternKind kind :
+         {PatternKind::Still, PatternKind::Marquee, PatternKind::Interlude, PatternKind::Motion})
         EXPECT_FALSE(IsPatternOfKind(kPatternCount, kind));
 }
 

@@ -1,4 +1,6 @@
+#include "catalogue/pattern_table.h"
 #include "cli/command_line.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,7 @@ TEST(CommandLineTest, ParsesEveryForm) {
 TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
     const QStringList bad[] = {
         {"--bogus"},
-        {"--render", "138", "--output", "x.png"},
+        {"--render", QString::number(kPatternCount), "--output", "x.png"},
         {"--render", "-1", "--output", "x.png"},
         {"--render", "seven", "--output", "x.png"},
         {"--render", "1"},
@@ -80,6 +82,60 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
     EXPECT_EQ(ParseCommandLine({"--render", "1", "--size", "8192x8192", "--output", "x.png"}).size,
               QSize(8192, 8192));
     EXPECT_EQ(ParseCommandLine({"--render", "007", "--output", "x.png"}).pattern, 7);
+}
+
+struct SFrameCase {
+    const char* name;
+    QStringList arguments; // after --render 140 --output x.png
+    int frame;
+    double rate;
+    bool ok;
+};
+
+class CommandLineFrame : public ::testing::TestWithParam<SFrameCase> {};
+
+// A motion test's frame and rate: digits (a rate may have a fraction), within their ranges, with
+// --render only.
+TEST_P(CommandLineFrame, TakesAFrameAndARateWithARender) {
+    const SFrameCase& c = GetParam();
+    const CCommandLine command =
+        ParseCommandLine(QStringList{"--render", "140", "--output", "x.png"} + c.arguments);
+    EXPECT_EQ(command.error.isEmpty(), c.ok) << command.error.toStdString();
+    EXPECT_FALSE(command.error.contains('\n'));
+    if (c.ok) {
+        EXPECT_EQ(command.frame, c.frame);
+        EXPECT_DOUBLE_EQ(command.rate, c.rate);
+    }
+}
+
+const SFrameCase kFrameCases[] = {
+    {"neither", {}, 0, 60, true},
+    {"frame", {"--frame", "17"}, 17, 60, true},
+    {"frame and rate", {"--frame", "5", "--rate", "144"}, 5, 144, true},
+    {"fractional rate", {"--rate", "59.94"}, 0, 59.94, true},
+    {"largest frame", {"--frame", "999999999"}, 999999999, 60, true},
+    {"lowest rate", {"--rate", "20"}, 0, 20, true},
+    {"highest rate", {"--rate", "1000"}, 0, 1000, true},
+    {"negative frame", {"--frame", "-1"}, 0, 0, false},
+    {"frame too large", {"--frame", "1000000000"}, 0, 0, false},
+    {"frame with a space", {"--frame", "1 "}, 0, 0, false},
+    {"frame not a number", {"--frame", "two"}, 0, 0, false},
+    {"rate too low", {"--rate", "19.999"}, 0, 0, false},
+    {"rate too high", {"--rate", "1000.5"}, 0, 0, false},
+    {"rate with four decimals", {"--rate", "59.9401"}, 0, 0, false},
+    {"rate with a bare point", {"--rate", "60."}, 0, 0, false},
+    {"rate with a sign", {"--rate", "+60"}, 0, 0, false},
+    {"rate with a unit", {"--rate", "60Hz"}, 0, 0, false},
+    {"empty rate", {"--rate", ""}, 0, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineFrame, ::testing::ValuesIn(kFrameCases),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+TEST(CommandLineFrameAlone, GoesOnlyWithARender) {
+    EXPECT_FALSE(ParseCommandLine({"--pattern", "140", "--frame", "3"}).error.isEmpty());
+    EXPECT_FALSE(ParseCommandLine({"--rate", "60"}).error.isEmpty());
+    EXPECT_TRUE(ParseCommandLine({"--render", "all", "--frame", "3", "--output", "d"}).error.isEmpty());
 }
 
 } // namespace

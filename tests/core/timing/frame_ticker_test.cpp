@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "timing/frame_clock.h"
 #include "timing/frame_ticker.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +41,107 @@ TEST(FrameTicker, AnnouncesWindowUpdatesWithTheClocksTimeUntilStopped) {
     ASSERT_TRUE(WaitFor([&] { return probeFrames >= 5; }));
     EXPECT_EQ(times.size(), atStop);
     EXPECT_FALSE(ticker.Start(nullptr));
+}
+
+// A display of the test's own at 60 Hz: it answers a request only when the test says so, and its clock
+// moves only when the test moves it.
+class FrameTickerSource : public ::testing::Test {
+protected:
+    static constexpr std::int64_t kPeriod = 16'666'667;
+    void SetUp() override {
+        m_ticker.SetClock([this] { return m_now; });
+        QObject::connect(&m_ticker, &CFrameTicker::FramePresented, [this](qint64 t) {
+            m_times.push_back(t);
+            m_clock.AddPresentation(t);
+        });
+        m_clock.SetDisplayTimed(true);
+        m_ticker.StartSource([this] { ++m_requests; }, true, 60);
+    }
+    // The source answers the frame asked for, a period after the last.
+    void Answer() {
+        m_now += kPeriod;
+        m_ticker.FrameArrived();
+    }
+
+    CFrameTicker m_ticker;
+    CFrameClock m_clock;
+    std::int64_t m_now = 1'000'000'000;
+    int m_requests = 0;
+    std::vector<qint64> m_times;
+};
+
+TEST_F(FrameTickerSource, AsksForEachFrameAfterTheLastCame) {
+    EXPECT_TRUE(m_ticker.IsDisplayTimed());
+    EXPECT_EQ(m_requests, 1);
+    for (int i = 0; i < 20; ++i)
+        Answer();
+    EXPECT_EQ(m_requests, 21);
+    EXPECT_EQ(m_times.size(), 20u);
+    EXPECT_EQ(m_clock.DroppedFrames(), 0);
+    EXPECT_FALSE(m_ticker.IsStalled());
+    // An update at the same moment as the last frame is none of the display's.
+    m_ticker.FrameArrived();
+    EXPECT_EQ(m_times.size(), 20u);
+}
+
+// The source stops answering and loses the frame it owed: the ticker goes on by its timer, counting the
+// frames that passed as dropped, keeps asking, and follows the source again once it answers.
+TEST_F(FrameTickerSource, GoesOnByItselfWhenTheSourceStalls) {
+    for (int i = 0; i < 20; ++i)
+        Answer();
+    const std::int64_t frame = m_clock.FrameNumber();
+    const int requests = m_requests;
+    m_now += 5 * kPeriod;
+    ASSERT_TRUE(WaitFor([&] { return m_clock.FrameNumber() > frame; }));
+    EXPECT_TRUE(m_ticker.IsStalled());
+    EXPECT_EQ(m_ticker.Stalls(), 1);
+    EXPECT_EQ(m_clock.FrameNumber(), frame + 5);
+    EXPECT_EQ(m_clock.DroppedFrames(), 4);
+    EXPECT_GT(m_requests, requests);
+
+    // Stalled, the timer stands in for every frame.
+    m_now += kPeriod;
+    ASSERT_TRUE(WaitFor([&] { return m_clock.FrameNumber() > frame + 5; }));
+    EXPECT_EQ(m_clock.FrameNumber(), frame + 6);
+    EXPECT_EQ(m_clock.DroppedFrames(), 4);
+
+    Answer();
+    EXPECT_FALSE(m_ticker.IsStalled());
+    EXPECT_EQ(m_times.back(), m_now);
+    EXPECT_EQ(m_clock.FrameNumber(), frame + 7);
+    EXPECT_EQ(m_ticker.Stalls(), 1);
+
+    m_ticker.Stop();
+    const std::size_t atStop = m_times.size();
+    m_ticker.FrameArrived();
+    int probeFrames = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++probeFrames; });
+    probe.start(20);
+    ASSERT_TRUE(WaitFor([&] { return probeFrames >= 8; })); // past several stall periods
+    EXPECT_EQ(m_times.size(), atStop);
+}
+
+// Without display timing the timer keeps absolute deadlines at the nominal rate: every announced time is
+// a whole number of periods after the start, whatever the event loop's delays.
+TEST(FrameTickerTimer, AnnouncesFramesOnTheNominalRatesDeadlines) {
+    QWindow window;
+    window.resize(64, 64);
+    window.show();
+    CFrameTicker ticker;
+    std::vector<qint64> times;
+    QObject::connect(&ticker, &CFrameTicker::FramePresented, [&](qint64 t) { times.push_back(t); });
+    ticker.SetSource(CFrameTicker::ESource::Timer);
+    ASSERT_TRUE(ticker.Start(&window));
+    EXPECT_FALSE(ticker.IsDisplayTimed());
+    const double period = ticker.NominalPeriod();
+    EXPECT_GE(period, 1e6);
+    ASSERT_TRUE(WaitFor([&] { return times.size() >= 6; }));
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        const double periods = double(times[i] - times[0]) / period;
+        EXPECT_GE(periods, double(i) - 0.01);
+        EXPECT_NEAR(periods, std::round(periods), 1e-6) << i;
+    }
 }
 
 struct SPlatformCase {

@@ -152,4 +152,24 @@ TEST_F(PhotosensitivityNoticeTest, TheBrowserShowsItOverTheFirstMovingTest) {
     EXPECT_TRUE(browser.DisplayWindow()->findChildren<QMessageBox*>().isEmpty());
 }
 
+// A motion test opened first in a run brings the notice too, and the window behind it moves on.
+TEST_F(PhotosensitivityNoticeTest, TheBrowserShowsItOverAMotionTest) {
+    CPatternBrowserDlg browser(&m_settings.Store());
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    QTreeWidgetItem* item =
+        browser.Tree()->findItems("Motion Test", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(item, nullptr);
+    browser.Tree()->scrollToItem(item);
+    QTest::mouseClick(browser.Tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      browser.Tree()->visualItemRect(item).center());
+    CPatternListBox* list = browser.List();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
+    ASSERT_NE(browser.DisplayWindow(), nullptr);
+    EXPECT_EQ(browser.DisplayWindow()->Pattern(), 140);
+    EXPECT_EQ(browser.DisplayWindow()->findChildren<QMessageBox*>().size(), 1);
+    EXPECT_TRUE(WaitFor([&] { return browser.DisplayWindow()->MotionTests().Shown().motionFrame > 2; }));
+}
+
 } // namespace

@@ -81,15 +81,39 @@ TEST_F(MarqueeSyncTest, PlaceIsAFunctionOfTheFrameNumber) {
         CSimulatedDisplay display(rate, 1.0, 3);
         display.Skip(100);
         const long long cycle = right + width + 1;
+        // The step comes from the nominal rate until the display's is measured, then stays.
+        long long moved = 0;
         for (int i = 0; i < 2000; ++i) {
+            const std::int64_t before = display.Frame();
             window.MarqueeRunner().Driver().OnFramePresented(display.Next());
-            const long long moved = display.Frame() * window.MarqueeRunner().Step();
+            moved += (display.Frame() - (i == 0 ? 0 : before)) * window.MarqueeRunner().Step();
             ASSERT_EQ(window.MarqueeRunner().Marquee().X(), right - int(moved % cycle))
                 << rate << " Hz, frame " << display.Frame();
         }
+        EXPECT_EQ(window.MarqueeRunner().Step(), CMarqueeRunner::StepForRate(rate));
         EXPECT_EQ(window.MarqueeRunner().Clock().DroppedFrames(), 1);
         delete m_window.data();
     }
+}
+
+// The whole pixels per frame nearest to 100 px/s.
+TEST(MarqueeStep, ComesNearestToTheTimersSpeed) {
+    for (const auto& [rate, step] :
+         {std::pair{60.0, 2}, {50.56, 2}, {75.0, 1}, {144.0, 1}, {30.0, 3}, {0.0, 100}})
+        EXPECT_EQ(CMarqueeRunner::StepForRate(rate), step) << rate;
+}
+
+// The info panel says whether the marquee follows the display and at what speed.
+TEST_F(MarqueeSyncTest, TheInfoPanelSaysWhetherItIsSynced) {
+    CDemonstrationDlg& window = Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.MarqueeRunner().Clock().IsMeasured(); }, 5000));
+    const QString synced = window.MotionStatus();
+    EXPECT_TRUE(synced.startsWith("Marquee: Not synced (")) << synced.toStdString();
+    EXPECT_TRUE(synced.contains(QString("%1 px/frame").arg(window.MarqueeRunner().Step())))
+        << synced.toStdString();
+    delete m_window.data();
+    ASSERT_TRUE(CMotionSettings::SetMarqueeSynced(&m_settings.Store(), false));
+    EXPECT_EQ(Open().MotionStatus(), "Marquee: not synced, 1 px each 10 ms = 100 px/s");
 }
 
 TEST_F(MarqueeSyncTest, ClosingLeavesNoFrameAfterIt) {

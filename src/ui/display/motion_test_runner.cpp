@@ -1,0 +1,140 @@
+#include "display/motion_test_runner.h"
+
+#include "catalogue/pattern_table.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vistrel {
+
+namespace {
+
+// A rate as the tests show it, to the hundredth: small changes of the measurement move nothing.
+double ShownRate(double rate) {
+    return std::round(rate * 100) / 100;
+}
+
+} // namespace
+
+CMotionTestRunner::CMotionTestRunner(QWidget* window) : m_window(window) {
+    m_driver.SetFrameStep([this](int frames) { return Step(frames); });
+    m_driver.SetPresent([this](const QRect& device) {
+        emit Changed(device);
+        QCoreApplication::sendPostedEvents(m_window, QEvent::UpdateRequest);
+    });
+}
+
+CMotionTestRunner::~CMotionTestRunner() {
+    m_driver.Stop();
+}
+
+void CMotionTestRunner::Paint(QImage& surface, int pattern, CQuillon& quillon) {
+    const CPatternRow* row = FindPatternRow(pattern);
+    if (!row || surface.isNull())
+        return;
+    if (pattern != m_pattern) {
+        Stop();
+        m_pattern = pattern;
+        m_frame = 0;
+        m_paused = false;
+        m_shownSize = QSize();
+    }
+    if (!m_paused && !m_driver.IsFrameDriven())
+        Start();
+    // Only what changed since the last paint is drawn again: the rest of the surface shows it already.
+    const QRect area = m_shownSize == surface.size() ? m_pending & surface.rect() : surface.rect();
+    const CUserContent content = Content();
+    if (!area.isEmpty()) {
+        QPainter painter(&surface);
+        painter.setClipRect(area);
+        CRenderContext context{painter, surface, surface.rect(), quillon, row->parameter, content};
+        row->renderer(context);
+    }
+    m_shown = content;
+    m_shownSize = surface.size();
+    m_pending = QRect();
+}
+
+void CMotionTestRunner::Start() {
+    emit TakingFrames();
+    if (m_driver.StartFrames(m_window->windowHandle()) != CMotionDriver::EStart::Started)
+        return;
+    // A timer's rate is the nominal one, known at once; a display's is measured first.
+    if (!m_driver.Ticker().IsDisplayTimed())
+        m_rate = ShownRate(1e9 / m_driver.Ticker().NominalPeriod());
+}
+
+void CMotionTestRunner::Stop() {
+    m_driver.Stop();
+}
+
+void CMotionTestRunner::TogglePause() {
+    if (m_pattern < 0)
+        return;
+    m_paused = !m_paused;
+    if (m_paused)
+        Stop();
+    else
+        Start(); // the count goes on from where it stood
+}
+
+void CMotionTestRunner::StepChoice(int delta) {
+    const CPatternRow* row = FindPatternRow(m_pattern);
+    if (!row)
+        return;
+    if (row->renderer == RenderFrameSkip)
+        m_frameSkipChoice = std::clamp(m_frameSkipChoice + delta, 0, kFrameSkipChoices - 1);
+    else if (row->renderer == RenderMotionLanes)
+        m_laneSpeed = StepLaneSpeed(LaneSpeed(Content(), Rate()), delta);
+    // A new choice starts the dropped-frame count afresh.
+    m_driver.Clock().ResetDropped();
+    m_pending = QRect(QPoint(0, 0), m_shownSize);
+    m_window->update();
+}
+
+CUserContent CMotionTestRunner::Content() const {
+    CUserContent content;
+    content.motionFrame = m_frame;
+    content.motionRate = Rate();
+    content.frameSkipChoice = m_frameSkipChoice;
+    content.laneSpeed = m_laneSpeed;
+    return content;
+}
+
+double CMotionTestRunner::Rate() const {
+    if (m_rate > 0)
+        return m_rate;
+    return ShownRate(m_driver.IsFrameDriven() ? 1e9 / m_driver.Ticker().NominalPeriod()
+                                              : CFrameTicker::kNominalRate);
+}
+
+int CMotionTestRunner::PixelsPerFrame() const {
+    return LaneSpeed(Content(), Rate());
+}
+
+QRect CMotionTestRunner::Step(int frames) {
+    m_frame += frames;
+    // Measured once, the rate stays for the run, so the picture never changes its count midway.
+    if (m_rate <= 0 && m_driver.Clock().IsSynced())
+        m_rate = ShownRate(m_driver.Clock().RefreshRate());
+    const QRect change = Change();
+    m_pending |= change;
+    return change;
+}
+
+QRect CMotionTestRunner::Change() const {
+    const CPatternRow* row = FindPatternRow(m_pattern);
+    if (m_shownSize.isEmpty() || !row)
+        return QRect();
+    if (row->renderer == RenderFrameSkip)
+        return FrameSkipChange(m_shownSize, m_shown, Content());
+    return QRect(QPoint(0, 0), m_shownSize);
+}
+
+} // namespace vistrel

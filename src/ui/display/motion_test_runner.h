@@ -1,0 +1,76 @@
+#pragma once
+
+#include "motion/motion_driver.h"
+#include "settings/user_content.h"
+
+#include <QObject>
+#include <QRect>
+
+#include <cstdint>
+
+class QImage;
+class QWidget;
+
+namespace vistrel {
+
+class CQuillon;
+
+// A motion test on the full-screen window. Its frame is a function of the frame number, the rate and
+// its choices; the runner counts the frames (the display's where the platform times them, else the
+// ticker's timer at the nominal rate, dropped ones included) and draws the frame the count stands at.
+// Space pauses it; Up and Down change its choice (Frame Skip's hold, Motion Lanes' speed), which lasts
+// as long as the window.
+class CMotionTestRunner : public QObject {
+    Q_OBJECT
+public:
+    // `window` shows the test and outlives the runner.
+    explicit CMotionTestRunner(QWidget* window);
+    ~CMotionTestRunner() override;
+
+    // Draws pattern `pattern` over `surface` as the count stands. The first paint of a pattern starts it
+    // at frame 0 and starts the frames.
+    void Paint(QImage& surface, int pattern, CQuillon& quillon);
+    // The window leaves the pattern or closes.
+    void Stop();
+    void TogglePause();
+    bool IsPaused() const { return m_paused; }
+    // Up (+1) or Down (-1).
+    void StepChoice(int delta);
+
+    // The frame the next paint draws, its rate and the choices, as a render would take them.
+    CUserContent Content() const;
+    // The same of the frame the surface shows.
+    const CUserContent& Shown() const { return m_shown; }
+    bool IsFrameDriven() const { return m_driver.IsFrameDriven(); }
+    const CFrameClock& Clock() const { return m_driver.Clock(); }
+    CMotionDriver& Driver() { return m_driver; }
+    // Motion Lanes' speed v, for the status line.
+    int PixelsPerFrame() const;
+
+signals:
+    // `device`, a rectangle of the surface, changed; the window shows it before the handler returns.
+    void Changed(const QRect& device);
+    // The display's frames are about to drive the test: the window's other follower of them stops.
+    void TakingFrames();
+
+private:
+    void Start();
+    // Moves the count `frames` on; returns what the next paint changes.
+    QRect Step(int frames);
+    QRect Change() const;
+    double Rate() const;
+
+    QWidget* m_window;
+    CMotionDriver m_driver;
+    int m_pattern = -1;
+    bool m_paused = false;
+    std::int64_t m_frame = 0;
+    double m_rate = 0; // fixed once the clock measured it; until then the nominal rate
+    int m_frameSkipChoice = 0;
+    int m_laneSpeed = 0;
+    CUserContent m_shown; // what the surface shows
+    QSize m_shownSize;
+    QRect m_pending; // to draw afresh at the next paint
+};
+
+} // namespace vistrel
