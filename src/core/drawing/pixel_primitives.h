@@ -29,6 +29,11 @@ struct CPixelSpan {
 };
 CPixelSpan PixelSpan(double a, double b);
 
+// The first pixel of part i of `parts` equal parts of `length`: no gap and no overlap between parts.
+inline int PartEdge(int i, int parts, int length) {
+    return int(qint64(i) * length / parts);
+}
+
 // Rows a band holds. A 4K band of 8 rows stays under the allocator's 128 KB limit for mapping memory
 // afresh, so bands come from the heap instead of costing new zeroed pages on every paint.
 constexpr int kRowBandRows = 8;

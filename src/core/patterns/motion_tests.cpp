@@ -2,6 +2,7 @@
 // photo of many frames shows exactly which frames the display showed, and a render shows any frame.
 #include "patterns/motion_tests.h"
 
+#include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
 
 #include <QPainter>
@@ -13,19 +14,13 @@ namespace vistrel {
 
 namespace {
 
-const QString kFont = QStringLiteral("Arial");
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
+const QString kMotionFont = QStringLiteral("Arial");
 constexpr QRgb kUnlitCell = 0xFF262626;
 constexpr QRgb kUnlitNumber = 0xFF8C8C8C;
 constexpr QRgb kHeaderText = 0xFFFFFFFF;
 // The lanes' grounds: 10 %, 50 % and 90 % gray, each 255 * N / 100 rounded down.
 constexpr QRgb kGrounds[] = {0xFF191919, 0xFF7F7F7F, 0xFFE5E5E5};
 constexpr double kLaneRate = 960; // px/s the default speed comes nearest to
-
-int PartEdge(int i, int parts, int length) {
-    return int(qint64(i) * length / parts);
-}
 
 double TextPoints(int height) {
     return std::clamp(height * 0.5 * 72.0 / 96.0, 4.0, 28.0);
@@ -40,7 +35,7 @@ void DrawText(CQuillon& q, QPainter& dc, const QRect& rect, const QString& text,
               StringAlignment alignment = StringAlignmentNear) {
     if (rect.height() < 6)
         return; // too small to read: a thumbnail shows the picture, not the words
-    q.DrawString(dc, rect.left(), rect.top(), rect.width(), rect.height(), text, kFont,
+    q.DrawString(dc, rect.left(), rect.top(), rect.width(), rect.height(), text, kMotionFont,
                  TextPoints(rect.height()), FontStyleRegular, color, alignment, StringAlignmentCenter,
                  TextRenderingHintSystemDefault);
 }
@@ -64,7 +59,7 @@ QString ShutterText(double seconds) {
 // Clears the client to black and writes `header` along its top.
 void DrawHeader(CRenderContext& context, const QString& header) {
     const QSize size = context.client.size();
-    context.quillon.FillRectangle(context.painter, 0, 0, size.width(), size.height(), kBlack);
+    context.quillon.FillRectangle(context.painter, 0, 0, size.width(), size.height(), kOpaqueBlack);
     DrawText(context.quillon, context.painter, HeaderRect(size).adjusted(size.height() / 60, 0, 0, 0), header,
              kHeaderText);
 }
@@ -170,11 +165,12 @@ void RenderFrameSkip(CRenderContext& context) {
         if (cell.isEmpty())
             continue;
         const bool on = i == lit;
-        q.FillRectangle(dc, cell.left(), cell.top(), cell.width(), cell.height(), on ? kWhite : kUnlitCell);
+        q.FillRectangle(dc, cell.left(), cell.top(), cell.width(), cell.height(),
+                        on ? kOpaqueWhite : kUnlitCell);
         // The number sits in the upper left, so the rest of the cell is plain light or dark.
         const QRect number(cell.left() + cell.width() / 16, cell.top(), cell.width() / 2,
                            cell.height() * 2 / 5);
-        DrawText(q, dc, number, QString::number(i + 1), on ? kBlack : kUnlitNumber);
+        DrawText(q, dc, number, QString::number(i + 1), on ? kOpaqueBlack : kUnlitNumber);
     }
 }
 
@@ -240,11 +236,11 @@ namespace {
 // both a dark and a light ground show its edges, and the bars show how far fine detail smears.
 void DrawLaneObject(CQuillon& q, QPainter& dc, int x, int y, int side) {
     const int unit = std::max(1, side / 24);
-    q.FillRectangle(dc, x, y, side, side, kBlack);
-    q.FillRectangle(dc, x + 2 * unit, y + 2 * unit, side - 4 * unit, side - 4 * unit, kWhite);
+    q.FillRectangle(dc, x, y, side, side, kOpaqueBlack);
+    q.FillRectangle(dc, x + 2 * unit, y + 2 * unit, side - 4 * unit, side - 4 * unit, kOpaqueWhite);
     int bar = x + side / 2 - 5 * unit;
     for (const int width : {1, 2, 4}) {
-        q.FillRectangle(dc, bar, y + 4 * unit, width * unit, side - 8 * unit, kBlack);
+        q.FillRectangle(dc, bar, y + 4 * unit, width * unit, side - 8 * unit, kOpaqueBlack);
         bar += (width + 2) * unit;
     }
 }

@@ -17,11 +17,6 @@ namespace {
 constexpr QRgb kLabelColor = 0xFFFFFFFF;
 const QString kLabelFont = QStringLiteral("Arial");
 
-// The first pixel of part i of `parts` equal parts of `length`: no gap and no overlap between parts.
-int PartEdge(int i, int parts, int length) {
-    return int(qint64(i) * length / parts);
-}
-
 QRect PartRect(int column, int columns, int row, int rows, QSize size) {
     const int left = PartEdge(column, columns, size.width());
     const int top = PartEdge(row, rows, size.height());
