@@ -29,7 +29,7 @@ void RenderPatternIn(QImage& surface, const QRect& client, int pattern, CQuillon
 
 QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings,
                           std::vector<CPictureFailure>* failures) {
-    QImage surface(size, QImage::Format_RGB32);
+    QImage surface(size, PatternHasTenBitLevels(pattern) ? QImage::Format_RGBX64 : QImage::Format_RGB32);
     if (surface.isNull())
         return surface;
     surface.fill(Qt::black);
@@ -43,6 +43,11 @@ void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* setti
     RenderPattern(surface, pattern, quillon, ReadUserContent(settings));
     if (failures)
         *failures = quillon.TakePictureFailures();
+}
+
+bool PatternHasTenBitLevels(int pattern) {
+    const CPatternRow* row = FindPatternRow(pattern);
+    return row && row->renderer == RenderDepthRamps;
 }
 
 bool PatternDrawsText(int pattern) {

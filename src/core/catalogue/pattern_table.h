@@ -4,6 +4,7 @@
 #include "patterns/basic_adjustment.h"
 #include "patterns/blended_colors.h"
 #include "patterns/checker_board_dots.h"
+#include "patterns/color_depth.h"
 #include "patterns/color_balance_patches.h"
 #include "patterns/color_bar_gray_scale.h"
 #include "patterns/concentric_boxes.h"
@@ -41,6 +42,7 @@ constexpr const char* kLegibility = "Legibility";
 constexpr const char* kResponseTime = "Response Time";
 constexpr const char* kDemonstration = "Demonstration";
 constexpr const char* kPanelInspection = "Panel Inspection";
+constexpr const char* kColorDepth = "Color Depth";
 } // namespace CategoryLabel
 
 // The marquee's number. The display window runs the marquee itself, in a form of its own; the slide show
@@ -198,6 +200,8 @@ inline constexpr CPatternRow kPatternTable[] = {
     {135, CategoryLabel::kPanelInspection, "Inversion Line Pairs", "Alternate one-pixel lines: flicker shows the panel's row inversion.", RenderInversion, Variant(int(InversionWalk::Lines))},
     {136, CategoryLabel::kPanelInspection, "Uniformity 3x3", "Nine equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(3, 3)},
     {137, CategoryLabel::kPanelInspection, "Uniformity 5x5", "Twenty-five equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(5, 5)},
+    {138, CategoryLabel::kColorDepth, "10-bit Gray Ramp", "A gray ramp of 1024 steps above the same ramp in 256 steps: where both band alike, the chain to the panel carries 8 bits per colour.", RenderDepthRamps, Variant(0)},
+    {139, CategoryLabel::kColorDepth, "10-bit Color Ramps", "Red, green and blue ramps of 1024 steps, each above the same ramp in 256 steps: where both band alike, the chain to the panel carries 8 bits per colour.", RenderDepthRamps, Variant(1)},
 };
 // clang-format on
 

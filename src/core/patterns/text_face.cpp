@@ -2,6 +2,7 @@
 
 #include "patterns/blended_colors.h"
 #include "patterns/color_balance_patches.h"
+#include "patterns/color_depth.h"
 #include "patterns/legibility.h"
 #include "patterns/marquee.h"
 #include "patterns/master_pattern.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr PatternRenderer kTextRenderers[] = {
     RenderMasterPattern, RenderColorBalance,    RenderBlendedColors,    RenderBlendedColorsVertical,
     RenderScreenRatio,   RenderLegibilityTiles, RenderLegibilityLadder, RenderMarqueeStill,
-    RenderGamma,         RenderInversion,
+    RenderGamma,         RenderInversion,       RenderDepthRamps,
 };
 
 std::function<QString()>& Resolver() {

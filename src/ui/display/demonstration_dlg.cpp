@@ -7,8 +7,10 @@
 #include "display/pointer_hider.h"
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
+#include "patterns/color_depth.h"
 #include "patterns/panel_inspection.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -142,10 +144,21 @@ QSize CDemonstrationDlg::DeviceSize() const {
     return (QSizeF(size()) * devicePixelRatioF()).toSize();
 }
 
+QImage::Format CDemonstrationDlg::SurfaceFormat(int pattern) const {
+    return PatternHasTenBitLevels(pattern) && HoldsTenBitLevels(m_windowFormat) ? QImage::Format_RGB30
+                                                                                : QImage::Format_RGB32;
+}
+
 void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
+    // The window's own surface, which the platform chose for the screen (10 bits at an X depth of 30),
+    // can be read only while painting.
+    const QPaintDevice* store = backingStore() ? backingStore()->paintDevice() : nullptr;
+    if (store && store->devType() == QInternal::Image)
+        m_windowFormat = static_cast<const QImage*>(store)->format();
     const QSize device = DeviceSize();
-    if (m_surface.size() != device) {
-        QImage resized(device, QImage::Format_RGB32);
+    const QImage::Format format = SurfaceFormat(m_pattern);
+    if (m_surface.size() != device || m_surface.format() != format) {
+        QImage resized(device, format);
         if (!resized.isNull()) {
             resized.fill(Qt::black);
             QPainter copy(&resized);
@@ -170,6 +183,8 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
         content.slide = m_slideCounter;
         content.uniformityStep = m_uniformityStep;
         QImage prepared = m_preparer.Take(m_pattern, m_surface.size(), content);
+        if (prepared.format() != format)
+            prepared = QImage();
         std::vector<CPictureFailure> failures;
         if (prepared.isNull()) {
             RenderPattern(m_surface, m_pattern, *m_quillon, content);
@@ -213,7 +228,8 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
     const double scale = devicePixelRatioF();
     if (m_showInfo)
         m_infoBox = CDisplayOverlay::DrawInfo(
-            window, area, CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock(), m_monitorLines),
+            window, area,
+            CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock(), m_monitorLines, m_windowFormat),
             scale);
     if (m_showHelp)
         CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
@@ -272,6 +288,8 @@ void CDemonstrationDlg::PrepareNext() {
         return;
     CUserContent content = ReadUserContent(m_settings);
     content.uniformityStep = m_uniformityStep;
+    if (m_spare.format() != SurfaceFormat(*next))
+        m_spare = QImage(m_surface.size(), SurfaceFormat(*next));
     m_preparer.Prepare(*next, m_surface.size(), content, m_spare);
 }
 

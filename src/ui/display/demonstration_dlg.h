@@ -87,6 +87,9 @@ private:
     void StepUniformity(int delta);
     void PrepareNext();
     QSize DeviceSize() const;
+    // The format of the surface `pattern` is drawn on: 10 bits per colour for a pattern with finer
+    // levels where the window's own surface keeps them, 8 otherwise.
+    QImage::Format SurfaceFormat(int pattern) const;
     // Its screen went away: on to the screen Qt moved it to, or closed when there is none.
     void OnScreenRemoved(QScreen* screen);
     void DrawOverlays(QPainter& window);
@@ -106,6 +109,7 @@ private:
     QTimer m_slideShowTimer;
     QImage m_surface; // kept between paints: pixels a paint leaves untouched keep what was there
     QImage m_spare;   // the surface a prepared frame replaced, to draw the next one into
+    QImage::Format m_windowFormat = QImage::Format_Invalid; // of the window's own surface, read on a paint
     CFramePreparer m_preparer;
     bool m_showInfo = false;
     bool m_showHelp = false;

@@ -32,7 +32,8 @@ TEST(CatalogueTest, CategoriesInTreeOrderWithTheirSizes) {
                         {"Legibility", 161, 3, 122},
                         {"Response Time", 159, 2, -1},
                         {"Demonstration", 177, 1, -1},
-                        {"Panel Inspection", 180, 11, 127}};
+                        {"Panel Inspection", 180, 11, 127},
+                        {"Color Depth", 181, 2, 138}};
     const auto& categories = CPatternCatalogue::Categories();
     ASSERT_EQ(categories.size(), std::size(rows));
     for (size_t i = 0; i < categories.size(); ++i) {

@@ -115,7 +115,7 @@ TEST(PatternTableTest, NumbersOutsideTheTableHaveNoRow) {
         EXPECT_EQ(FindPatternRow(p), nullptr) << p;
         EXPECT_EQ(FindRenderer(p), nullptr) << p;
     }
-    EXPECT_EQ(kPatternCount, 138);
+    EXPECT_EQ(kPatternCount, 140);
     EXPECT_EQ(FindPatternRow(kMarqueePattern)->renderer, RenderMarqueeStill);
 }
 

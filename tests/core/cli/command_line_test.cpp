@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "catalogue/pattern_table.h"
+
 #include <gtest/gtest.h>
 
 using namespace vistrel;
@@ -36,7 +38,7 @@ TEST(CommandLineTest, ParsesEveryForm) {
 TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
     const QStringList bad[] = {
         {"--bogus"},
-        {"--render", "138", "--output", "x.png"},
+        {"--render", QString::number(kPatternCount), "--output", "x.png"},
         {"--render", "-1", "--output", "x.png"},
         {"--render", "seven", "--output", "x.png"},
         {"--render", "1"},
