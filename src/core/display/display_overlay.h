@@ -27,6 +27,7 @@ public:
         {"Enter, left click", "next pattern of the group"},
         {"Esc, right click", "close the pattern"},
         {"S", "move the pattern to the next screen"},
+        {"N", "show on every screen its index, name, maker and model"},
         {"I", "show or hide the pattern and screen info"},
         {"H, F1", "show or hide the list of keys"},
         {"P", "hunt for defective pixels: arrows move, M marks, Delete removes, Ctrl+S saves a report"},

@@ -5,6 +5,7 @@
 #include "display/display_overlay.h"
 #include "display/hunt_session.h"
 #include "display/pointer_hider.h"
+#include "display/screen_identifier.h"
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
 #include "patterns/color_depth.h"
@@ -51,6 +52,7 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
         UpdateSurfaceRect(device);
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     });
+    m_identifier = new CScreenIdentifier(this);
     m_hunt = new CHuntSession(this);
     connect(m_hunt, &CHuntSession::Changed, this, qOverload<>(&QWidget::update));
 }
@@ -275,6 +277,7 @@ void CDemonstrationDlg::OnOK() {
 }
 
 void CDemonstrationDlg::OnCancel() {
+    m_identifier->Hide();
     m_hunt->Leave(true);
     m_slideShowTimer.stop();
     m_marquee.Stop();
@@ -308,9 +311,17 @@ void CDemonstrationDlg::SlideShowStep() {
 }
 
 void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
+    // A key only puts away the screens' labels, so an Esc meant for them leaves the pattern up.
+    if (m_identifier->IsShown()) {
+        m_identifier->Hide();
+        return;
+    }
     if (m_hunt->HandleKey(*event, m_pattern))
         return;
     switch (event->key()) {
+    case Qt::Key_N:
+        m_identifier->Show();
+        break;
     case Qt::Key_P:
         m_hunt->Toggle(screen(), m_surface.size());
         break;

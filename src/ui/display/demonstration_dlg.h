@@ -18,6 +18,7 @@ namespace vistrel {
 
 class CQuillon;
 class CHuntSession;
+class CScreenIdentifier;
 class CSettingsStore;
 
 // The borderless full-screen window that shows one pattern number at a time, or runs the slide show.
@@ -52,6 +53,8 @@ public:
     // this one; done after every paint of a pattern in a group.
     CFramePreparer& Preparer() { return m_preparer; }
     bool IsInfoShown() const { return m_showInfo; }
+    // Shows on every screen which one it is (key N); any key hides it again.
+    CScreenIdentifier& Identifier() { return *m_identifier; }
     bool IsHelpShown() const { return m_showHelp; }
 
     void OnOK();     // step to the next pattern of the group
@@ -121,6 +124,7 @@ private:
     QStringList m_monitorLines;
     QSet<QString> m_reportedPictures;
     CHuntSession* m_hunt; // the pixel hunt over the patterns, a child of the window
+    CScreenIdentifier* m_identifier; // a child of the window
     int m_uniformityStep = kDefaultUniformityStep;
 };
 
