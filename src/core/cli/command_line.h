@@ -16,8 +16,9 @@ struct CCommandLine {
     bool renderAll = false; // --render all
     QSize size{1920, 1080};
     QString output;
-    QString screen; // --screen K: an index or the platform's name; empty for the default screen
-    QString error;  // one line; set when the arguments are bad
+    QString screen;          // --screen K: an index or the platform's name; empty for the default screen
+    bool allScreens = false; // --all-screens: the pattern or slide show on every screen at once
+    QString error;           // one line; set when the arguments are bad
 };
 
 constexpr int kBadArgumentsStatus = 2;

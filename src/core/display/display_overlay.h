@@ -28,6 +28,7 @@ public:
         {"Esc, right click", "close the pattern"},
         {"S", "move the pattern to the next screen"},
         {"N", "show on every screen its index, name, maker and model"},
+        {"A", "show the pattern on every screen at once; steps and Esc act on all"},
         {"I", "show or hide the pattern and screen info"},
         {"H, F1", "show or hide the list of keys"},
         {"P", "hunt for defective pixels: arrows move, M marks, Delete removes, Ctrl+S saves a report"},

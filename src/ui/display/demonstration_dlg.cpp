@@ -2,6 +2,7 @@
 
 #include "catalogue/pattern_catalogue.h"
 #include "dialogs/user_prompt.h"
+#include "display/all_screens.h"
 #include "display/display_overlay.h"
 #include "display/hunt_session.h"
 #include "display/pointer_hider.h"
@@ -68,6 +69,15 @@ void CDemonstrationDlg::SetPattern(int pattern) {
     // The title is never shown on the frameless window; it tells task lists and tools what is on screen.
     setWindowTitle(QString("Vistrel: pattern %1").arg(pattern));
     update();
+    emit PatternChanged(pattern);
+}
+
+void CDemonstrationDlg::SetLeadsSlideShow(bool leads) {
+    m_leadsSlideShow = leads;
+    if (!leads)
+        m_slideShowTimer.stop();
+    else if (m_slideShow && isVisible() && !m_slideShowTimer.isActive())
+        m_slideShowTimer.start();
 }
 
 void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
@@ -107,13 +117,17 @@ void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
 }
 
 void CDemonstrationDlg::MoveToNextScreen() {
+    // Every screen has its window already.
+    if (IsOnAllScreens())
+        return;
     QScreen* next = CScreenList::NextScreen(screen());
     if (next && next != screen())
         ShowFullScreen(next);
 }
 
 void CDemonstrationDlg::OnScreenRemoved(QScreen* removed) {
-    if (removed != screen())
+    // Showing on every screen, the window goes with its screen (CAllScreens closes it).
+    if (removed != screen() || IsOnAllScreens())
         return;
     // Qt moves the window to a remaining screen once every handler has seen the removal.
     QMetaObject::invokeMethod(
@@ -129,7 +143,7 @@ void CDemonstrationDlg::OnScreenRemoved(QScreen* removed) {
 
 void CDemonstrationDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_slideShow && !m_slideShowTimer.isActive())
+    if (m_slideShow && m_leadsSlideShow && !m_slideShowTimer.isActive())
         m_slideShowTimer.start();
 }
 
@@ -321,6 +335,9 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_N:
         m_identifier->Show();
+        break;
+    case Qt::Key_A:
+        CAllScreens::Spread(this, m_settings);
         break;
     case Qt::Key_P:
         m_hunt->Toggle(screen(), m_surface.size());

@@ -7,6 +7,7 @@
 #include "patterns/panel_inspection.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -40,6 +41,13 @@ public:
     void SetSlideShowInterval(int milliseconds) { m_slideShowTimer.setInterval(milliseconds); }
     int SlideShowInterval() const { return m_slideShowTimer.interval(); }
     void SetPattern(int pattern);
+    // One of the windows that show a pattern on every screen at once (key A, --all-screens): `group`
+    // moves, steps and closes them together, so this one no longer moves to another screen by itself.
+    void JoinAllScreens(QObject* group) { m_allScreens = group; }
+    bool IsOnAllScreens() const { return m_allScreens != nullptr; }
+    // Whether this window's timer steps the slide show (true unless another window's does).
+    void SetLeadsSlideShow(bool leads);
+    bool LeadsSlideShow() const { return m_leadsSlideShow; }
     int Pattern() const { return m_pattern; }
     int SlideCounter() const { return m_slideCounter; }
     // Shows the window frameless over the whole of `screen`: when null, the screen its parent stands on,
@@ -71,6 +79,8 @@ public:
     const CFrameClock* MeasuredClock() const;
 
 signals:
+    // The window shows another pattern (a step, the slide show, SetPattern).
+    void PatternChanged(int pattern);
     // A paint met pictures it could not draw, not reported before by this window: one line each.
     void PicturesNotDrawn(const QString& lines);
 
@@ -108,6 +118,8 @@ private:
     int m_pattern = 0;
     int m_slideCounter = 1;
     bool m_slideShow = false;
+    bool m_leadsSlideShow = true;
+    QPointer<QObject> m_allScreens;
     const CSettingsStore* m_settings;
     QTimer m_slideShowTimer;
     QImage m_surface; // kept between paints: pixels a paint leaves untouched keep what was there
@@ -123,7 +135,7 @@ private:
     QRect m_infoBox; // where the info panel was last drawn, in device pixels
     QStringList m_monitorLines;
     QSet<QString> m_reportedPictures;
-    CHuntSession* m_hunt; // the pixel hunt over the patterns, a child of the window
+    CHuntSession* m_hunt;            // the pixel hunt over the patterns, a child of the window
     CScreenIdentifier* m_identifier; // a child of the window
     int m_uniformityStep = kDefaultUniformityStep;
 };
