@@ -37,6 +37,11 @@ public:
     static QJsonObject Screen(const char* name, int x, int w, int h, double dpr) {
         return {{"name", name}, {"x", x}, {"y", 0}, {"width", w}, {"height", h}, {"dpr", dpr}};
     }
+    // DP-1 (800x600 at scale 1) with HDMI-2 to its right (640x360 logical at scale 1.5: 960x540 device
+    // pixels).
+    static QJsonArray TwoScreens() {
+        return {Screen("DP-1", 0, 800, 600, 1), Screen("HDMI-2", 800, 640, 360, 1.5)};
+    }
     void Set(const QJsonArray& screens) {
         QJsonObject config = m_original;
         config["screens"] = screens;

@@ -16,13 +16,6 @@ using namespace vistrel;
 
 namespace {
 
-int PatternTitled(const char* title) {
-    for (const CPatternRow& row : kPatternTable)
-        if (row.title && QLatin1String(row.title) == QLatin1String(title))
-            return row.number;
-    return -1;
-}
-
 // One row of a ramp as 16-bit values of the lit channel, with what the other channels hold.
 struct CRampRow {
     std::vector<quint16> values;

@@ -23,8 +23,7 @@ protected:
     void SetUp() override {
         if (!m_screens.IsAvailable())
             GTEST_SKIP() << "needs the offscreen platform";
-        m_screens.Set({COffscreenScreens::Screen("DP-1", 0, 800, 600, 1),
-                       COffscreenScreens::Screen("HDMI-2", 800, 640, 360, 1.5)});
+        m_screens.Set(COffscreenScreens::TwoScreens());
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
     }
     void TearDown() override {
