@@ -2,6 +2,7 @@
 #include "catalogue/pattern_catalogue.h"
 #include "cli/command_line.h"
 #include "dialogs/response_time_dlg.h"
+#include "display/all_screens.h"
 #include "display/demonstration_dlg.h"
 #include "display/screen_list.h"
 #include "display_check.h"
@@ -105,5 +106,7 @@ int main(int argc, char* argv[]) {
             QTextStream(stderr) << "vistrel: " << line << '\n';
     });
     LaunchPattern(window, command.pattern, command.mode == CCommandLine::Mode::SlideShow, screen, &settings);
+    if (command.allScreens)
+        CAllScreens::Spread(window, &settings);
     return app.exec();
 }

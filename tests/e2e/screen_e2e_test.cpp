@@ -173,6 +173,75 @@ TEST(SeparateXScreensEndToEnd, SMovesThePatternToTheOtherScreenAndBack) {
     }
 }
 
+// Two RandR monitors on one X screen, as two monitors on one graphics card are: --all-screens shows the
+// pattern on each at its own size, Enter in either steps both, and Esc ends the program.
+TEST(AllScreensEndToEnd, TwoMonitorsOfOneXScreenEachShowThePatternAtItsSize) {
+    if (QStandardPaths::findExecutable("xrandr").isEmpty())
+        GTEST_SKIP() << "xrandr is not installed";
+    CXvfbSession x(QSize(1024, 300));
+    if (!x.Missing().isEmpty())
+        GTEST_SKIP() << x.Missing().toStdString();
+    // The first monitor takes the screen's output, so no monitor of the whole screen stays beside them.
+    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "M1", "640/170x300/80+0+0", "screen"}));
+    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "M2", "384/100x300/80+640+0", "none"}));
+    const QRect monitors[] = {QRect(0, 0, 640, 300), QRect(640, 0, 384, 300)};
+    const auto bothShow = [&](int pattern) {
+        const QImage expected[] = {RenderPatternImage(pattern, monitors[0].size(), nullptr),
+                                   RenderPatternImage(pattern, monitors[1].size(), nullptr)};
+        qint64 different[2] = {-1, -1};
+        PollUntil(
+            [&] {
+                const QImage shot = x.Screenshot();
+                for (int i = 0; i < 2; ++i)
+                    different[i] = DifferentPixels(shot.copy(monitors[i]), expected[i]);
+                return different[0] == 0 && different[1] == 0;
+            },
+            kTimeout);
+        EXPECT_EQ(different[0], 0) << "pattern " << pattern << " on M1";
+        EXPECT_EQ(different[1], 0) << "pattern " << pattern << " on M2";
+    };
+    // Concentric boxes: every size draws them differently.
+    CVistrelRun vistrel(x.Environment(), {"--pattern", "75", "--all-screens"});
+    bothShow(75);
+    ASSERT_TRUE(x.Key("Return"));
+    bothShow(76);
+    ASSERT_TRUE(x.Key("Escape"));
+    ASSERT_TRUE(vistrel.Process().waitForFinished(kTimeout));
+    EXPECT_EQ(vistrel.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vistrel.Process().exitCode(), 0);
+}
+
+// Key N on two RandR monitors: a label window stands in the middle of each, over the pattern, and the
+// next key takes them away and leaves the pattern's pixels as its render has them.
+TEST(IdentifyEndToEnd, EachMonitorGetsItsLabelAndAKeyLeavesThePatternAsItWas) {
+    if (QStandardPaths::findExecutable("xrandr").isEmpty())
+        GTEST_SKIP() << "xrandr is not installed";
+    CXvfbSession x(QSize(1024, 300));
+    if (!x.Missing().isEmpty())
+        GTEST_SKIP() << x.Missing().toStdString();
+    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "M1", "640/170x300/80+0+0", "screen"}));
+    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "M2", "384/100x300/80+640+0", "none"}));
+    const QRect monitors[] = {QRect(0, 0, 640, 300), QRect(640, 0, 384, 300)};
+    const QImage expected = RenderPatternImage(75, monitors[0].size(), nullptr);
+    CVistrelRun vistrel(x.Environment(), {"--pattern", "75", "--screen", "M1"});
+    const auto m1 = [&] { return x.Screenshot().copy(monitors[0]); };
+    ASSERT_EQ(DifferentPixels(WaitForShot(m1, expected), expected), 0);
+    ASSERT_TRUE(x.Key("n"));
+    for (int i = 0; i < 2; ++i) {
+        const QString title = QString("Vistrel: screen %1").arg(i);
+        ASSERT_TRUE(x.WaitForWindowTitle(title)) << title.toStdString();
+        const QRect label = x.Geometry(x.FindWindow("^" + title + "$"));
+        EXPECT_TRUE(monitors[i].contains(label)) << i;
+        EXPECT_LE((label.center() - monitors[i].center()).manhattanLength(), 2) << i;
+    }
+    EXPECT_GT(DifferentPixels(m1(), expected), 0);
+    ASSERT_TRUE(x.Key("Escape"));
+    EXPECT_EQ(DifferentPixels(WaitForShot(m1, expected), expected), 0);
+    EXPECT_TRUE(vistrel.IsRunning());
+    ASSERT_TRUE(x.Key("Escape"));
+    EXPECT_TRUE(vistrel.Process().waitForFinished(kTimeout));
+}
+
 // Two screens from a configuration of Qt's offscreen platform.
 class ScreenChoiceTest : public ::testing::Test {
 protected:

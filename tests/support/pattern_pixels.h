@@ -20,6 +20,14 @@ inline QImage RenderOn(int pattern, int w, int h, QRgb background, std::optional
     return surface;
 }
 
+// The pattern of `title`, found in the table as the browser finds it; -1 when there is none.
+inline int PatternTitled(const char* title) {
+    for (const CPatternRow& row : kPatternTable)
+        if (row.title && QLatin1String(row.title) == QLatin1String(title))
+            return row.number;
+    return -1;
+}
+
 // The distinct colours of a rectangle, as 0xRRGGBB.
 inline std::set<unsigned> Colours(const QImage& image, const QRect& rect) {
     std::set<unsigned> colors;

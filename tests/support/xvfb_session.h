@@ -43,9 +43,11 @@ class CXvfbSession {
 public:
     static constexpr int kTimeoutMs = 30000;
 
-    explicit CXvfbSession(QSize screen = QSize(800, 600)) : CXvfbSession(QList<QSize>{screen}) {}
-    // One X screen of each size, side by side as separate screens (no Xinerama): each its own root window.
-    explicit CXvfbSession(const QList<QSize>& screens) {
+    explicit CXvfbSession(QSize screen = QSize(800, 600), int depth = 24)
+        : CXvfbSession(QList<QSize>{screen}, depth) {}
+    // One X screen of each size, side by side as separate screens (no Xinerama): each its own root window,
+    // `depth` bits a pixel (30: 10 bits per colour).
+    explicit CXvfbSession(const QList<QSize>& screens, int depth = 24) {
         for (const char* tool : {"Xvfb", "xdotool", "import"}) {
             if (QStandardPaths::findExecutable(tool).isEmpty()) {
                 m_missing = QString("%1 is not installed").arg(tool);
@@ -55,7 +57,7 @@ public:
         QStringList arguments{"-displayfd", "1"};
         for (int i = 0; i < screens.size(); ++i)
             arguments << "-screen" << QString::number(i)
-                      << QString("%1x%2x24").arg(screens[i].width()).arg(screens[i].height());
+                      << QString("%1x%2x%3").arg(screens[i].width()).arg(screens[i].height()).arg(depth);
         // Without -noreset the server resets whenever its last client leaves (each xdotool or import), and
         // a program that connects during the reset is refused.
         m_server.start("Xvfb", arguments << "-nolisten"

@@ -40,6 +40,7 @@ const CCategoryLook kCategoryLooks[] = {
     {CategoryLabel::kResponseTime, CBuiltInPictures::kResponseTimeStripBitmap, kCell},
     {CategoryLabel::kDemonstration, CBuiltInPictures::kMakerBitmap, QSize(63, 100)},
     {CategoryLabel::kPanelInspection, CBuiltInPictures::kPanelInspectionStripBitmap, kCell},
+    {CategoryLabel::kColorDepth, CBuiltInPictures::kColorDepthStripBitmap, kCell},
     {CategoryLabel::kMotionTest, CBuiltInPictures::kMotionTestStripBitmap, kCell},
 };
 

@@ -34,7 +34,7 @@ QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* setting
 
 QImage RenderPatternImage(int pattern, QSize size, const CUserContent& content,
                           std::vector<CPictureFailure>* failures) {
-    QImage surface(size, QImage::Format_RGB32);
+    QImage surface(size, PatternHasTenBitLevels(pattern) ? QImage::Format_RGBX64 : QImage::Format_RGB32);
     if (surface.isNull())
         return surface;
     surface.fill(Qt::black);
@@ -51,6 +51,11 @@ void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* setti
     RenderPattern(surface, pattern, quillon, ReadUserContent(settings));
     if (failures)
         *failures = quillon.TakePictureFailures();
+}
+
+bool PatternHasTenBitLevels(int pattern) {
+    const CPatternRow* row = FindPatternRow(pattern);
+    return row && row->renderer == RenderDepthRamps;
 }
 
 bool PatternDrawsText(int pattern) {

@@ -23,7 +23,8 @@ void RenderPattern(QImage& surface, int pattern, CQuillon& quillon, const CUserC
 void RenderPatternIn(QImage& surface, const QRect& client, int pattern, CQuillon& quillon,
                      const CUserContent& content);
 // Renders a pattern into a fresh black image of `size`, with the content `settings` holds; the pictures
-// it could not draw go to `failures` when given.
+// it could not draw go to `failures` when given. The image has 8 bits per colour (RGB32), 16 for a
+// pattern with 10-bit levels (RGBX64).
 QImage RenderPatternImage(int pattern, QSize size, const CSettingsStore* settings,
                           std::vector<CPictureFailure>* failures = nullptr);
 // The same with `content` given.
@@ -32,6 +33,9 @@ QImage RenderPatternImage(int pattern, QSize size, const CUserContent& content,
 // Renders a pattern over what `surface` holds, as a fresh display window's paint would.
 void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* settings,
                        std::vector<CPictureFailure>* failures = nullptr);
+// Whether pattern `pattern` draws levels finer than 8 bits per colour, which only a surface of 10 bits
+// or more keeps; false outside the table.
+bool PatternHasTenBitLevels(int pattern);
 // Whether pattern `pattern` draws text in the patterns' face; false outside the table.
 bool PatternDrawsText(int pattern);
 

@@ -6,6 +6,7 @@
 #include "patterns/checker_board_dots.h"
 #include "patterns/color_balance_patches.h"
 #include "patterns/color_bar_gray_scale.h"
+#include "patterns/color_depth.h"
 #include "patterns/concentric_boxes.h"
 #include "patterns/full_screen_colors.h"
 #include "patterns/gray_color_scales.h"
@@ -42,6 +43,7 @@ constexpr const char* kLegibility = "Legibility";
 constexpr const char* kResponseTime = "Response Time";
 constexpr const char* kDemonstration = "Demonstration";
 constexpr const char* kPanelInspection = "Panel Inspection";
+constexpr const char* kColorDepth = "Color Depth";
 constexpr const char* kMotionTest = "Motion Test";
 } // namespace CategoryLabel
 
@@ -200,9 +202,8 @@ inline constexpr CPatternRow kPatternTable[] = {
     {135, CategoryLabel::kPanelInspection, "Inversion Line Pairs", "Alternate one-pixel lines: flicker shows the panel's row inversion.", RenderInversion, Variant(int(InversionWalk::Lines))},
     {136, CategoryLabel::kPanelInspection, "Uniformity 3x3", "Nine equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(3, 3)},
     {137, CategoryLabel::kPanelInspection, "Uniformity 5x5", "Twenty-five equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(5, 5)},
-    // Held for the colour-depth patterns, which come in another branch.
-    Interlude(138),
-    Interlude(139),
+    {138, CategoryLabel::kColorDepth, "10-bit Gray Ramp", "A gray ramp of 1024 steps above the same ramp in 256 steps: where both band alike, the chain to the panel carries 8 bits per colour.", RenderDepthRamps, Variant(0)},
+    {139, CategoryLabel::kColorDepth, "10-bit Color Ramps", "Red, green and blue ramps of 1024 steps, each above the same ramp in 256 steps: where both band alike, the chain to the panel carries 8 bits per colour.", RenderDepthRamps, Variant(1)},
     {140, CategoryLabel::kMotionTest, "Frame Skip", "Cells lit one per display frame: a long exposure shows a gap for each dropped frame and a brighter cell for each repeated one. Up and Down: hold or 24-fps cadence.", RenderFrameSkip, {}, PatternKind::Motion},
     {141, CategoryLabel::kMotionTest, "Motion Lanes", "Four lanes of moving objects over dark, mid-gray and light ground, at v, v/2, v/4 and v every second frame. Up and Down change v.", RenderMotionLanes, {}, PatternKind::Motion},
 };

@@ -119,6 +119,8 @@ QString UsageText() {
             "(60)\n"
             "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
             "  vistrel --slideshow [--screen K]           start the slide show\n"
+            "  vistrel --pattern N|--slideshow --all-screens\n"
+            "                                             the same on every screen at once\n"
             "  vistrel --response-time                    start the response-time test\n"
             "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
             "                                             device resolution, scale factor and refresh rate\n"
@@ -185,10 +187,11 @@ CCommandLine Parse(const QStringList& arguments) {
     const QCommandLineOption slideshow("slideshow");
     const QCommandLineOption responseTime("response-time");
     const QCommandLineOption screen("screen", "", "K");
+    const QCommandLineOption allScreens("all-screens");
     const QCommandLineOption help(QStringList{"help", "h"});
     const QCommandLineOption version("version");
     parser.addOptions({list, listScreens, render, size, output, frame, rate, pattern, slideshow, responseTime,
-                       screen, help, version});
+                       screen, allScreens, help, version});
 
     if (!parser.parse(QStringList{"vistrel"} + arguments)) {
         command.error = parser.errorText();
@@ -243,6 +246,15 @@ CCommandLine Parse(const QStringList& arguments) {
         command.error = "--screen goes with --pattern or --slideshow";
         return command;
     }
+    if (parser.isSet(allScreens) && !windowed) {
+        command.error = "--all-screens goes with --pattern or --slideshow";
+        return command;
+    }
+    if (parser.isSet(allScreens) && parser.isSet(screen)) {
+        command.error = "--all-screens shows on every screen: it takes no --screen";
+        return command;
+    }
+    command.allScreens = parser.isSet(allScreens);
 
     if (rendering) {
         const QString which = parser.value(render);

@@ -16,10 +16,11 @@ struct CCommandLine {
     bool renderAll = false; // --render all
     QSize size{1920, 1080};
     QString output;
-    int frame = 0;    // --frame: the display frame a motion test shows
-    double rate = 60; // --rate: the refresh rate in Hz that frame is counted at
-    QString screen;   // --screen K: an index or the platform's name; empty for the default screen
-    QString error;    // one line; set when the arguments are bad
+    int frame = 0;           // --frame: the display frame a motion test shows
+    double rate = 60;        // --rate: the refresh rate in Hz that frame is counted at
+    QString screen;          // --screen K: an index or the platform's name; empty for the default screen
+    bool allScreens = false; // --all-screens: the pattern or slide show on every screen at once
+    QString error;           // one line; set when the arguments are bad
 };
 
 constexpr int kBadArgumentsStatus = 2;

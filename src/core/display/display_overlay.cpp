@@ -3,10 +3,12 @@
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
 #include "display/screen_list.h"
+#include "patterns/color_depth.h"
 #include "patterns/text_face.h"
 #include "timing/frame_clock.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
@@ -80,8 +82,18 @@ QString CDisplayOverlay::MeasuredRateText(const CFrameClock* clock) {
         .arg(clock->DroppedFrames());
 }
 
+QString CDisplayOverlay::SurfaceDepthText(QImage::Format format, const QString& platform) {
+    if (HoldsTenBitLevels(format))
+        return QStringLiteral("Window surface: 10 bits per colour");
+    // Qt's Wayland windows draw into 8-bit shared memory whatever the output could show.
+    if (platform == QLatin1String("wayland"))
+        return QStringLiteral("Window surface: 8 bits per colour (Qt %1 gives Wayland windows no more)")
+            .arg(QLatin1String(qVersion()));
+    return QStringLiteral("Window surface: 8 bits per colour");
+}
+
 QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured,
-                                       const QStringList& monitor) {
+                                       const QStringList& monitor, QImage::Format surface) {
     QStringList lines{QString("Pattern %1: %2").arg(pattern).arg(PatternTitle(pattern))};
     if (PatternDrawsText(pattern)) {
         if (const QString note = CTextFace::MissingFaceNote(); !note.isEmpty())
@@ -99,6 +111,8 @@ QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const
                      .arg(CScreenList::RefreshText(screen))
                      .arg(screen->depth());
     }
+    if (surface != QImage::Format_Invalid)
+        lines << SurfaceDepthText(surface, QGuiApplication::platformName());
     lines << MeasuredRateText(measured) << monitor;
     return lines;
 }

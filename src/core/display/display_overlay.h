@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,8 @@ public:
         {"Enter, left click", "next pattern of the group"},
         {"Esc, right click", "close the pattern"},
         {"S", "move the pattern to the next screen"},
+        {"N", "show on every screen its index, name, maker and model"},
+        {"A", "show the pattern on every screen at once; steps and Esc act on all"},
         {"I", "show or hide the pattern and screen info"},
         {"H, F1", "show or hide the list of keys"},
         {"P", "hunt for defective pixels: arrows move, M marks, Delete removes, Ctrl+S saves a report"},
@@ -42,8 +45,12 @@ public:
     // name, device resolution, scale, nominal refresh rate, colour depth, and the refresh rate `measured`
     // from the display's frames (null where nothing measures it), then the `monitor` lines
     // (CScreenList::MonitorLines, which reads files: the caller reads them once per showing, not per paint).
+    // With the format of the window's own surface, also how many bits per colour it holds.
     static QStringList InfoLines(int pattern, const QScreen* screen, const CFrameClock* measured,
-                                 const QStringList& monitor);
+                                 const QStringList& monitor, QImage::Format surface = QImage::Format_Invalid);
+    // "Window surface: 8 bits per colour" or "... 10 bits ...", for a window surface of `format` on
+    // platform `platform`, saying so where the platform's windows cannot have more.
+    static QString SurfaceDepthText(QImage::Format format, const QString& platform);
     static QString MeasuredRateText(const CFrameClock* measured);
     static QStringList HelpLines();
 

@@ -141,11 +141,14 @@ std::optional<CEdid> ReadConnectorEdid(const QString& screenName, QString* note,
     return std::nullopt;
 }
 
+QString EdidModel(const CEdid& edid) {
+    return edid.name.isEmpty() ? QStringLiteral("product %1").arg(edid.productCode, 4, 16, QChar('0'))
+                               : edid.name;
+}
+
 void ApplyEdid(const CEdid& edid, CReportScreen* screen) {
     screen->maker = edid.maker;
-    screen->model = edid.name.isEmpty()
-                        ? QStringLiteral("product %1").arg(edid.productCode, 4, 16, QChar('0'))
-                        : edid.name;
+    screen->model = EdidModel(edid);
     if (!edid.serialText.isEmpty())
         screen->serialNumber = edid.serialText;
     else if (edid.serialNumber != 0)

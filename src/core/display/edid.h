@@ -42,6 +42,9 @@ std::optional<CEdid> ReadConnectorEdid(const QString& screenName, QString* note,
 // same connector.
 bool SameConnector(const QString& drmName, const QString& screenName);
 
+// The monitor's model as it names itself: its name, else its product code ("product 1234").
+QString EdidModel(const CEdid& edid);
+
 // Puts what the monitor says of itself into a report's screen: its maker, its name (or product code) as
 // the model, and its serial number where it gives one; the rest stays as the platform said.
 void ApplyEdid(const CEdid& edid, CReportScreen* screen);

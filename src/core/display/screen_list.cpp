@@ -96,6 +96,25 @@ QStringList CScreenList::MonitorLines(const QScreen* screen, const QString& drmR
 #endif
 }
 
+QStringList CScreenList::IdentifyLines(int index, const QScreen* screen, const QString& drmRoot) {
+    QStringList lines{QString::number(index)};
+    if (!screen)
+        return lines;
+    if (!screen->name().isEmpty())
+        lines << screen->name();
+    QString maker = MakerAndModel(screen);
+#ifdef Q_OS_LINUX
+    QString note;
+    if (const std::optional<CEdid> edid = ReadConnectorEdid(screen->name(), &note, drmRoot))
+        maker = edid->maker + ' ' + EdidModel(*edid);
+#else
+    Q_UNUSED(drmRoot);
+#endif
+    if (maker != QLatin1String("-"))
+        lines << maker;
+    return lines;
+}
+
 QScreen* CScreenList::FindScreen(const QString& choice, QString* error) {
     const auto screens = QGuiApplication::screens();
     // A name wins over an index: a platform may call a screen "1". Separate X screens can share a name,

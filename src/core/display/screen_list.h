@@ -35,6 +35,11 @@ public:
     // folders under `drmRoot`), or one line saying why that is not known; nothing off Linux.
     static QStringList MonitorLines(const QScreen* screen,
                                     const QString& drmRoot = QStringLiteral("/sys/class/drm"));
+    // What identifies the screen of index `index` to the user: its index, its name, and its maker and
+    // model as its EDID gives them (read under `drmRoot`), else as the platform does; a line is left out
+    // where nothing is known.
+    static QStringList IdentifyLines(int index, const QScreen* screen,
+                                     const QString& drmRoot = QStringLiteral("/sys/class/drm"));
     // The screen that `choice` names, by index or by the platform's name; null with `error` set to one
     // line naming the screens that exist when none matches or the name is shared.
     static QScreen* FindScreen(const QString& choice, QString* error);

@@ -2,6 +2,7 @@
 
 #include "patterns/blended_colors.h"
 #include "patterns/color_balance_patches.h"
+#include "patterns/color_depth.h"
 #include "patterns/legibility.h"
 #include "patterns/marquee.h"
 #include "patterns/master_pattern.h"
@@ -23,7 +24,8 @@ namespace {
 constexpr PatternRenderer kTextRenderers[] = {
     RenderMasterPattern, RenderColorBalance,    RenderBlendedColors,    RenderBlendedColorsVertical,
     RenderScreenRatio,   RenderLegibilityTiles, RenderLegibilityLadder, RenderMarqueeStill,
-    RenderGamma,         RenderInversion,       RenderFrameSkip,        RenderMotionLanes,
+    RenderGamma,         RenderInversion,       RenderDepthRamps,       RenderFrameSkip,
+    RenderMotionLanes,
 };
 
 std::function<QString()>& Resolver() {

@@ -44,6 +44,7 @@ struct CBuiltInPictures {
     static constexpr int kLegibilityStripBitmap = 161;
     static constexpr int kResponseTimeStripBitmap = 159;
     static constexpr int kPanelInspectionStripBitmap = 180;
+    static constexpr int kColorDepthStripBitmap = 181;
     static constexpr int kMotionTestStripBitmap = 182;
     // The program's icon (folder kIconFolder) and the browser's hand cursor (folder kCursorFolder).
     static constexpr int kIcon = 137;

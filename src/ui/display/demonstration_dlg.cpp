@@ -3,13 +3,17 @@
 #include "catalogue/pattern_catalogue.h"
 #include "dialogs/sync_status_bar.h"
 #include "dialogs/user_prompt.h"
+#include "display/all_screens.h"
 #include "display/display_overlay.h"
 #include "display/hunt_session.h"
 #include "display/pointer_hider.h"
+#include "display/screen_identifier.h"
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
+#include "patterns/color_depth.h"
 #include "patterns/panel_inspection.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -53,6 +57,7 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
         UpdateSurfaceRect(device);
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     });
+    m_identifier = new CScreenIdentifier(this);
     m_hunt = new CHuntSession(this);
     connect(m_hunt, &CHuntSession::Changed, this, qOverload<>(&QWidget::update));
 }
@@ -71,6 +76,15 @@ void CDemonstrationDlg::SetPattern(int pattern) {
     // The title is never shown on the frameless window; it tells task lists and tools what is on screen.
     setWindowTitle(QString("Vistrel: pattern %1").arg(pattern));
     update();
+    emit PatternChanged(pattern);
+}
+
+void CDemonstrationDlg::SetLeadsSlideShow(bool leads) {
+    m_leadsSlideShow = leads;
+    if (!leads)
+        m_slideShowTimer.stop();
+    else if (m_slideShow && isVisible() && !m_slideShowTimer.isActive())
+        m_slideShowTimer.start();
 }
 
 void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
@@ -110,13 +124,17 @@ void CDemonstrationDlg::ShowFullScreen(QScreen* screen) {
 }
 
 void CDemonstrationDlg::MoveToNextScreen() {
+    // Every screen has its window already.
+    if (IsOnAllScreens())
+        return;
     QScreen* next = CScreenList::NextScreen(screen());
     if (next && next != screen())
         ShowFullScreen(next);
 }
 
 void CDemonstrationDlg::OnScreenRemoved(QScreen* removed) {
-    if (removed != screen())
+    // Showing on every screen, the window goes with its screen (CAllScreens closes it).
+    if (removed != screen() || IsOnAllScreens())
         return;
     // Qt moves the window to a remaining screen once every handler has seen the removal.
     QMetaObject::invokeMethod(
@@ -132,7 +150,7 @@ void CDemonstrationDlg::OnScreenRemoved(QScreen* removed) {
 
 void CDemonstrationDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_slideShow && !m_slideShowTimer.isActive())
+    if (m_slideShow && m_leadsSlideShow && !m_slideShowTimer.isActive())
         m_slideShowTimer.start();
 }
 
@@ -149,10 +167,21 @@ QSize CDemonstrationDlg::DeviceSize() const {
     return (QSizeF(size()) * devicePixelRatioF()).toSize();
 }
 
+QImage::Format CDemonstrationDlg::SurfaceFormat(int pattern) const {
+    return PatternHasTenBitLevels(pattern) && HoldsTenBitLevels(m_windowFormat) ? QImage::Format_RGB30
+                                                                                : QImage::Format_RGB32;
+}
+
 void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
+    // The window's own surface, which the platform chose for the screen (10 bits at an X depth of 30),
+    // can be read only while painting.
+    const QPaintDevice* store = backingStore() ? backingStore()->paintDevice() : nullptr;
+    if (store && store->devType() == QInternal::Image)
+        m_windowFormat = static_cast<const QImage*>(store)->format();
     const QSize device = DeviceSize();
-    if (m_surface.size() != device) {
-        QImage resized(device, QImage::Format_RGB32);
+    const QImage::Format format = SurfaceFormat(m_pattern);
+    if (m_surface.size() != device || m_surface.format() != format) {
+        QImage resized(device, format);
         if (!resized.isNull()) {
             resized.fill(Qt::black);
             QPainter copy(&resized);
@@ -179,6 +208,8 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
         content.slide = m_slideCounter;
         content.uniformityStep = m_uniformityStep;
         QImage prepared = m_preparer.Take(m_pattern, m_surface.size(), content);
+        if (prepared.format() != format)
+            prepared = QImage();
         std::vector<CPictureFailure> failures;
         if (prepared.isNull()) {
             RenderPattern(m_surface, m_pattern, *m_quillon, content);
@@ -221,7 +252,8 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
     const QRect area = m_surface.rect();
     const double scale = devicePixelRatioF();
     if (m_showInfo) {
-        QStringList lines = CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock(), m_monitorLines);
+        QStringList lines =
+            CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock(), m_monitorLines, m_windowFormat);
         const QString status = MotionStatus();
         if (!status.isEmpty())
             lines.insert(1, status);
@@ -313,6 +345,7 @@ void CDemonstrationDlg::OnOK() {
 }
 
 void CDemonstrationDlg::OnCancel() {
+    m_identifier->Hide();
     m_hunt->Leave(true);
     m_slideShowTimer.stop();
     m_marquee.Stop();
@@ -327,6 +360,8 @@ void CDemonstrationDlg::PrepareNext() {
         return;
     CUserContent content = ReadUserContent(m_settings);
     content.uniformityStep = m_uniformityStep;
+    if (m_spare.format() != SurfaceFormat(*next))
+        m_spare = QImage(m_surface.size(), SurfaceFormat(*next));
     m_preparer.Prepare(*next, m_surface.size(), content, m_spare);
 }
 
@@ -345,9 +380,20 @@ void CDemonstrationDlg::SlideShowStep() {
 }
 
 void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
+    // A key only puts away the screens' labels, so an Esc meant for them leaves the pattern up.
+    if (m_identifier->IsShown()) {
+        m_identifier->Hide();
+        return;
+    }
     if (m_hunt->HandleKey(*event, m_pattern))
         return;
     switch (event->key()) {
+    case Qt::Key_N:
+        m_identifier->Show();
+        break;
+    case Qt::Key_A:
+        CAllScreens::Spread(this, m_settings);
+        break;
     case Qt::Key_P:
         m_hunt->Toggle(screen(), m_surface.size());
         break;

@@ -8,6 +8,7 @@
 #include "patterns/panel_inspection.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +20,7 @@ namespace vistrel {
 
 class CQuillon;
 class CHuntSession;
+class CScreenIdentifier;
 class CSettingsStore;
 
 // The borderless full-screen window that shows one pattern number at a time, or runs the slide show.
@@ -40,6 +42,13 @@ public:
     void SetSlideShowInterval(int milliseconds) { m_slideShowTimer.setInterval(milliseconds); }
     int SlideShowInterval() const { return m_slideShowTimer.interval(); }
     void SetPattern(int pattern);
+    // One of the windows that show a pattern on every screen at once (key A, --all-screens): `group`
+    // moves, steps and closes them together, so this one no longer moves to another screen by itself.
+    void JoinAllScreens(QObject* group) { m_allScreens = group; }
+    bool IsOnAllScreens() const { return m_allScreens != nullptr; }
+    // Whether this window's timer steps the slide show (true unless another window's does).
+    void SetLeadsSlideShow(bool leads);
+    bool LeadsSlideShow() const { return m_leadsSlideShow; }
     int Pattern() const { return m_pattern; }
     int SlideCounter() const { return m_slideCounter; }
     // Shows the window frameless over the whole of `screen`: when null, the screen its parent stands on,
@@ -53,6 +62,8 @@ public:
     // this one; done after every paint of a pattern in a group.
     CFramePreparer& Preparer() { return m_preparer; }
     bool IsInfoShown() const { return m_showInfo; }
+    // Shows on every screen which one it is (key N); any key hides it again.
+    CScreenIdentifier& Identifier() { return *m_identifier; }
     bool IsHelpShown() const { return m_showHelp; }
 
     void OnOK();     // step to the next pattern of the group
@@ -74,6 +85,8 @@ public:
     const CFrameClock* MeasuredClock() const;
 
 signals:
+    // The window shows another pattern (a step, the slide show, SetPattern).
+    void PatternChanged(int pattern);
     // A paint met pictures it could not draw, not reported before by this window: one line each.
     void PicturesNotDrawn(const QString& lines);
 
@@ -93,6 +106,9 @@ private:
     void StepUniformity(int delta);
     void PrepareNext();
     QSize DeviceSize() const;
+    // The format of the surface `pattern` is drawn on: 10 bits per colour for a pattern with finer
+    // levels where the window's own surface keeps them, 8 otherwise.
+    QImage::Format SurfaceFormat(int pattern) const;
     // Its screen went away: on to the screen Qt moved it to, or closed when there is none.
     void OnScreenRemoved(QScreen* screen);
     void DrawOverlays(QPainter& window);
@@ -109,10 +125,13 @@ private:
     int m_pattern = 0;
     int m_slideCounter = 1;
     bool m_slideShow = false;
+    bool m_leadsSlideShow = true;
+    QPointer<QObject> m_allScreens;
     const CSettingsStore* m_settings;
     QTimer m_slideShowTimer;
     QImage m_surface; // kept between paints: pixels a paint leaves untouched keep what was there
     QImage m_spare;   // the surface a prepared frame replaced, to draw the next one into
+    QImage::Format m_windowFormat = QImage::Format_Invalid; // of the window's own surface, read on a paint
     CFramePreparer m_preparer;
     bool m_showInfo = false;
     bool m_showHelp = false;
@@ -124,7 +143,8 @@ private:
     QRect m_infoBox; // where the info panel was last drawn, in device pixels
     QStringList m_monitorLines;
     QSet<QString> m_reportedPictures;
-    CHuntSession* m_hunt; // the pixel hunt over the patterns, a child of the window
+    CHuntSession* m_hunt;            // the pixel hunt over the patterns, a child of the window
+    CScreenIdentifier* m_identifier; // a child of the window
     int m_uniformityStep = kDefaultUniformityStep;
 };
 

@@ -33,6 +33,7 @@ TEST(CatalogueTest, CategoriesInTreeOrderWithTheirSizes) {
                         {"Response Time", 159, 2, -1},
                         {"Demonstration", 177, 1, -1},
                         {"Panel Inspection", 180, 11, 127},
+                        {"Color Depth", 181, 2, 138},
                         {"Motion Test", 182, 2, 140}};
     const auto& categories = CPatternCatalogue::Categories();
     ASSERT_EQ(categories.size(), std::size(rows));

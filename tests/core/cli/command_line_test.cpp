@@ -2,6 +2,8 @@
 #include "cli/command_line.h"
 #include "test_support.h"
 
+#include "catalogue/pattern_table.h"
+
 #include <gtest/gtest.h>
 
 using namespace vistrel;
@@ -25,6 +27,9 @@ TEST(CommandLineTest, ParsesEveryForm) {
     EXPECT_EQ(c.pattern, 126);
     EXPECT_EQ(c.screen, "1");
     EXPECT_EQ(ParseCommandLine({"--slideshow", "--screen", "HDMI-1"}).screen, "HDMI-1");
+    EXPECT_FALSE(c.allScreens);
+    EXPECT_TRUE(ParseCommandLine({"--pattern", "3", "--all-screens"}).allScreens);
+    EXPECT_TRUE(ParseCommandLine({"--all-screens", "--slideshow"}).allScreens);
     EXPECT_EQ(ParseCommandLine({"--list-screens"}).mode, CCommandLine::Mode::ListScreens);
 
     EXPECT_EQ(ParseCommandLine({"--slideshow"}).mode, CCommandLine::Mode::SlideShow);
@@ -68,6 +73,11 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
         {"--list-screens", "--list"},
         {"--response-time", "--slideshow"},
         {"--response-time", "--screen", "0"},
+        {"--all-screens"},
+        {"--list", "--all-screens"},
+        {"--render", "1", "--output", "x.png", "--all-screens"},
+        {"--pattern", "1", "--all-screens", "--screen", "0"},
+        {"--pattern", "1", "--all-screens", "--all-screens"},
         {"--pattern", "3", "--pattern", "4"},
         {"stray"},
     };

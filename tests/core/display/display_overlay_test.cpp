@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace vistrel;
@@ -68,5 +69,46 @@ const SRateCase kRateCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Clocks, InfoPanelRate, ::testing::ValuesIn(kRateCases),
                          [](const auto& info) { return RowName(info.param.name); });
+
+struct CSurfaceCase {
+    const char* name;
+    QImage::Format format;
+    const char* platform;
+    const char* expected; // the start of the line
+};
+
+class InfoPanelSurface : public ::testing::TestWithParam<CSurfaceCase> {};
+
+// The panel names the bits per colour of the window's real surface, and why Wayland has no more.
+TEST_P(InfoPanelSurface, SaysHowManyBitsPerColourTheWindowsSurfaceHolds) {
+    const CSurfaceCase& c = GetParam();
+    const QString text = CDisplayOverlay::SurfaceDepthText(c.format, QString::fromLatin1(c.platform));
+    EXPECT_TRUE(text.startsWith(QLatin1String(c.expected))) << text.toStdString();
+    EXPECT_EQ(text.contains(QLatin1String("Wayland")),
+              QLatin1String(c.platform) == QLatin1String("wayland") &&
+                  !text.contains(QLatin1String("10 bits")))
+        << text.toStdString();
+}
+
+const CSurfaceCase kSurfaceCases[] = {
+    {"x11 depth 30", QImage::Format_A2RGB30_Premultiplied, "xcb", "Window surface: 10 bits per colour"},
+    {"x11 depth 24", QImage::Format_RGB32, "xcb", "Window surface: 8 bits per colour"},
+    {"wayland shm", QImage::Format_ARGB32_Premultiplied, "wayland", "Window surface: 8 bits per colour (Qt "},
+    {"wayland 10 bit", QImage::Format_A2RGB30_Premultiplied, "wayland", "Window surface: 10 bits per colour"},
+    {"offscreen", QImage::Format_RGB32, "offscreen", "Window surface: 8 bits per colour"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, InfoPanelSurface, ::testing::ValuesIn(kSurfaceCases),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+// The line stands in the panel only when the window's surface is known.
+TEST(InfoPanelSurfaceLine, StandsInThePanelOnlyWithAKnownSurface) {
+    const auto hasLine = [](const QStringList& lines) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const QString& line) { return line.startsWith("Window surface:"); });
+    };
+    EXPECT_TRUE(hasLine(CDisplayOverlay::InfoLines(138, nullptr, nullptr, {}, QImage::Format_RGB30)));
+    EXPECT_FALSE(hasLine(CDisplayOverlay::InfoLines(138, nullptr, nullptr, {})));
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "catalogue/pattern_dispatch.h"
 #include "catalogue/pattern_table.h"
 #include "drawing/quillon.h"
+#include "pattern_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@
 using namespace vistrel;
 
 namespace {
-
-// The pattern of `title`, found in the table as the browser finds it; -1 when there is none.
-int PatternTitled(const char* title) {
-    for (const CPatternRow& row : kPatternTable)
-        if (row.title && QLatin1String(row.title) == QLatin1String(title))
-            return row.number;
-    return -1;
-}
 
 QRgb Pixel(const QImage& image, int x, int y) {
     return image.pixel(x, y) & 0xFFFFFF;

@@ -89,9 +89,8 @@ TEST_F(PatternBrowser, StartsWithTheInformationPage) {
     QTreeWidgetItem* root = Tree()->topLevelItem(0);
     EXPECT_EQ(root->text(0), "Vistrel");
     EXPECT_TRUE(root->isExpanded());
-    // The categories of the patterns, then the panel inspection and motion test patterns numbered after
-    // them.
-    ASSERT_EQ(root->childCount(), 19);
+    // The categories of the patterns, then the families numbered after them.
+    ASSERT_EQ(root->childCount(), int(CPatternCatalogue::Categories().size()));
     int i = 0;
     for (const PatternCategory& category : CPatternCatalogue::Categories())
         EXPECT_EQ(root->child(i++)->text(0), category.label);

@@ -5,6 +5,7 @@
 #include "display/demonstration_dlg.h"
 #include "display/display_overlay.h"
 #include "display/screen_list.h"
+#include "offscreen_screens.h"
 #include "test_support.h"
 
 #include <QGuiApplication>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <qpa/qplatformnativeinterface.h>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,8 @@ using namespace vistrel;
 
 namespace {
 
-using SetConfiguration = void (*)(const QJsonObject&, QPlatformNativeInterface*);
-using GetConfiguration = QJsonObject (*)(QPlatformNativeInterface*);
-
 QJsonObject Screen(const char* name, int x, int w, int h, double dpr) {
-    return {{"name", name}, {"x", x}, {"y", 0}, {"width", w}, {"height", h}, {"dpr", dpr}};
+    return COffscreenScreens::Screen(name, x, w, h, dpr);
 }
 
 // DP-1 (800x600 at scale 1) with HDMI-2 to its right (640x360 logical at scale 1.5: 960x540 device
@@ -37,32 +34,16 @@ protected:
     void SetUp() override {
         if (!QGuiApplication::platformName().startsWith("offscreen"))
             GTEST_SKIP() << "needs the offscreen platform";
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        m_set = reinterpret_cast<SetConfiguration>(native->nativeResourceForIntegration("setConfiguration"));
-        const auto get =
-            reinterpret_cast<GetConfiguration>(native->nativeResourceForIntegration("configuration"));
-        ASSERT_TRUE(m_set && get);
-        m_original = get(native);
-        SetScreens({Screen("DP-1", 0, 800, 600, 1), Screen("HDMI-2", 800, 640, 360, 1.5)});
+        ASSERT_TRUE(m_screens.IsAvailable());
+        SetScreens(COffscreenScreens::TwoScreens());
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
     }
     void TearDown() override {
         delete m_window.data();
         m_browser.reset();
-        if (m_set)
-            m_set(m_original, QGuiApplication::platformNativeInterface());
     }
-    void SetScreens(const QJsonArray& screens) {
-        QJsonObject config = m_original;
-        config["screens"] = screens;
-        m_set(config, QGuiApplication::platformNativeInterface());
-    }
-    static QScreen* Named(const QString& name) {
-        for (QScreen* screen : QGuiApplication::screens())
-            if (screen->name() == name)
-                return screen;
-        return nullptr;
-    }
+    void SetScreens(const QJsonArray& screens) { m_screens.Set(screens); }
+    static QScreen* Named(const QString& name) { return COffscreenScreens::Named(name); }
     // A full-screen window on `screen` showing `pattern`, painted.
     CDemonstrationDlg* Open(int pattern, QScreen* screen) {
         m_window = new CDemonstrationDlg(&m_settings.Store());
@@ -82,11 +63,10 @@ protected:
         });
     }
 
+    COffscreenScreens m_screens; // the platform's own screens come back when the test ends
     CTempSettings m_settings;
     QPointer<CDemonstrationDlg> m_window;
     std::unique_ptr<CPatternBrowserDlg> m_browser;
-    SetConfiguration m_set = nullptr;
-    QJsonObject m_original;
 };
 
 TEST_F(MultiScreenTest, DeviceSizesComeFromThePlatformGeometry) {

@@ -1,0 +1,186 @@
+// The 10-bit ramps end to end: rendered to 16-bit PNGs, and shown by the real window on an X server of
+// depth 30, read back from the server's own pixels.
+#include "catalogue/pattern_dispatch.h"
+#include "catalogue/pattern_table.h"
+#include "patterns/color_depth.h"
+#include "xvfb_session.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <set>
+#include <vector>
+
+using namespace vistrel;
+
+namespace {
+
+constexpr int kGrayRamp = 138;
+constexpr int kColorRamps = 139;
+
+// A picture in X's window dump format (XWD version 7, Z pixmap, 32 bits a pixel) as xwd writes it.
+struct CXwdImage {
+    int depth = 0;
+    int width = 0;
+    int height = 0;
+    std::array<quint32, 3> masks{}; // red, green, blue
+    std::vector<quint32> pixels;    // row by row
+
+    // The level of channel `c` (0 red, 1 green, 2 blue) of pixel (x, y), at the mask's own bits.
+    int Level(int x, int y, int c) const {
+        const quint32 mask = masks[c];
+        return mask ? int((pixels[size_t(y) * width + x] & mask) >> qCountTrailingZeroBits(mask)) : 0;
+    }
+};
+
+// Reads a dump; nullopt for anything but a complete 32-bit Z pixmap.
+std::optional<CXwdImage> ParseXwd(const QByteArray& data) {
+    constexpr int kHeaderWords = 25;
+    if (data.size() < kHeaderWords * 4)
+        return std::nullopt;
+    quint32 h[kHeaderWords];
+    for (int i = 0; i < kHeaderWords; ++i)
+        h[i] = qFromBigEndian<quint32>(data.constData() + 4 * i);
+    const quint32 headerSize = h[0], version = h[1], format = h[2], byteOrder = h[7], bitsPerPixel = h[11],
+                  bytesPerLine = h[12], colors = h[19];
+    CXwdImage image;
+    image.depth = int(h[3]);
+    image.width = int(h[4]);
+    image.height = int(h[5]);
+    image.masks = {h[14], h[15], h[16]};
+    const qint64 start = qint64(headerSize) + qint64(colors) * 12; // each colour map entry is 12 bytes
+    if (version != 7 || format != 2 || bitsPerPixel != 32 || image.width <= 0 || image.height <= 0 ||
+        bytesPerLine < quint32(image.width) * 4 || start + qint64(bytesPerLine) * image.height > data.size())
+        return std::nullopt;
+    image.pixels.reserve(size_t(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        const char* row = data.constData() + start + qint64(y) * bytesPerLine;
+        for (int x = 0; x < image.width; ++x)
+            image.pixels.push_back(byteOrder == 0 ? qFromLittleEndian<quint32>(row + 4 * x)
+                                                  : qFromBigEndian<quint32>(row + 4 * x));
+    }
+    return image;
+}
+
+// The distinct levels of a row of a ramp in the channels it lights.
+std::set<int> RampLevels(const CXwdImage& shot, const CRampBand& band) {
+    std::set<int> levels;
+    const int y = band.ramp.center().y();
+    for (int x = band.ramp.left(); x <= band.ramp.right(); ++x) {
+        for (int c = 0; c < 3; ++c) {
+            if ((band.channels >> (16 - 8 * c)) & 0xFF)
+                levels.insert(shot.Level(x, y, c));
+        }
+    }
+    return levels;
+}
+
+TEST(ColorDepthEndToEnd, RenderWritesTheRampsAsSixteenBitPngsAndOtherPatternsAsBefore) {
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    struct {
+        int pattern;
+        QSize size;
+        int bitDepth;
+    } const cases[] = {{kGrayRamp, {1024, 120}, 16}, {kColorRamps, {2048, 240}, 16}, {18, {64, 48}, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const QString out = dir.filePath(QString("%1.png").arg(c.pattern));
+        QProcess render;
+        render.setProcessEnvironment(env);
+        render.start(VISTREL_BINARY,
+                     {"--render", QString::number(c.pattern), "--size",
+                      QString("%1x%2").arg(c.size.width()).arg(c.size.height()), "--output", out});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray png = file.readAll();
+        // The header chunk's bit depth follows the signature, the chunk's length and type, and the size.
+        ASSERT_GT(png.size(), 24);
+        EXPECT_EQ(int(quint8(png[24])), c.bitDepth);
+        const QImage image = QImage::fromData(png, "PNG");
+        ASSERT_EQ(image.size(), c.size);
+        const CPatternRow* row = FindPatternRow(c.pattern);
+        if (row->renderer != RenderDepthRamps)
+            continue;
+        for (const CRampBand& band : RampBands(row->parameter.variant, c.size)) {
+            std::set<int> levels;
+            for (int x = 0; x < c.size.width(); ++x) {
+                const QRgba64 p = image.pixelColor(x, band.ramp.center().y()).rgba64();
+                const int value = qRed(band.channels)     ? p.red()
+                                  : qGreen(band.channels) ? p.green()
+                                                          : p.blue();
+                levels.insert(value);
+                // Level v of 1024 is stored as v << 6 | v >> 4.
+                EXPECT_EQ(value, WidenLevel(value >> 6)) << x;
+            }
+            EXPECT_EQ(int(levels.size()), band.quantised ? kShallowLevels : kDeepLevels)
+                << band.text.toStdString();
+        }
+    }
+}
+
+// At depth 30 the window draws the ramps into a 10-bit surface: the server holds 1024 levels in each
+// full ramp and 256 in each quantised one, the same levels as the 16-bit render.
+TEST(ColorDepthEndToEnd, AtDepthThirtyTheScreenShowsEveryLevel) {
+    if (QStandardPaths::findExecutable("xwd").isEmpty())
+        GTEST_SKIP() << "xwd is not installed";
+    const QSize screen(1280, 200);
+    CXvfbSession x(screen, 30);
+    if (!x.Missing().isEmpty())
+        GTEST_SKIP() << x.Missing().toStdString();
+    QTemporaryDir home;
+    QProcess vistrel;
+    vistrel.setProcessEnvironment(x.Environment(home.path()));
+    vistrel.setProcessChannelMode(QProcess::ForwardedChannels);
+    vistrel.start(VISTREL_BINARY, {"--pattern", QString::number(kGrayRamp)});
+    for (const int pattern : {kGrayRamp, kColorRamps}) {
+        SCOPED_TRACE(pattern);
+        if (pattern != kGrayRamp) {
+            ASSERT_TRUE(x.Key("Return"));
+        }
+        ASSERT_TRUE(x.WaitForWindowTitle(QString("Vistrel: pattern %1").arg(pattern)));
+        const CPatternRow* row = FindPatternRow(pattern);
+        const std::vector<CRampBand> bands = RampBands(row->parameter.variant, screen);
+        const QImage render = RenderPatternImage(pattern, screen, nullptr);
+        std::optional<CXwdImage> shot;
+        // The root's own pixels, read in the server's depth (without -screen xwd would convert a screen
+        // with windows of several visuals to 24 bits).
+        const bool shown = PollUntil([&] {
+            const auto dump = x.Run("xwd", {"-silent", "-root", "-screen"});
+            shot = dump ? ParseXwd(*dump) : std::nullopt;
+            return shot && RampLevels(*shot, bands.front()).size() == size_t(kDeepLevels);
+        });
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->depth, 30);
+        ASSERT_EQ(QSize(shot->width, shot->height), screen);
+        EXPECT_TRUE(shown);
+        for (const CRampBand& band : bands) {
+            SCOPED_TRACE(band.text.toStdString());
+            EXPECT_EQ(int(RampLevels(*shot, band).size()), band.quantised ? kShallowLevels : kDeepLevels);
+            // Every ramp pixel is the render's level, at 10 bits.
+            int different = 0;
+            for (int y = band.ramp.top(); y <= band.ramp.bottom(); ++y) {
+                for (int px = band.ramp.left(); px <= band.ramp.right(); ++px) {
+                    const QRgba64 expected = render.pixelColor(px, y).rgba64();
+                    different += shot->Level(px, y, 0) != expected.red() >> 6 ||
+                                 shot->Level(px, y, 1) != expected.green() >> 6 ||
+                                 shot->Level(px, y, 2) != expected.blue() >> 6;
+                }
+            }
+            EXPECT_EQ(different, 0);
+        }
+    }
+    vistrel.kill();
+    vistrel.waitForFinished(5000);
+}
+
+} // namespace
