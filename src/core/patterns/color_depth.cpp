@@ -15,9 +15,8 @@ namespace vistrel {
 
 namespace {
 
-constexpr QRgb kOpaqueBlack = 0xFF000000;
-constexpr QRgb kLabelColor = 0xFFFFFFFF;
-const QString kFont = QStringLiteral("Arial");
+constexpr QRgb kRampLabelColor = 0xFFFFFFFF;
+const QString kRampFont = QStringLiteral("Arial");
 
 struct CRampChannel {
     QRgb channels;
@@ -120,8 +119,9 @@ void RenderDepthRamps(CRenderContext& context) {
         const QRect& label = band.label;
         q.FillRectangle(dc, label.left(), label.top(), label.width(), label.height(), kOpaqueBlack);
         q.DrawString(dc, label.left() + label.height() / 2, label.top(), label.width() - label.height(),
-                     label.height(), band.text, kFont, label.height() * 0.55 * 72.0 / 96.0, FontStyleRegular,
-                     kLabelColor, StringAlignmentNear, StringAlignmentCenter, TextRenderingHintSystemDefault);
+                     label.height(), band.text, kRampFont, label.height() * 0.55 * 72.0 / 96.0,
+                     FontStyleRegular, kRampLabelColor, StringAlignmentNear, StringAlignmentCenter,
+                     TextRenderingHintSystemDefault);
     }
 }
 
