@@ -84,7 +84,7 @@ std::vector<CRampBand> RampBands(int variant, QSize size) {
         const int top = int(qint64(i) * size.height() / count);
         const int bottom = int(qint64(i + 1) * size.height() / count);
         const QRect whole(0, top, size.width(), bottom - top);
-        const int shown = whole.height() >= 4 * labelHeight ? labelHeight : 0;
+        const int shown = whole.height() >= 3 * labelHeight ? labelHeight : 0;
         const CRampChannel& channel = (*channels)[i / 2];
         const bool quantised = i % 2 == 1;
         bands.push_back({QRect(0, top, size.width(), shown), whole.adjusted(0, shown, 0, 0), channel.channels,
