@@ -6,7 +6,37 @@
 
 #include <system_error>
 
+#include <chrono>
+#include <ctime>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace vistrel {
+
+namespace {
+
+// Drawing ahead is background work: the frame on its way to the screen and the display server, which
+// copies it there, come first on the cores. Where that cannot be asked for, the thread runs as it is.
+void YieldToTheShownFrame() {
+#ifdef Q_OS_LINUX
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+#endif
+}
+
+} // namespace
+
+double ThreadCpuMs() {
+#if defined(Q_OS_UNIX)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0)
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+#endif
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 CFramePreparer::~CFramePreparer() {
     Finish();
@@ -56,7 +86,12 @@ bool CFramePreparer::Prepare(int pattern, QSize size, const CUserContent& conten
     m_quillon.TakePictureFailures();
     try {
         // The thread has the frame, the drawing object and the content to itself until it is joined.
-        m_thread = std::thread([this] { RenderPattern(m_frame, m_pattern, m_quillon, m_content); });
+        m_thread = std::thread([this] {
+            YieldToTheShownFrame();
+            const double start = ThreadCpuMs();
+            RenderPattern(m_frame, m_pattern, m_quillon, m_content);
+            m_renderMs = ThreadCpuMs() - start;
+        });
     } catch (const std::system_error&) {
         m_pattern = -1;
         m_frame = QImage();
@@ -70,6 +105,7 @@ QImage CFramePreparer::Take(int pattern, QSize size, const CUserContent& content
         return QImage();
     Finish();
     m_pattern = -1;
+    m_takenRenderMs = m_renderMs;
     QImage frame = std::exchange(m_frame, QImage());
     return StampsOf(content) == m_stamps ? frame : QImage();
 }
