@@ -330,9 +330,6 @@ QImage CDemonstrationDlg::WindowImage() const {
 }
 
 void CDemonstrationDlg::PrepareNext() {
-    // The display server copies the frame just sent while nothing else asks for the memory: the round
-    // trip returns once it has.
-    QGuiApplication::sync();
     const auto next = CPatternCatalogue::NextInCycle(m_pattern);
     if (m_slideShow || !next || m_surface.isNull())
         return;
