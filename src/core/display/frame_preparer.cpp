@@ -1,13 +1,11 @@
 #include "display/frame_preparer.h"
 
 #include "catalogue/pattern_dispatch.h"
+#include "timing/thread_clock.h"
 
 #include <QFileInfo>
 
 #include <system_error>
-
-#include <chrono>
-#include <ctime>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -27,16 +25,6 @@ void YieldToTheShownFrame() {
 }
 
 } // namespace
-
-double ThreadCpuMs() {
-#if defined(Q_OS_UNIX)
-    timespec now{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0)
-        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-#endif
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 CFramePreparer::~CFramePreparer() {
     Finish();

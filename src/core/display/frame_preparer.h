@@ -57,8 +57,4 @@ private:
     double m_takenRenderMs = 0; // the frame last taken's
 };
 
-// The processor time the calling thread has used so far, in ms: unlike a wall clock, it does not count
-// the time other work on the machine takes the cores.
-double ThreadCpuMs();
-
 } // namespace vistrel

@@ -8,6 +8,7 @@
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
 #include "patterns/panel_inspection.h"
+#include "timing/thread_clock.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
