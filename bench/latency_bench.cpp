@@ -5,7 +5,7 @@
 // median and the worst per pattern and over all steps, in ms and as a ratio to a 3840x2160 fill timed in
 // the same run.
 //
-//   vistrel_latency_bench [--group N|all] [--rounds R] [--program PATH]
+//   vistrel_latency_bench [--group N|all] [--rounds R] [--program PATH] [--help]
 //       N: any pattern of the cycle group to step through (default 122, the legibility group); all:
 //          every cycle group in turn, one line each, then a summary line over every step; and how long
 //          the program takes to end after its last window closes (Esc, a right click, SIGTERM, the
@@ -19,6 +19,10 @@
 // the 32x32 tile where the two patterns differ most, read from the root window as often as the server
 // answers, and stops the clock when the probe holds exactly the next pattern's pixels. Before the first
 // step the whole screen must equal the render, which also shows that the probes can be trusted.
+//
+// It also times what any step costs at least, in the same units: one copy of a
+// full-screen frame in memory (a finished frame into the image the X server reads) and the X server's
+// own copy of a full-screen shared-memory image into a window (as Qt's backing store flushes one).
 #include "catalogue/pattern_catalogue.h"
 #include "settings/motion_settings.h"
 #include "settings/settings_store.h"
@@ -32,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -48,8 +53,12 @@
 // The X headers come last: they define macros (None, Status, KeyPress, ...) that Qt's headers use as names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 using namespace vistrel;
 
@@ -146,6 +155,80 @@ double FillMs() {
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     return Median(times);
+}
+
+// One copy of a full-screen frame into another, warm image: the median of several, in ms.
+double CopyMs() {
+    QImage from(kScreen, QImage::Format_RGB32);
+    QImage to(kScreen, QImage::Format_RGB32);
+    from.fill(QColor(0x7F, 0x7F, 0x7F));
+    to.fill(Qt::black);
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        const Clock::time_point start = Clock::now();
+        std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return Median(times);
+}
+
+// The X server's copy of a full-screen shared-memory image into a shown window of that size, less a
+// bare round trip: the median of several, in ms; negative when shared memory is not to be had.
+double ServerCopyMs(const QString& displayName) {
+    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(qPrintable(displayName)),
+                                                              XCloseDisplay);
+    Display* x = display.get();
+    if (!x || !XShmQueryExtension(x))
+        return -1;
+    const int screen = DefaultScreen(x);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window window =
+        XCreateWindow(x, RootWindow(x, screen), 0, 0, unsigned(kScreen.width()), unsigned(kScreen.height()),
+                      0, CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(x, window);
+    XShmSegmentInfo segment{};
+    XImage* image = XShmCreateImage(x, DefaultVisual(x, screen), unsigned(DefaultDepth(x, screen)), ZPixmap,
+                                    nullptr, &segment, unsigned(kScreen.width()), unsigned(kScreen.height()));
+    const size_t bytes = image ? size_t(image->bytes_per_line) * size_t(image->height) : 0;
+    segment.shmid = image ? shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600) : -1;
+    segment.shmaddr = segment.shmid < 0 ? nullptr : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    if (segment.shmaddr == reinterpret_cast<char*>(-1))
+        segment.shmaddr = nullptr;
+    if (segment.shmid >= 0)
+        shmctl(segment.shmid, IPC_RMID, nullptr); // goes with the last detach
+    double ms = -1;
+    if (segment.shmaddr && XShmAttach(x, &segment)) {
+        image->data = segment.shmaddr;
+        std::memset(image->data, 0x7F, bytes);
+        const GC gc = XCreateGC(x, window, 0, nullptr);
+        XSync(x, False);
+        std::vector<double> puts;
+        std::vector<double> trips;
+        for (int i = 0; i < 9; ++i) {
+            Clock::time_point start = Clock::now();
+            XShmPutImage(x, window, gc, image, 0, 0, 0, 0, unsigned(kScreen.width()),
+                         unsigned(kScreen.height()), False);
+            XSync(x, False);
+            puts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            start = Clock::now();
+            XSync(x, False);
+            trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        ms = Median(puts) - Median(trips);
+        XFreeGC(x, gc);
+        XShmDetach(x, &segment);
+        XSync(x, False);
+    }
+    if (image) {
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
+    if (segment.shmaddr)
+        shmdt(segment.shmaddr);
+    XDestroyWindow(x, window);
+    XSync(x, False);
+    return ms;
 }
 
 int Fail(const QString& why) {
@@ -430,16 +513,30 @@ void PrintHeader() {
     std::printf("%-12s %12s %12s %7s %7s %6s\n", "", "median", "worst", "fills", "fills", "steps");
 }
 
+void PrintFloor(double copyMs, double serverMs, double fill) {
+    std::printf("any step at least: a full-screen copy %.2f ms (%.2f fills)", copyMs, copyMs / fill);
+    if (serverMs < 0)
+        std::printf("; the X server's copy not timed: no shared memory\n");
+    else
+        std::printf(" and the X server's copy of it to the window %.2f ms (%.2f fills)\n", serverMs,
+                    serverMs / fill);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const char* const usage = "usage: vistrel_latency_bench [--group N|all] [--rounds R] [--program PATH]";
     int start = 122;
     bool all = false;
     int rounds = 5;
     QString program = VISTREL_PROGRAM;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help") {
+            std::printf("%s\n", usage);
+            return 0;
+        }
         bool ok = i + 1 < args.size();
         if (ok && args[i] == "--group" && args[i + 1] == "all")
             all = true;
@@ -451,7 +548,7 @@ int main(int argc, char** argv) {
             ok = false;
         ++i;
         if (!ok || rounds < 1)
-            return Fail("usage: vistrel_latency_bench [--group N|all] [--rounds R] [--program PATH]");
+            return Fail(usage);
     }
     const std::vector<std::vector<int>> groups =
         all ? AllGroups() : std::vector<std::vector<int>>{GroupFrom(start)};
@@ -467,6 +564,8 @@ int main(int argc, char** argv) {
         return Fail(x.Missing());
 
     std::vector<double> fills{FillMs()};
+    const double copyMs = CopyMs();
+    const double serverMs = ServerCopyMs(x.Display());
     std::vector<CGroupRun> runs;
     std::map<Close, std::vector<double>> exits;
     for (size_t g = 0; g < groups.size(); ++g) {
@@ -488,6 +587,7 @@ int main(int argc, char** argv) {
         for (int pattern : groups.front())
             PrintRow(QString("pattern %1").arg(pattern), runs.front().times[pattern], fill);
         PrintRow("all", runs.front().all, fill);
+        PrintFloor(copyMs, serverMs, fill);
         return 0;
     }
     std::vector<double> every;
@@ -497,6 +597,7 @@ int main(int argc, char** argv) {
     }
     std::printf("all groups: median %.1f fills, worst %.1f fills (fill %.2f ms, %zu steps)\n",
                 Median(every) / fill, Worst(every) / fill, fill, every.size());
+    PrintFloor(copyMs, serverMs, fill);
 
     // A negative time: the program did not end within 5 s.
     std::printf("\nFrom the last window closing to the program's end:\n%-28s %9s %9s %6s\n", "", "median",

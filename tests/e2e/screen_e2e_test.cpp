@@ -2,6 +2,7 @@
 // headless render at the screen's device size; and choosing screens from the command line.
 #include "catalogue/pattern_dispatch.h"
 #include "cli/command_line.h"
+#include "settings/settings_store.h"
 #include "weston_session.h"
 #include "xvfb_session.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace vistrel;
 
@@ -116,6 +118,36 @@ TEST(ScaledScreenEndToEnd, AnInterludeOpensOnTheSlideItsRenderShows) {
             CVistrelRun vistrel(env, {"--pattern", QString::number(pattern)});
             const QImage shot = WaitForShot([&] { return x.Screenshot(); }, expected);
             EXPECT_EQ(DifferentPixels(shot, expected), 0) << "scale " << scale << ", pattern " << pattern;
+        }
+    }
+}
+
+// Enter shows the next pattern's prepared frame, copied into the window's image or drawn again
+// straight into it over the pattern before (plain colours are quick to draw, text is not): either way
+// the screen shows what the next render shows.
+TEST(ScaledScreenEndToEnd, EnterStepsThroughAGroupAsItsRendersShow) {
+    const std::vector<int> groups[] = {{13, 14, 15}, {122, 123}};
+    // The texts a fresh user has, as the program's own renders draw them.
+    QTemporaryDir fresh;
+    CSettingsStore defaults(fresh.filePath("Vistrel.conf"));
+    defaults.SetDefaultsWhenEmpty(true);
+    for (const char* scale : {"1", "2"}) {
+        CXvfbSession x(QSize(1024, 768));
+        if (!x.Missing().isEmpty())
+            GTEST_SKIP() << x.Missing().toStdString();
+        QProcessEnvironment env = x.Environment();
+        env.insert("QT_SCALE_FACTOR", scale);
+        for (const std::vector<int>& steps : groups) {
+            CVistrelRun vistrel(env, {"--pattern", QString::number(steps.front())});
+            for (size_t i = 0; i < steps.size(); ++i) {
+                if (i > 0) {
+                    ASSERT_TRUE(x.XDoTool({"key", "Return"}));
+                }
+                const QImage expected = RenderPatternImage(steps[i], QSize(1024, 768), &defaults);
+                const QImage shot = WaitForShot([&] { return x.Screenshot(); }, expected);
+                EXPECT_EQ(DifferentPixels(shot, expected), 0)
+                    << "scale " << scale << ", pattern " << steps[i];
+            }
         }
     }
 }

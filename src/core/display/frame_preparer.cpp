@@ -1,12 +1,30 @@
 #include "display/frame_preparer.h"
 
 #include "catalogue/pattern_dispatch.h"
+#include "timing/thread_clock.h"
 
 #include <QFileInfo>
 
 #include <system_error>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace vistrel {
+
+namespace {
+
+// Drawing ahead is background work: the frame on its way to the screen and the display server, which
+// copies it there, come first on the cores. Where that cannot be asked for, the thread runs as it is.
+void YieldToTheShownFrame() {
+#ifdef Q_OS_LINUX
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+#endif
+}
+
+} // namespace
 
 CFramePreparer::~CFramePreparer() {
     Finish();
@@ -56,7 +74,12 @@ bool CFramePreparer::Prepare(int pattern, QSize size, const CUserContent& conten
     m_quillon.TakePictureFailures();
     try {
         // The thread has the frame, the drawing object and the content to itself until it is joined.
-        m_thread = std::thread([this] { RenderPattern(m_frame, m_pattern, m_quillon, m_content); });
+        m_thread = std::thread([this] {
+            YieldToTheShownFrame();
+            const double start = ThreadCpuMs();
+            RenderPattern(m_frame, m_pattern, m_quillon, m_content);
+            m_renderMs = ThreadCpuMs() - start;
+        });
     } catch (const std::system_error&) {
         m_pattern = -1;
         m_frame = QImage();
@@ -70,6 +93,7 @@ QImage CFramePreparer::Take(int pattern, QSize size, const CUserContent& content
         return QImage();
     Finish();
     m_pattern = -1;
+    m_takenRenderMs = m_renderMs;
     QImage frame = std::exchange(m_frame, QImage());
     return StampsOf(content) == m_stamps ? frame : QImage();
 }

@@ -35,6 +35,8 @@ public:
     int Finish();
     // The pictures the frame last taken could not draw.
     std::vector<CPictureFailure> TakePictureFailures() { return m_quillon.TakePictureFailures(); }
+    // The processor time the frame last taken took to draw, in ms: what drawing it again would cost.
+    double RenderMs() const { return m_takenRenderMs; }
 
 private:
     // What a picture file was when the frame was drawn: a changed file must be drawn afresh.
@@ -51,6 +53,8 @@ private:
     QImage m_frame;
     CUserContent m_content;
     PictureStamps m_stamps;
+    double m_renderMs = 0;      // the drawing thread's, readable once it is joined
+    double m_takenRenderMs = 0; // the frame last taken's
 };
 
 } // namespace vistrel

@@ -12,6 +12,7 @@
 #include "drawing/quillon.h"
 #include "patterns/color_depth.h"
 #include "patterns/panel_inspection.h"
+#include "timing/thread_clock.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -25,6 +26,29 @@
 #include <utility>
 
 namespace vistrel {
+
+namespace {
+
+// The format of an opaque pixel stored in `format`: a window's image often has an alpha channel its
+// opaque pixels leave full, with the bytes of the surface's format.
+QImage::Format OpaqueFormat(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return QImage::Format_RGB32;
+    case QImage::Format_A2RGB30_Premultiplied:
+        return QImage::Format_RGB30;
+    case QImage::Format_A2BGR30_Premultiplied:
+        return QImage::Format_BGR30;
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        return QImage::Format_RGBX8888;
+    default:
+        return format;
+    }
+}
+
+} // namespace
 
 CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_quillon(std::make_unique<CQuillon>()),
@@ -188,12 +212,23 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
             copy.drawImage(0, 0, m_surface);
         }
         m_surface = resized;
+        // The window's image is new as well.
+        m_windowImageWritten = false;
+        m_copyMs = -1;
     }
     if (m_surface.isNull())
         return; // an empty window has nothing to show
 
     m_marquee.SetClientRight(m_surface.width());
 
+    // The surface is in device pixels: shown 1:1, with the painter's scale undone, so one pattern pixel
+    // stays one physical pixel at any scale factor. Only the part asked for is shown, which for the
+    // marquee is the little that changed.
+    const double ratio = devicePixelRatioF();
+    const QRect shown =
+        QRectF(QRectF(event->rect()).topLeft() * ratio, QSizeF(event->rect().size()) * ratio).toAlignedRect();
+    const bool whole = shown == m_surface.rect();
+    bool inWindow = false; // the window's image already holds the pattern
     if (IsPatternOfKind(m_pattern, PatternKind::Marquee)) {
         // The slide show never reaches the marquee.
         if (!m_slideShow) {
@@ -217,6 +252,8 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
         } else {
             m_spare = std::exchange(m_surface, std::move(prepared));
             failures = m_preparer.TakePictureFailures();
+            inWindow = whole && DrawStraightIntoWindow(content);
+            m_lastStepRoute = inWindow ? StepRoute::Draw : StepRoute::Copy;
         }
         QStringList unreported;
         for (const CPictureFailure& failure : failures) {
@@ -231,15 +268,15 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
         QMetaObject::invokeMethod(this, &CDemonstrationDlg::PrepareNext, Qt::QueuedConnection);
     }
 
-    // The surface is in device pixels: shown 1:1, with the painter's scale undone, so one pattern pixel
-    // stays one physical pixel at any scale factor. Only the part asked for is shown, which for the
-    // marquee is the little that changed.
-    const double ratio = devicePixelRatioF();
-    const QRect shown =
-        QRectF(QRectF(event->rect()).topLeft() * ratio, QSizeF(event->rect().size()) * ratio).toAlignedRect();
     QPainter window(this);
     window.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    window.drawImage(shown.topLeft(), m_surface, shown);
+    if (!inWindow) {
+        const double start = ThreadCpuMs();
+        window.drawImage(shown.topLeft(), m_surface, shown);
+        // The first copy into a new window image also pays for the first touch of its memory.
+        if (whole && std::exchange(m_windowImageWritten, true))
+            m_copyMs = ThreadCpuMs() - start;
+    }
     // A window a rounding larger than its screen: the pixels beyond lie off the screen.
     if (!m_surface.rect().contains(shown)) {
         for (const QRect& beyond : QRegion(shown).subtracted(m_surface.rect()))
@@ -352,6 +389,33 @@ void CDemonstrationDlg::OnCancel() {
     m_motion.Stop();
     m_infoFrames.Stop();
     close();
+}
+
+bool CDemonstrationDlg::DrawStraightIntoWindow(const CUserContent& content) {
+    const bool quicker = m_copyMs >= 0 && m_preparer.RenderMs() < m_copyMs;
+    if (m_stepRoute == StepRoute::Copy || (m_stepRoute == StepRoute::Quicker && !quicker))
+        return false;
+    QImage window = WindowImage();
+    if (window.isNull())
+        return false;
+    RenderPattern(window, m_pattern, *m_quillon, content);
+    // The prepared frame's failures are the same and already reported.
+    m_quillon->TakePictureFailures();
+    return true;
+}
+
+QImage CDemonstrationDlg::WindowImage() const {
+    QPoint offset;
+    const QPaintDevice* device = redirected(&offset);
+    if (!device || device->devType() != QInternal::Image || !offset.isNull())
+        return QImage();
+    const auto* image = static_cast<const QImage*>(device);
+    if (image->size() != m_surface.size() || OpaqueFormat(image->format()) != m_surface.format())
+        return QImage();
+    // The same memory without the window's scale, which would scale the drawing; read-only access keeps
+    // the image from detaching onto a copy of its own.
+    return QImage(const_cast<uchar*>(image->constBits()), image->width(), image->height(),
+                  image->bytesPerLine(), m_surface.format());
 }
 
 void CDemonstrationDlg::PrepareNext() {

@@ -61,6 +61,12 @@ public:
     // Draws the next pattern of the group, which a step then only has to show, while the user looks at
     // this one; done after every paint of a pattern in a group.
     CFramePreparer& Preparer() { return m_preparer; }
+    // How a step puts a prepared frame into the image the window shows: copied, or drawn again straight
+    // into it when that took less processor time than the last copy (Quicker). Tests fix one.
+    enum class StepRoute { Quicker, Copy, Draw };
+    void SetStepRoute(StepRoute route) { m_stepRoute = route; }
+    // How the last step with a prepared frame went: Copy or Draw; Quicker before the first.
+    StepRoute LastStepRoute() const { return m_lastStepRoute; }
     bool IsInfoShown() const { return m_showInfo; }
     // Shows on every screen which one it is (key N); any key hides it again.
     CScreenIdentifier& Identifier() { return *m_identifier; }
@@ -105,6 +111,11 @@ private:
     // Up and Down over a uniformity pattern: its gray one step lighter or darker.
     void StepUniformity(int delta);
     void PrepareNext();
+    // Draws the pattern, whose prepared frame is the surface, again straight into the image this paint
+    // lands in, when the route says so; false when the frame is to be copied there instead.
+    bool DrawStraightIntoWindow(const CUserContent& content);
+    // The image this paint lands in, as a surface of the same pixels; null when it is none such.
+    QImage WindowImage() const;
     QSize DeviceSize() const;
     // The format of the surface `pattern` is drawn on: 10 bits per colour for a pattern with finer
     // levels where the window's own surface keeps them, 8 otherwise.
@@ -133,6 +144,10 @@ private:
     QImage m_spare;   // the surface a prepared frame replaced, to draw the next one into
     QImage::Format m_windowFormat = QImage::Format_Invalid; // of the window's own surface, read on a paint
     CFramePreparer m_preparer;
+    StepRoute m_stepRoute = StepRoute::Quicker;
+    StepRoute m_lastStepRoute = StepRoute::Quicker;
+    double m_copyMs = -1;              // processor time the last copy of a whole surface took; -1: none yet
+    bool m_windowImageWritten = false; // whole, since the surface took its size
     bool m_showInfo = false;
     bool m_showHelp = false;
     QMetaObject::Connection m_screenResized; // follows the size of the screen the window covers

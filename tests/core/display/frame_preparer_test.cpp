@@ -6,6 +6,7 @@
 #include "display/frame_preparer.h"
 #include "test_support.h"
 
+#include <QBackingStore>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -173,6 +174,58 @@ TEST_F(PreparedStepTest, AStepShowsThePreparedNextPatternAsARenderDoes) {
     EXPECT_EQ(m_window->Surface(), RenderPatternImage(124, kSize, &m_settings.Store()));
     // The group wraps.
     EXPECT_EQ(m_window->Preparer().Finish(), 122);
+}
+
+// The pixels the window hands to the screen.
+QImage WindowImageOf(QWidget* window) {
+    const QPaintDevice* device = window->backingStore()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return QImage();
+    return static_cast<const QImage*>(device)->convertToFormat(QImage::Format_RGB32);
+}
+
+// A prepared frame copied into the window's image or drawn again straight into it, over whatever the
+// pattern before left there: the window shows what a render shows, and keeps the frame for later paints.
+TEST_F(PreparedStepTest, EveryRouteOfAStepPutsTheRenderInTheWindowsImage) {
+    using Route = CDemonstrationDlg::StepRoute;
+    struct CCase {
+        const char* name;
+        Route route;
+        int first;
+    };
+    for (const CCase& c :
+         {CCase{"copied, text", Route::Copy, 122}, CCase{"drawn, text", Route::Draw, 122},
+          CCase{"chosen, text", Route::Quicker, 122}, CCase{"copied, colours", Route::Copy, 13},
+          CCase{"drawn, colours", Route::Draw, 13}, CCase{"chosen, colours", Route::Quicker, 13}}) {
+        Open(c.first);
+        m_window->SetStepRoute(c.route);
+        for (int step = 0; step < 3; ++step) {
+            QTest::keyClick(m_window, Qt::Key_Return);
+            Paint();
+            const QImage render = RenderPatternImage(m_window->Pattern(), kSize, &m_settings.Store());
+            EXPECT_EQ(WindowImageOf(m_window), render) << c.name << ", pattern " << m_window->Pattern();
+            EXPECT_EQ(m_window->Surface(), render) << c.name << ", pattern " << m_window->Pattern();
+            if (c.route != Route::Quicker) {
+                EXPECT_EQ(m_window->LastStepRoute(), c.route) << c.name;
+            }
+        }
+        delete m_window.data();
+    }
+}
+
+// Help shown over a drawn frame and taken away again: the pattern comes back from the kept frame.
+TEST_F(PreparedStepTest, APanelOverADrawnStepGoesAwayWithoutATrace) {
+    Open(13);
+    m_window->SetStepRoute(CDemonstrationDlg::StepRoute::Draw);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    Paint();
+    const QImage shown = WindowImageOf(m_window);
+    QTest::keyClick(m_window, Qt::Key_H);
+    Paint();
+    EXPECT_NE(WindowImageOf(m_window), shown);
+    QTest::keyClick(m_window, Qt::Key_H);
+    Paint();
+    EXPECT_EQ(WindowImageOf(m_window), shown);
 }
 
 TEST_F(PreparedStepTest, NothingIsPreparedWhereNoStepLeads) {
