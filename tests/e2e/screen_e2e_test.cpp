@@ -205,6 +205,15 @@ TEST(SeparateXScreensEndToEnd, SMovesThePatternToTheOtherScreenAndBack) {
     }
 }
 
+// Two RandR monitors side by side on one 1024x300 X screen. The first takes the screen's output, so no
+// monitor of the whole screen stays beside them.
+const QRect kTwoMonitors[2] = {QRect(0, 0, 640, 300), QRect(640, 0, 384, 300)};
+
+bool SetTwoMonitors(CXvfbSession& x) {
+    return x.Run("xrandr", {"--setmonitor", "M1", "640/170x300/80+0+0", "screen"}) &&
+           x.Run("xrandr", {"--setmonitor", "M2", "384/100x300/80+640+0", "none"});
+}
+
 // Two RandR monitors on one X screen, as two monitors on one graphics card are: --all-screens shows the
 // pattern on each at its own size, Enter in either steps both, and Esc ends the program.
 TEST(AllScreensEndToEnd, TwoMonitorsOfOneXScreenEachShowThePatternAtItsSize) {
@@ -213,19 +222,16 @@ TEST(AllScreensEndToEnd, TwoMonitorsOfOneXScreenEachShowThePatternAtItsSize) {
     CXvfbSession x(QSize(1024, 300));
     if (!x.Missing().isEmpty())
         GTEST_SKIP() << x.Missing().toStdString();
-    // The first monitor takes the screen's output, so no monitor of the whole screen stays beside them.
-    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "M1", "640/170x300/80+0+0", "screen"}));
-    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "M2", "384/100x300/80+640+0", "none"}));
-    const QRect monitors[] = {QRect(0, 0, 640, 300), QRect(640, 0, 384, 300)};
+    ASSERT_TRUE(SetTwoMonitors(x));
     const auto bothShow = [&](int pattern) {
-        const QImage expected[] = {RenderPatternImage(pattern, monitors[0].size(), nullptr),
-                                   RenderPatternImage(pattern, monitors[1].size(), nullptr)};
+        const QImage expected[] = {RenderPatternImage(pattern, kTwoMonitors[0].size(), nullptr),
+                                   RenderPatternImage(pattern, kTwoMonitors[1].size(), nullptr)};
         qint64 different[2] = {-1, -1};
         PollUntil(
             [&] {
                 const QImage shot = x.Screenshot();
                 for (int i = 0; i < 2; ++i)
-                    different[i] = DifferentPixels(shot.copy(monitors[i]), expected[i]);
+                    different[i] = DifferentPixels(shot.copy(kTwoMonitors[i]), expected[i]);
                 return different[0] == 0 && different[1] == 0;
             },
             kTimeout);
@@ -251,20 +257,18 @@ TEST(IdentifyEndToEnd, EachMonitorGetsItsLabelAndAKeyLeavesThePatternAsItWas) {
     CXvfbSession x(QSize(1024, 300));
     if (!x.Missing().isEmpty())
         GTEST_SKIP() << x.Missing().toStdString();
-    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "M1", "640/170x300/80+0+0", "screen"}));
-    ASSERT_TRUE(x.Run("xrandr", {"--setmonitor", "M2", "384/100x300/80+640+0", "none"}));
-    const QRect monitors[] = {QRect(0, 0, 640, 300), QRect(640, 0, 384, 300)};
-    const QImage expected = RenderPatternImage(75, monitors[0].size(), nullptr);
+    ASSERT_TRUE(SetTwoMonitors(x));
+    const QImage expected = RenderPatternImage(75, kTwoMonitors[0].size(), nullptr);
     CVistrelRun vistrel(x.Environment(), {"--pattern", "75", "--screen", "M1"});
-    const auto m1 = [&] { return x.Screenshot().copy(monitors[0]); };
+    const auto m1 = [&] { return x.Screenshot().copy(kTwoMonitors[0]); };
     ASSERT_EQ(DifferentPixels(WaitForShot(m1, expected), expected), 0);
     ASSERT_TRUE(x.Key("n"));
     for (int i = 0; i < 2; ++i) {
         const QString title = QString("Vistrel: screen %1").arg(i);
         ASSERT_TRUE(x.WaitForWindowTitle(title)) << title.toStdString();
         const QRect label = x.Geometry(x.FindWindow("^" + title + "$"));
-        EXPECT_TRUE(monitors[i].contains(label)) << i;
-        EXPECT_LE((label.center() - monitors[i].center()).manhattanLength(), 2) << i;
+        EXPECT_TRUE(kTwoMonitors[i].contains(label)) << i;
+        EXPECT_LE((label.center() - kTwoMonitors[i].center()).manhattanLength(), 2) << i;
     }
     EXPECT_GT(DifferentPixels(m1(), expected), 0);
     ASSERT_TRUE(x.Key("Escape"));
