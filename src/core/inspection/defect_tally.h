@@ -25,8 +25,9 @@ struct CDefectMark {
     int pattern = 0;
 };
 
-// The fault types of the pixel-fault classes: always lit, never lit, a sub-pixel fault. A mark of kind
-// Other counts as a sub-pixel fault, the type with the loosest limits, so it never flatters the panel.
+// The pixel-fault classes are those of ISO 9241-307 (formerly ISO 13406-2), which panel makers quote.
+// Their fault types: always lit, never lit, a sub-pixel fault. A mark of kind Other counts as a
+// sub-pixel fault, the type with the loosest limits, so it never flatters the panel.
 enum class FaultType { AlwaysLit, NeverLit, SubPixel };
 FaultType FaultTypeOf(DefectKind kind);
 
