@@ -1,5 +1,6 @@
 // The pixel hunt in the display window: what the user marked is never dropped without a word, whatever
 // happens to the documents folder or to the screen hunted on.
+#include "browser/pattern_browser_dlg.h"
 #include "dialogs/user_prompt.h"
 #include "display/demonstration_dlg.h"
 #include "display/hunt_session.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -93,13 +95,24 @@ protected:
         CUserPrompt::SetSaveFileHandler({});
         CUserPrompt::SetAskHandler({});
         delete m_window.data();
+        m_browser.reset();
     }
-    // A window of pattern 0 hunting, with a dark mark at its centre.
-    void OpenWithAMark() {
-        m_window = new CDemonstrationDlg(&m_settings.Store());
-        m_window->SetPattern(0);
-        m_window->resize(320, 200);
-        m_window->show();
+    // A window of pattern 0 hunting, with a dark mark at its centre: on its own, or opened from the
+    // browser (full screen, a child of the browser).
+    void OpenWithAMark(bool fromBrowser = false) {
+        if (fromBrowser) {
+            m_browser = std::make_unique<CPatternBrowserDlg>(&m_settings.Store());
+            m_browser->show();
+            m_browser->OpenDisplayWindow(0);
+            m_window = m_browser->DisplayWindow();
+            ASSERT_FALSE(m_window.isNull());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        } else {
+            m_window = new CDemonstrationDlg(&m_settings.Store());
+            m_window->SetPattern(0);
+            m_window->resize(320, 200);
+            m_window->show();
+        }
         m_window->repaint();
         for (Qt::Key key : {Qt::Key_P, Qt::Key_M, Qt::Key_1})
             QTest::keyClick(m_window, key);
@@ -113,22 +126,26 @@ protected:
 
     CTempSettings m_settings;
     QPointer<CDemonstrationDlg> m_window;
+    std::unique_ptr<CPatternBrowserDlg> m_browser;
 };
 
-class FailingFolderTest : public HuntWindowTest, public ::testing::WithParamInterface<CFailingFolder> {};
+// A way the folder fails, and whether the window was opened from the browser.
+class FailingFolderTest : public HuntWindowTest,
+                          public ::testing::WithParamInterface<std::tuple<CFailingFolder, bool>> {};
 
 } // namespace
 
 // A right click out of a hunt whose report cannot be saved is refused once, as P and Esc are: the window
 // stays, the hunt keeps its mark, the note names the file or folder and why, and no report is half there.
 TEST_P(FailingFolderTest, ARightClickIsRefusedOnceAndTheMarksStay) {
+    const auto& [folder, fromBrowser] = GetParam();
     const CTestHome home;
-    const QString named = GetParam().make(home);
-    OpenWithAMark();
+    const QString named = folder.make(home);
+    OpenWithAMark(fromBrowser);
     {
         std::optional<CFileSizeLimit> limit;
-        if (GetParam().limit)
-            limit.emplace(GetParam().limit);
+        if (folder.limit)
+            limit.emplace(folder.limit);
         RightClick();
     }
     ASSERT_FALSE(m_window.isNull()) << "the window closed and the mark was lost";
@@ -150,8 +167,12 @@ TEST_P(FailingFolderTest, ARightClickIsRefusedOnceAndTheMarksStay) {
     EXPECT_TRUE(m_window.isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, FailingFolderTest, ::testing::ValuesIn(kFailingFolders),
-                         [](const auto& info) { return RowName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, FailingFolderTest,
+                         ::testing::Combine(::testing::ValuesIn(kFailingFolders), ::testing::Bool()),
+                         [](const auto& info) {
+                             return RowName(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "FromTheBrowser" : "");
+                         });
 
 TEST_F(HuntWindowTest, ARightClickWithTheMarksSavedClosesTheWindow) {
     const CTestHome home;
