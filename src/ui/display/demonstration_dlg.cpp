@@ -87,6 +87,8 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
 }
 
 CDemonstrationDlg::~CDemonstrationDlg() {
+    // Deleted with the browser, never closed: the hunt's marks are still saved, or written out.
+    m_hunt->Leave(CHuntSession::LeaveBy::Force);
     // No tick may run once the marquee and the window start to go.
     m_marquee.Stop();
     m_motion.Stop();

@@ -323,3 +323,13 @@ TEST_F(HuntWindowTest, MarksOfAScreenThatWentStayWhenTheyCannotBeSaved) {
     EXPECT_EQ(report.screen.deviceSize, QSize(960, 540));
     EXPECT_EQ(report.marks.size(), 1u);
 }
+
+// The browser going (its pattern window goes with it, never closed on its own) still saves the marks.
+TEST_F(HuntWindowTest, TheBrowserGoingSavesTheMarksOfItsWindow) {
+    const CTestHome home;
+    QDir().mkpath(home.Documents());
+    OpenWithAMark(true);
+    m_browser.reset();
+    EXPECT_TRUE(m_window.isNull());
+    EXPECT_EQ(Reports(home.Documents()).size(), 2);
+}
