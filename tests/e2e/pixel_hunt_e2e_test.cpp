@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ TEST(PixelHuntWindow, MarksMadeWithKeysReachTheReport) {
         GTEST_SKIP() << x.Missing().toStdString();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
     QProcess vistrel;
     vistrel.setProcessEnvironment(x.Environment(home.path()));
     vistrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -97,4 +99,55 @@ TEST(PixelHuntWindow, MarksMadeWithKeysReachTheReport) {
     EXPECT_EQ(QDir(QDir(home.path()).filePath("Documents")).entryList({"*.json"}).size(), 1);
     vistrel.kill();
     vistrel.waitForFinished(5000);
+}
+
+// The RandR monitor being hunted on goes away (xrandr --delmonitor): the program lives on, its window
+// moves to the monitor left, and the marks made are saved as the report of the monitor that went.
+TEST(PixelHuntWindow, TheHuntedMonitorGoingAwayKeepsTheMarks) {
+    if (QStandardPaths::findExecutable("xrandr").isEmpty())
+        GTEST_SKIP() << "xrandr is not installed";
+    CXvfbSession x(QSize(1024, 300));
+    if (!x.Missing().isEmpty())
+        GTEST_SKIP() << x.Missing().toStdString();
+    ASSERT_TRUE(SetTwoMonitors(x));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString documents = QDir(home.path()).filePath("Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QProcess vistrel;
+    vistrel.setProcessEnvironment(x.Environment(home.path()));
+    vistrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    vistrel.start(VISTREL_BINARY, {"--pattern", "0", "--screen", "M2"});
+    ASSERT_TRUE(vistrel.waitForStarted(kTimeout));
+    ASSERT_TRUE(x.WaitForWindowTitle("Vistrel: pattern 0"));
+    // Pattern 0 fills M2 at its size: wait until it is drawn there before the keys go to it.
+    const QImage render = RenderPatternImage(0, kTwoMonitors[1].size(), nullptr);
+    ASSERT_TRUE(
+        PollUntil([&] { return SameColors(x.Screenshot().copy(kTwoMonitors[1]), render); }, kTimeout));
+    for (const char* key : {"p", "m", "1", "Right", "m", "2"})
+        ASSERT_TRUE(x.Key(key)) << key;
+    ASSERT_TRUE(
+        PollUntil([&] { return !SameColors(x.Screenshot().copy(kTwoMonitors[1]), render); }, kTimeout));
+    ASSERT_TRUE(x.Run("xrandr", {"--delmonitor", "M2"}));
+
+    const QString saved = WaitForReport(documents);
+    ASSERT_FALSE(saved.isEmpty()) << "no report; the program "
+                                  << (vistrel.state() == QProcess::Running ? "runs" : "ended");
+    EXPECT_EQ(vistrel.state(), QProcess::Running);
+    CPanelReport report;
+    QString error;
+    ASSERT_TRUE(ReadReportFile(saved, &report, &error)) << error.toStdString();
+    EXPECT_EQ(report.screen.name, "M2");
+    EXPECT_EQ(report.screen.deviceSize, kTwoMonitors[1].size());
+    ASSERT_EQ(report.marks.size(), 2u);
+    EXPECT_EQ(report.marks[0].at, QPoint(192, 150));
+    EXPECT_EQ(report.marks[0].kind, DefectKind::Dark);
+    EXPECT_EQ(report.marks[1].at, QPoint(193, 150));
+    EXPECT_EQ(report.marks[1].kind, DefectKind::Bright);
+    // The window lives on M1 and still takes keys: Esc leaves the new hunt, Esc again ends the program.
+    ASSERT_TRUE(x.Key("Escape"));
+    ASSERT_TRUE(x.Key("Escape"));
+    ASSERT_TRUE(vistrel.waitForFinished(kTimeout));
+    EXPECT_EQ(vistrel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vistrel.exitCode(), 0);
 }

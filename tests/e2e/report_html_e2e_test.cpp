@@ -24,7 +24,11 @@ TEST(ReportHtmlInBrowser, ShowsTheMapAndTheTable) {
     report.screen = {"DP-1", "Acme", "View 27", "SN123", QSize(1920, 1080), 1, 60};
     report.marks = {{QPoint(100, 100), DefectKind::Bright, 23},
                     {QPoint(1800, 900), DefectKind::Dark, 13},
-                    {QPoint(960, 540), DefectKind::StuckBlue, 24}};
+                    {QPoint(960, 540), DefectKind::StuckBlue, 24},
+                    // A cluster: marks two pixels apart share a ring, their numbers side by side.
+                    {QPoint(1500, 300), DefectKind::Dark, 23},
+                    {QPoint(1502, 300), DefectKind::Dark, 23},
+                    {QPoint(1504, 301), DefectKind::Bright, 23}};
     const QString page = dir.filePath("report.html");
     {
         QFile file(page);

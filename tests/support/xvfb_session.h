@@ -173,4 +173,13 @@ private:
     QString m_missing;
 };
 
+// Two RandR monitors side by side on one 1024x300 X screen. The first takes the screen's output, so no
+// monitor of the whole screen stays beside them.
+inline const QRect kTwoMonitors[2] = {QRect(0, 0, 640, 300), QRect(640, 0, 384, 300)};
+
+inline bool SetTwoMonitors(CXvfbSession& x) {
+    return x.Run("xrandr", {"--setmonitor", "M1", "640/170x300/80+0+0", "screen"}) &&
+           x.Run("xrandr", {"--setmonitor", "M2", "384/100x300/80+640+0", "none"});
+}
+
 } // namespace vistrel

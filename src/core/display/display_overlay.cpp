@@ -34,13 +34,62 @@ QString PatternTitle(int pattern) {
 }
 
 // An opaque dark box with white text, `lines` one under the other, placed by `place` from its size: a
-// fine pattern showing through would blur the text. Returns the box it drew.
-QRect DrawPanel(QPainter& painter, const QStringList& lines, double scale,
-                const std::function<QPoint(QSize)>& place) {
+// fine pattern showing through would blur the text. With `maxWidth`, lines wrap to keep the box that
+// narrow. Returns the box it drew.
+// `line` broken into lines no wider than `width`: at spaces, else after a path's separators, else between
+// characters; no text is dropped.
+QStringList WrapLine(const QString& line, const QFontMetrics& metrics, int width) {
+    if (width <= 0 || metrics.horizontalAdvance(line) <= width)
+        return {line};
+    QStringList lines;
+    QString current;
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    // Pieces end after a space or a separator, so that joined again they give the line back.
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : line) {
+        piece += c;
+        if (c == ' ' || c == '/' || c == '\\') {
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty())
+        pieces << piece;
+    for (const QString& next : pieces) {
+        if (fits(current + next.trimmed())) {
+            current += next;
+            continue;
+        }
+        if (!current.trimmed().isEmpty())
+            lines << current.trimmed();
+        current.clear();
+        // A piece wider than the panel on its own is cut between characters.
+        for (const QChar c : next) {
+            if (!current.isEmpty() && !fits(current + c)) {
+                lines << current;
+                current.clear();
+            }
+            current += c;
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        lines << current.trimmed();
+    return lines;
+}
+
+QRect DrawPanel(QPainter& painter, QStringList lines, double scale, const std::function<QPoint(QSize)>& place,
+                int maxWidth = 0) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(std::max(8, int(std::lround(kTextPixels * scale))));
     const QFontMetrics metrics(font);
     const int padding = int(std::lround(kMargin * scale / 2));
+    if (maxWidth > 0) {
+        QStringList wrapped;
+        for (const QString& line : lines)
+            wrapped << WrapLine(line, metrics, maxWidth - 2 * padding);
+        lines = wrapped;
+    }
     int width = 0;
     for (const QString& line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
@@ -141,9 +190,11 @@ QRect CDisplayOverlay::DrawHelp(QPainter& painter, const QRect& area, const QStr
 QRect CDisplayOverlay::DrawStatus(QPainter& painter, const QRect& area, const QStringList& lines,
                                   double scale) {
     const int margin = int(std::lround(kMargin * scale));
-    return DrawPanel(painter, lines, scale, [&](QSize size) {
-        return QPoint(area.left() + margin, area.bottom() + 1 - margin - size.height());
-    });
+    // Long lines (a note naming a deep path) wrap within the screen rather than run off its edge.
+    return DrawPanel(
+        painter, lines, scale,
+        [&](QSize size) { return QPoint(area.left() + margin, area.bottom() + 1 - margin - size.height()); },
+        area.width() - 2 * margin);
 }
 
 } // namespace vistrel

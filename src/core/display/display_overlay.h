@@ -58,7 +58,8 @@ public:
     // pixels; `scale` sizes the text like the desktop's. Both return the box they covered.
     static QRect DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
     static QRect DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
-    // Draws a status panel (the pixel hunt's) at the bottom-left corner of `area`.
+    // Draws a status panel (the pixel hunt's) at the bottom-left corner of `area`, its lines wrapped to
+    // stay within it.
     static QRect DrawStatus(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
 };
 

@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QRegion>
 
 #include <algorithm>
+#include <utility>
 
 namespace vistrel {
 
@@ -30,21 +32,41 @@ void DrawDashedLine(QPainter& window, QPoint from, QPoint to) {
 
 } // namespace
 
-QRect LoupeBox(QPoint at, QRect screen) {
-    QRect box(at + QPoint(kLoupeGap, kLoupeGap), QSize(kLoupeSide, kLoupeSide));
-    if (box.right() > screen.right())
-        box.moveRight(at.x() - kLoupeGap);
-    if (box.bottom() > screen.bottom())
-        box.moveBottom(at.y() - kLoupeGap);
-    // On a screen too short or narrow for either side, the loupe keeps to the screen; it still stands
-    // beside the crosshair in the other direction.
-    box.moveTop(std::max(box.top(), screen.top()));
-    box.moveLeft(std::max(box.left(), screen.left()));
-    return box;
+QRect LoupeBox(QPoint at, QRect screen, const QList<QRect>& panels) {
+    const auto place = [&](bool left, bool above) {
+        QRect box(at + QPoint(kLoupeGap, kLoupeGap), QSize(kLoupeSide, kLoupeSide));
+        if (left || box.right() > screen.right())
+            box.moveRight(at.x() - kLoupeGap);
+        if (above || box.bottom() > screen.bottom())
+            box.moveBottom(at.y() - kLoupeGap);
+        // On a screen too short or narrow for either side, the loupe keeps to the screen; it still
+        // stands beside the crosshair in the other direction.
+        box.moveTop(std::max(box.top(), screen.top()));
+        box.moveLeft(std::max(box.left(), screen.left()));
+        return box;
+    };
+    // Below right where it fits, else in another corner of the crosshair clear of the panels and
+    // within the screen.
+    const QRect first = place(false, false);
+    for (const auto& [left, above] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+        const QRect box = place(left, above);
+        const bool clear =
+            std::none_of(panels.begin(), panels.end(), [&](const QRect& p) { return p.intersects(box); });
+        if (clear && screen.contains(box))
+            return box;
+    }
+    return first;
 }
 
-void DrawHunt(QPainter& window, const CPixelHunt& hunt, const QImage& surface) {
+void DrawHunt(QPainter& window, const CPixelHunt& hunt, const QImage& surface, const QList<QRect>& panels) {
     window.save();
+    if (!panels.isEmpty()) {
+        QRegion open(surface.rect());
+        for (const QRect& panel : panels)
+            open -= panel;
+        window.setClipRegion(open, Qt::IntersectClip);
+    }
     window.setRenderHint(QPainter::Antialiasing, false);
     window.setBrush(Qt::NoBrush);
     const QRect screen = surface.rect();
@@ -74,7 +96,7 @@ void DrawHunt(QPainter& window, const CPixelHunt& hunt, const QImage& surface) {
         QPainter copy(&part);
         copy.drawImage(QPoint(0, 0), surface, seen);
     }
-    const QRect box = LoupeBox(at, screen);
+    const QRect box = LoupeBox(at, screen, panels);
     window.drawImage(box, part.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     window.setPen(QPen(Qt::white, 1));
     window.drawRect(box.adjusted(-1, -1, 0, 0));

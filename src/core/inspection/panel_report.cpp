@@ -5,11 +5,21 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <QRectF>
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <numeric>
 
 namespace vistrel {
 
 namespace {
+
+// The widest glyph of a map label (digits, comma, space, plus) in a common sans-serif face, in ems: a
+// label's box is this wide per character.
+constexpr double kLabelEm = 0.6;
 
 QJsonObject ScreenJson(const CReportScreen& screen) {
     return {{"name", screen.name},
@@ -73,8 +83,137 @@ QString Escaped(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-// The map of the panel: its outline at the screen's shape and a ring around each mark, drawn in the
-// page's own SVG so that it prints.
+// The label text of a group of marks, numbered from 1: the first few numbers, then how many more ("4, 5, 6
+// +9"); the table of defects lists them all.
+QString GroupLabel(const std::vector<int>& members) {
+    constexpr int kShown = 3;
+    QStringList numbers;
+    for (size_t i = 0; i < members.size() && i < kShown; ++i)
+        numbers << QString::number(members[i] + 1);
+    QString text = numbers.join(QStringLiteral(", "));
+    if (members.size() > kShown)
+        text += QStringLiteral(" +%1").arg(members.size() - kShown);
+    return text;
+}
+
+// Groups the marks whose rings would touch, so that marks a few pixels apart share one ring and one label
+// rather than drawing over each other. Returns the groups, each its marks' indices in order.
+std::vector<std::vector<int>> RingGroups(const std::vector<CDefectMark>& marks, double reach) {
+    std::vector<int> parent(marks.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto root = [&](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    const auto cellOf = [&](QPoint at) {
+        return std::make_pair(int(std::floor(at.x() / reach)), int(std::floor(at.y() / reach)));
+    };
+    std::map<std::pair<int, int>, std::vector<int>> cells;
+    for (size_t i = 0; i < marks.size(); ++i)
+        cells[cellOf(marks[i].at)].push_back(int(i));
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const auto [cx, cy] = cellOf(marks[i].at);
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const auto cell = cells.find({cx + dx, cy + dy});
+                if (cell == cells.end())
+                    continue;
+                for (int j : cell->second) {
+                    const QPoint d = marks[j].at - marks[i].at;
+                    if (std::hypot(d.x(), d.y()) < reach)
+                        parent[root(j)] = root(int(i));
+                }
+            }
+        }
+    }
+    std::map<int, std::vector<int>> byRoot;
+    for (size_t i = 0; i < marks.size(); ++i)
+        byRoot[root(int(i))].push_back(int(i));
+    std::vector<std::vector<int>> groups;
+    for (auto& entry : byRoot)
+        groups.push_back(std::move(entry.second));
+    // In the order of their first marks, so the map reads like the table.
+    std::sort(groups.begin(), groups.end(),
+              [](const auto& a, const auto& b) { return a.front() < b.front(); });
+    return groups;
+}
+
+// Boxes already on the map, found by the cells of a grid they cover, so that placing thousands of labels
+// looks only at their neighbours.
+class CTakenBoxes {
+public:
+    explicit CTakenBoxes(double cell) : m_cell(cell) {}
+    void Add(const QRectF& box) {
+        m_boxes.push_back(box);
+        ForCells(box, [&](std::pair<int, int> cell) {
+            m_cells[cell].push_back(int(m_boxes.size()) - 1);
+            return true;
+        });
+    }
+    bool Free(const QRectF& box) const {
+        return ForCells(box, [&](std::pair<int, int> cell) {
+            const auto found = m_cells.find(cell);
+            return found == m_cells.end() || std::none_of(found->second.begin(), found->second.end(),
+                                                          [&](int i) { return m_boxes[i].intersects(box); });
+        });
+    }
+
+private:
+    // Calls `visit` for each cell `box` covers while it returns true; false when one returned false.
+    template <typename Visit> bool ForCells(const QRectF& box, Visit visit) const {
+        const int left = int(std::floor(box.left() / m_cell));
+        const int right = int(std::floor(box.right() / m_cell));
+        const int top = int(std::floor(box.top() / m_cell));
+        const int bottom = int(std::floor(box.bottom() / m_cell));
+        for (int x = left; x <= right; ++x) {
+            for (int y = top; y <= bottom; ++y) {
+                if (!visit(std::make_pair(x, y)))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    double m_cell;
+    std::vector<QRectF> m_boxes;
+    std::map<std::pair<int, int>, std::vector<int>> m_cells;
+};
+
+// Where the label of a ring at `centre` with radius `ring` goes: beside it where nothing else is, further
+// out (with a leader line) where the near places are taken, always on the map. `taken` holds the boxes
+// of the rings and of the labels placed so far.
+QRectF PlaceLabel(QPointF centre, double ring, QSizeF size, const QRectF& map, const CTakenBoxes& taken) {
+    const auto onMap = [&](QRectF box) {
+        box.moveLeft(std::clamp(box.left(), map.left(), std::max(map.left(), map.right() - box.width())));
+        box.moveTop(std::clamp(box.top(), map.top(), std::max(map.top(), map.bottom() - box.height())));
+        return box;
+    };
+    // Right, left, below, above, then the diagonals, at growing distances.
+    static const QPointF directions[] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                         {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    const double gap = size.height() * 0.3;
+    QRectF first;
+    for (int step = 0; step < 12; ++step) {
+        const double distance = ring + gap + step * size.height();
+        for (const QPointF& direction : directions) {
+            const QPointF near = centre + direction * distance;
+            QRectF box(QPointF(0, 0), size);
+            box.moveCenter(near +
+                           QPointF(direction.x() * size.width() / 2, direction.y() * size.height() / 2));
+            box = onMap(box);
+            if (first.isNull())
+                first = box;
+            if (taken.Free(box))
+                return box;
+        }
+    }
+    return first;
+}
+
+// The map of the panel: its outline at the screen's shape, a ring around each mark (one around marks too
+// close for rings of their own) and its number beside it, drawn in the page's own SVG so that it prints.
+// Numbers never lie over each other or over a ring while there is room on the map for them.
 QString PanelMap(const CPanelReport& report) {
     const QSize size = report.screen.deviceSize;
     QString svg =
@@ -86,23 +225,104 @@ QString PanelMap(const CPanelReport& report) {
             .arg(size.height())
             .arg(std::max(1, size.width() / 400));
     const int radius = std::max(4, std::max(size.width(), size.height()) / 90);
-    for (size_t i = 0; i < report.marks.size(); ++i) {
-        const CDefectMark& mark = report.marks[i];
-        svg += QStringLiteral(
-                   "<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"none\" stroke=\"#c00\" stroke-width=\"%4\"/>"
-                   "<text x=\"%5\" y=\"%2\" font-size=\"%6\" dominant-baseline=\"middle\">%7</text>")
-                   .arg(mark.at.x() + 0.5)
-                   .arg(mark.at.y() + 0.5)
-                   .arg(radius)
-                   .arg(std::max(1, radius / 4))
-                   .arg(mark.at.x() + 0.5 + radius * 1.3)
-                   .arg(radius * 2)
-                   .arg(i + 1);
+    const double font = radius * 2;
+    const QRectF map(0, 0, size.width(), size.height());
+    CTakenBoxes taken(4 * font);
+    struct CRing {
+        QPointF centre;
+        double radius;
+        QString label;
+    };
+    std::vector<CRing> rings;
+    for (const std::vector<int>& group : RingGroups(report.marks, 2.0 * radius + 2)) {
+        QPoint low = report.marks[group.front()].at;
+        QPoint high = low;
+        for (int i : group) {
+            const QPoint at = report.marks[i].at;
+            low = QPoint(std::min(low.x(), at.x()), std::min(low.y(), at.y()));
+            high = QPoint(std::max(high.x(), at.x()), std::max(high.y(), at.y()));
+        }
+        const QPointF centre = QPointF(low + high) / 2 + QPointF(0.5, 0.5);
+        const double ring = radius + std::hypot(high.x() - low.x(), high.y() - low.y()) / 2;
+        rings.push_back({centre, ring, GroupLabel(group)});
+        taken.Add(QRectF(centre - QPointF(ring, ring), QSizeF(2 * ring, 2 * ring)));
+    }
+    const int stroke = std::max(1, radius / 4);
+    for (const CRing& ring : rings) {
+        svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"none\" stroke=\"#c00\" "
+                              "stroke-width=\"%4\"/>")
+                   .arg(ring.centre.x())
+                   .arg(ring.centre.y())
+                   .arg(ring.radius)
+                   .arg(stroke);
+    }
+    for (const CRing& ring : rings) {
+        // Wide enough for the label in any common sans-serif face: no glyph of it is wider than 0.6 em.
+        const QSizeF box(ring.label.size() * font * kLabelEm, font);
+        const QRectF label = PlaceLabel(ring.centre, ring.radius, box, map, taken);
+        taken.Add(label);
+        // A label set apart from its ring is tied to it by a thin line.
+        const QPointF toLabel = label.center() - ring.centre;
+        const double apart = std::hypot(toLabel.x(), toLabel.y());
+        if (apart > ring.radius + box.width() / 2 + font) {
+            const QPointF edge = ring.centre + toLabel * (ring.radius / apart);
+            svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"#888\" "
+                                  "stroke-width=\"%5\"/>")
+                       .arg(edge.x())
+                       .arg(edge.y())
+                       .arg(label.center().x())
+                       .arg(label.center().y())
+                       .arg(std::max(1, stroke / 2));
+        }
+        svg +=
+            QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"%3\" dominant-baseline=\"middle\">%4</text>")
+                .arg(label.left())
+                .arg(label.center().y())
+                .arg(font)
+                .arg(Escaped(ring.label));
     }
     return svg + QStringLiteral("</svg>");
 }
 
+// The verdict's figures: what was found of each fault type against the most each class allows on this
+// panel.
+QString LimitsTable(const CDefectTally& tally) {
+    struct CRow {
+        const char* name;
+        int found;
+        int CFaultLimits::*limit;
+    };
+    const CRow rows[] = {
+        {"Always-lit pixels (bright)", tally.alwaysLit, &CFaultLimits::alwaysLit},
+        {"Never-lit pixels (dark)", tally.neverLit, &CFaultLimits::neverLit},
+        {"Sub-pixel faults (stuck and other)", tally.subPixel, &CFaultLimits::subPixel},
+        {"Clusters of always-lit or never-lit pixels", tally.litOrUnlitClusters,
+         &CFaultLimits::litOrUnlitClusters},
+        {"Clusters with a sub-pixel fault", tally.subPixelClusters, &CFaultLimits::subPixelClusters},
+    };
+    QString html = QStringLiteral("<table class=\"limits\"><tr><th>Fault type</th><th>Found</th>");
+    for (const CFaultLimits& limits : kFaultLimits)
+        html += QStringLiteral("<th>Class %1 allows</th>").arg(PixelFaultClassName(limits.faultClass));
+    html += QStringLiteral("</tr>\n");
+    for (const CRow& row : rows) {
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td>").arg(QLatin1String(row.name)).arg(row.found);
+        for (const CFaultLimits& limits : kFaultLimits) {
+            const int allowed = ScaledLimit(limits.*row.limit, tally.megapixels);
+            html += QStringLiteral("<td>%1%2</td>")
+                        .arg(allowed)
+                        .arg(row.found > allowed ? QStringLiteral(" (exceeded)") : QString());
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</table>\n");
+}
+
 } // namespace
+
+QString ReportDateText(const QDateTime& date) {
+    // With the offset it was made at ("Z" for UTC), so the time reads the same in any time zone.
+    return date.toOffsetFromUtc(date.offsetFromUtc()).toString(Qt::ISODate);
+}
 
 QByteArray ReportJson(const CPanelReport& report) {
     QJsonArray defects;
@@ -115,7 +335,7 @@ QByteArray ReportJson(const CPanelReport& report) {
     const QJsonObject root{{"format", kReportFormat},
                            {"version", kReportVersion},
                            {"program", QJsonObject{{"name", "Vistrel"}, {"version", report.programVersion}}},
-                           {"date", report.date.toString(Qt::ISODate)},
+                           {"date", ReportDateText(report.date)},
                            {"screen", ScreenJson(report.screen)},
                            {"defects", defects},
                            {"tally", TallyJson(TallyDefects(report.marks, report.screen.deviceSize))}};
@@ -148,17 +368,36 @@ bool ReadReportJson(const QByteArray& json, CPanelReport* report, QString* error
     QString date;
     int width = 0;
     int height = 0;
-    if (!ReadText(program, "version", &read.programVersion) || !ReadText(root, "date", &date) ||
-        !ReadText(screen, "name", &read.screen.name) || !ReadText(screen, "maker", &read.screen.maker) ||
-        !ReadText(screen, "model", &read.screen.model) ||
-        !ReadText(screen, "serialNumber", &read.screen.serialNumber) ||
-        !ReadWhole(screen.value("width"), 1, 1 << 20, &width) ||
-        !ReadWhole(screen.value("height"), 1, 1 << 20, &height) || !screen.value("scaleFactor").isDouble() ||
-        !screen.value("refreshRate").isDouble()) {
-        return Fail(error,
-                    QStringLiteral("The report lacks the screen's facts or has them in the wrong form."));
+    // Each field that is missing or mistyped is named, as "screen.width".
+    const auto badField = [&](const QString& field) {
+        return Fail(
+            error,
+            QStringLiteral("The report's field \"%1\" is missing or not of the right form.").arg(field));
+    };
+    if (!ReadText(program, "version", &read.programVersion))
+        return badField("program.version");
+    if (!ReadText(root, "date", &date))
+        return badField("date");
+    for (const auto& [key, text] :
+         {std::pair{"name", &read.screen.name}, std::pair{"maker", &read.screen.maker},
+          std::pair{"model", &read.screen.model}, std::pair{"serialNumber", &read.screen.serialNumber}}) {
+        if (!ReadText(screen, key, text))
+            return badField(QStringLiteral("screen.") + key);
     }
+    if (!ReadWhole(screen.value("width"), 1, 1 << 20, &width))
+        return badField("screen.width");
+    if (!ReadWhole(screen.value("height"), 1, 1 << 20, &height))
+        return badField("screen.height");
+    for (const char* key : {"scaleFactor", "refreshRate"}) {
+        if (!screen.value(QLatin1String(key)).isDouble())
+            return badField(QStringLiteral("screen.") + key);
+    }
+    // Older reports give the local time without its offset; it is read as local time.
     read.date = QDateTime::fromString(date, Qt::ISODate);
+    if (!read.date.isValid()) {
+        return Fail(error, QStringLiteral("The report's field \"date\" is not an ISO 8601 date and time: %1")
+                               .arg(date.left(64)));
+    }
     read.screen.deviceSize = QSize(width, height);
     read.screen.scaleFactor = screen.value("scaleFactor").toDouble();
     read.screen.refreshRate = screen.value("refreshRate").toDouble();
@@ -177,13 +416,30 @@ bool ReadReportJson(const QByteArray& json, CPanelReport* report, QString* error
         int x = 0;
         int y = 0;
         const auto kind = DefectKindFromName(defect.value("kind").toString());
-        if (!ReadWhole(defect.value("x"), 0, width - 1, &x) ||
-            !ReadWhole(defect.value("y"), 0, height - 1, &y) ||
-            !ReadWhole(defect.value("pattern"), 0, 1 << 20, &mark.pattern) || !kind) {
-            return Fail(error, QStringLiteral("Defect %1 of the report is not a defect on the %2x%3 screen.")
+        const auto badDefect = [&](const char* field, const QString& why) {
+            return Fail(error, QStringLiteral("Defect %1 of the report: its field \"%2\" %3.")
                                    .arg(i + 1)
-                                   .arg(width)
-                                   .arg(height));
+                                   .arg(QLatin1String(field), why));
+        };
+        if (!ReadWhole(defect.value("x"), 0, width - 1, &x))
+            return badDefect("x", QStringLiteral("is not a whole number from 0 to %1 (the screen is %2 wide)")
+                                      .arg(width - 1)
+                                      .arg(width));
+        if (!ReadWhole(defect.value("y"), 0, height - 1, &y))
+            return badDefect("y", QStringLiteral("is not a whole number from 0 to %1 (the screen is %2 high)")
+                                      .arg(height - 1)
+                                      .arg(height));
+        if (!ReadWhole(defect.value("pattern"), 0, 1 << 20, &mark.pattern))
+            return badDefect("pattern", QStringLiteral("is not a pattern number"));
+        if (!kind) {
+            QStringList names;
+            for (int k = 0; k < kDefectKinds; ++k)
+                names << DefectKindName(DefectKind(k));
+            const QJsonValue given = defect.value("kind");
+            return badDefect("kind", QStringLiteral("is %1, not one of %2")
+                                         .arg(given.isString() ? "\"" + given.toString().left(40) + "\""
+                                                               : QStringLiteral("missing or not a text"),
+                                              names.join(", ")));
         }
         mark.at = QPoint(x, y);
         mark.kind = *kind;
@@ -211,10 +467,16 @@ QString ReportHtml(const CPanelReport& report) {
                        "@media print{body{margin:0}.map{max-width:100%}}"
                        "</style></head><body>\n<h1>Panel report: %1</h1>\n")
             .arg(Escaped(screen.name));
-    html += QStringLiteral("<p class=\"verdict\">Pixel-fault class: %1</p>\n")
+    html += QStringLiteral("<p class=\"verdict\">Pixel-fault class (ISO 9241-307): %1</p>\n")
                 .arg(tally.faultClass == PixelFaultClass::None
                          ? QStringLiteral("worse than class IV")
                          : QStringLiteral("class ") + PixelFaultClassName(tally.faultClass));
+    html += QStringLiteral("<p>%1 faults on %2 million pixels, against the most each class of ISO 9241-307 "
+                           "allows on this panel (its limits per million pixels, scaled to the panel and "
+                           "rounded down); the best class whose every limit holds is the verdict.</p>\n")
+                .arg(tally.Total())
+                .arg(tally.megapixels, 0, 'f', 2) +
+            LimitsTable(tally);
     html += QStringLiteral("<h2>Screen</h2><table>\n");
     html +=
         fact("Name", screen.name) + fact("Maker", screen.maker) + fact("Model", screen.model) +
@@ -224,7 +486,7 @@ QString ReportHtml(const CPanelReport& report) {
             QStringLiteral("%1 x %2 pixels").arg(screen.deviceSize.width()).arg(screen.deviceSize.height())) +
         fact("Scale factor", QString::number(screen.scaleFactor)) +
         fact("Refresh rate", QStringLiteral("%1 Hz").arg(screen.refreshRate, 0, 'f', 2)) +
-        fact("Date", report.date.toString(Qt::ISODate)) +
+        fact("Date", ReportDateText(report.date)) +
         fact("Program", QStringLiteral("Vistrel ") + report.programVersion);
     html += QStringLiteral("</table>\n<h2>Map of the panel</h2>\n") + PanelMap(report) +
             QStringLiteral("\n<h2>Defects</h2><table><tr><th>#</th><th>x</th><th>y</th><th>Kind</th>"

@@ -37,10 +37,14 @@ constexpr int kReportVersion = 1;
 constexpr int kMaxReportMarks = 10000;
 constexpr qint64 kMaxReportBytes = 16 * 1024 * 1024;
 
+// A report's date as ISO 8601 with the offset from UTC it was made at ("2026-12-18T01:15:15+09:00").
+QString ReportDateText(const QDateTime& date);
 // The report as JSON, the tally and class included.
 QByteArray ReportJson(const CPanelReport& report);
-// Reads a report; false with one line in `error` when the text is not a report this program can read
-// (not JSON, another format or version, missing or mistyped fields, marks off the screen, too large).
+// Reads a report; false with one line in `error`, naming the field at fault, when the text is not a report
+// this program can read (not JSON, another format or version, missing or mistyped fields, marks off the
+// screen or of an unknown kind, too large). A date without an offset, as older reports wrote it, is read
+// as local time.
 bool ReadReportJson(const QByteArray& json, CPanelReport* report, QString* error);
 // A self-contained HTML page: the screen's facts, a map of the panel with the marks, the table of marks
 // and the verdict. Needs no other file and runs no script.

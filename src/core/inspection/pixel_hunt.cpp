@@ -32,15 +32,18 @@ void CPixelHunt::MoveCrosshair(int dx, int dy) {
     PlaceCrosshair(m_crosshair + QPoint(dx, dy));
 }
 
-void CPixelHunt::Mark(DefectKind kind, int pattern) {
+bool CPixelHunt::Mark(DefectKind kind, int pattern) {
     // A pixel holds one mark: marking it again says what it is now.
     const auto same = std::find_if(m_marks.begin(), m_marks.end(),
                                    [&](const CDefectMark& mark) { return mark.at == m_crosshair; });
     if (same != m_marks.end())
         *same = {m_crosshair, kind, pattern};
+    else if (m_marks.size() >= size_t(kMaxReportMarks))
+        return false;
     else
         m_marks.push_back({m_crosshair, kind, pattern});
     m_unsaved = true;
+    return true;
 }
 
 bool CPixelHunt::RemoveNearestMark() {
@@ -65,8 +68,9 @@ void CPixelHunt::SetMarks(std::vector<CDefectMark> marks) {
 CPixelHunt::Action CPixelHunt::HandleKey(int key, Qt::KeyboardModifiers modifiers, int pattern) {
     if (m_choosingKind) {
         m_choosingKind = false;
-        if (key >= Qt::Key_1 && key < Qt::Key_1 + kDefectKinds)
-            Mark(static_cast<DefectKind>(key - Qt::Key_1), pattern);
+        if (key >= Qt::Key_1 && key < Qt::Key_1 + kDefectKinds &&
+            !Mark(static_cast<DefectKind>(key - Qt::Key_1), pattern))
+            return Action::MarkRefused;
         // Any other key, Esc included, only cancels the choice.
         return Action::None;
     }
@@ -121,9 +125,10 @@ QStringList CPixelHunt::StatusLines() const {
     }
     lines << (counts.isEmpty() ? QStringLiteral("No defects marked") : counts.join(", "));
     if (!m_marks.empty()) {
-        lines << QStringLiteral("%1 per million pixels, %2 clusters, pixel-fault class %3")
+        lines << QStringLiteral("%1 per million pixels, %2, pixel-fault class %3")
                      .arg(tally.Total() / std::max(tally.megapixels, 1e-6), 0, 'f', 1)
-                     .arg(tally.clusters)
+                     .arg(tally.clusters == 1 ? QStringLiteral("1 cluster")
+                                              : QStringLiteral("%1 clusters").arg(tally.clusters))
                      .arg(tally.faultClass == PixelFaultClass::None ? QStringLiteral("worse than IV")
                                                                     : PixelFaultClassName(tally.faultClass));
     }

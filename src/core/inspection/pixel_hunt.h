@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inspection/defect_tally.h"
+#include "inspection/panel_report.h"
 
 #include <QPoint>
 #include <QSize>
@@ -17,7 +18,7 @@ namespace vistrel {
 class CPixelHunt {
 public:
     // What a key asks of the window besides the hunt's own state.
-    enum class Action { None, Ignored, Save, SaveAs, Open, Leave };
+    enum class Action { None, Ignored, Save, SaveAs, Open, Leave, MarkRefused };
 
     explicit CPixelHunt(QSize deviceSize = {});
 
@@ -30,7 +31,9 @@ public:
 
     // Whether the next key picks the kind of a new mark at the crosshair (after M).
     bool ChoosingKind() const { return m_choosingKind; }
-    void Mark(DefectKind kind, int pattern);
+    // False, with nothing changed, for a new mark beyond kMaxReportMarks: a report holds no more, and every
+    // report saved must open again. Marking a marked pixel again always changes its kind.
+    bool Mark(DefectKind kind, int pattern);
     // Removes the mark nearest the crosshair; false when there is none.
     bool RemoveNearestMark();
     const std::vector<CDefectMark>& Marks() const { return m_marks; }
@@ -45,7 +48,8 @@ public:
 
     // Arrows move 1 px, with Shift 10, with Ctrl 100; M then 1..6 marks (Esc cancels); Delete and
     // Backspace remove the nearest mark; Ctrl+S saves, Shift+Ctrl+S asks where, Ctrl+O opens a report, P
-    // and Esc leave. Keys the hunt does not use are Ignored, for the window to handle.
+    // and Esc leave. Keys the hunt does not use are Ignored, for the window to handle. A mark refused
+    // because the hunt holds as many as a report can is MarkRefused.
     Action HandleKey(int key, Qt::KeyboardModifiers modifiers, int pattern);
 
     // The lines the hunt shows: where the crosshair is, the tally and class, and the keys (or the kinds

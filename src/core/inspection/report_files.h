@@ -6,16 +6,26 @@
 
 namespace vistrel {
 
-// Where reports go unless the user says otherwise: the documents folder, or the home folder where the
-// platform has none.
+// Where reports go unless the user says otherwise: the documents folder, or the home folder where there
+// is none (nothing by that name at all). A documents folder that is a file or a broken link is still
+// returned, so that saving there says what is wrong rather than putting the report somewhere unexpected.
+// No folder is ever made.
 QString DefaultReportFolder();
-// Writes `report` as `<folder>/<base name>.json` and `.html` beside it, each replaced whole or not at
-// all. Returns the JSON file's path, or an empty string with the reason in `error`.
+// Writes `report` as `<folder>/<base name>.json` and `.html` beside it, both or neither. Never replaces a
+// file: where the name is taken (the same second, another program's report) "-2", "-3"... is added. Returns
+// the JSON file's path, or an empty string with the reason, naming the file or folder, in `error`.
 QString WriteReportFiles(const QString& folder, const CPanelReport& report, QString* error);
-// Writes the report at a path the user chose: the JSON at `jsonPath` (".json" added when missing) and the
-// HTML beside it. Returns the JSON file's path, or an empty string with the reason in `error`.
-QString WriteReportFilesAt(QString jsonPath, const CPanelReport& report, QString* error);
-// Reads a report file; false with the reason in `error`.
+// The JSON path a path the user chose stands for (".json" added when missing), and the HTML beside it.
+QString ReportJsonPath(const QString& chosenPath);
+QString ReportHtmlPath(const QString& jsonPath);
+// Writes the report at a path the user chose (replacing the JSON there, which the user agreed to) and the
+// HTML beside it, both or neither. An HTML file already there is replaced only with `replaceHtml`; what
+// is not a regular file (a FIFO, a folder, a broken link) is never written to. Returns the JSON file's
+// path, or an empty string with the reason in `error`.
+QString WriteReportFilesAt(const QString& chosenPath, const CPanelReport& report, QString* error,
+                           bool replaceHtml = false);
+// Reads a report file; false with the reason in `error`. Anything but a regular file (a FIFO, a device, a
+// folder, or a link to one) is refused before it is opened, so reading never waits on a writer.
 bool ReadReportFile(const QString& path, CPanelReport* report, QString* error);
 
 } // namespace vistrel

@@ -24,6 +24,11 @@ CUserPrompt::MessageHandler& StoredMessageHandler() {
     return handler;
 }
 
+CUserPrompt::AskHandler& StoredAskHandler() {
+    static CUserPrompt::AskHandler handler;
+    return handler;
+}
+
 CUserPrompt::OpenFileHandler& StoredOpenFileHandler() {
     static CUserPrompt::OpenFileHandler handler;
     return handler;
@@ -71,6 +76,15 @@ void CUserPrompt::ShowMessage(QWidget* parent, const QString& text, QMessageBox:
     }
     const std::unique_ptr<QMessageBox> box = MakeMessageBox(parent, text, icon);
     box->exec();
+}
+
+bool CUserPrompt::Ask(QWidget* parent, const QString& question) {
+    if (StoredAskHandler())
+        return StoredAskHandler()(parent, question);
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(parent, question, QMessageBox::Question);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::No);
+    return box->exec() == QMessageBox::Yes;
 }
 
 std::unique_ptr<QMessageBox> CUserPrompt::MakeMessageBox(QWidget* parent, const QString& text,
@@ -128,6 +142,10 @@ QString CUserPrompt::GetSaveFileName(QWidget* parent, const QString& filter, con
 
 void CUserPrompt::SetMessageHandler(MessageHandler handler) {
     StoredMessageHandler() = std::move(handler);
+}
+
+void CUserPrompt::SetAskHandler(AskHandler handler) {
+    StoredAskHandler() = std::move(handler);
 }
 
 void CUserPrompt::SetOpenFileHandler(OpenFileHandler handler) {

@@ -16,12 +16,15 @@ namespace vistrel {
 class CUserPrompt {
 public:
     using MessageHandler = std::function<void(QWidget* parent, const QString& text, QMessageBox::Icon icon)>;
+    using AskHandler = std::function<bool(QWidget* parent, const QString& question)>;
     using OpenFileHandler =
         std::function<QString(QWidget* parent, const QString& filter, const QString& folder)>;
 
     // A message box with `text` alone (no caption of its own) and an OK button.
     static void ShowMessage(QWidget* parent, const QString& text,
                             QMessageBox::Icon icon = QMessageBox::NoIcon);
+    // A question with Yes and No, No the default; true for Yes.
+    static bool Ask(QWidget* parent, const QString& question);
     // The message box ShowMessage shows, captioned with the application's name.
     static std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text,
                                                        QMessageBox::Icon icon);
@@ -36,6 +39,7 @@ public:
 
     // Replaces the prompts; an empty handler restores the real dialog.
     static void SetMessageHandler(MessageHandler handler);
+    static void SetAskHandler(AskHandler handler);
     static void SetOpenFileHandler(OpenFileHandler handler);
     // Replaces the file-save dialog; it gets the suggested path in place of a folder.
     static void SetSaveFileHandler(OpenFileHandler handler);

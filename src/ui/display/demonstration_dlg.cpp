@@ -87,6 +87,8 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
 }
 
 CDemonstrationDlg::~CDemonstrationDlg() {
+    // Deleted with the browser, never closed: the hunt's marks are still saved, or written out.
+    m_hunt->Leave(CHuntSession::LeaveBy::Force);
     // No tick may run once the marquee and the window start to go.
     m_marquee.Stop();
     m_motion.Stop();
@@ -308,9 +310,12 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
             m_infoBox.setRight(m_infoBox.right() + int(std::ceil(2 * side)));
         }
     }
+    QList<QRect> panels;
+    if (m_showInfo)
+        panels << m_infoBox;
     if (m_showHelp)
-        CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
-    m_hunt->Draw(window, m_surface, scale);
+        panels << CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
+    m_hunt->Draw(window, m_surface, scale, panels);
 }
 
 void CDemonstrationDlg::ShowMarqueeRect(const QRect& device) {
@@ -374,6 +379,12 @@ const CFrameClock* CDemonstrationDlg::MeasuredClock() const {
     return m_infoFrames.IsFrameDriven() ? &m_infoFrames.Clock() : nullptr;
 }
 
+void CDemonstrationDlg::closeEvent(QCloseEvent* event) {
+    // Closed by the window manager as well: the hunt's marks are saved, or written out with the reason.
+    m_hunt->Leave(CHuntSession::LeaveBy::Force);
+    QWidget::closeEvent(event);
+}
+
 void CDemonstrationDlg::OnOK() {
     if (m_slideShow)
         return;
@@ -383,7 +394,7 @@ void CDemonstrationDlg::OnOK() {
 
 void CDemonstrationDlg::OnCancel() {
     m_identifier->Hide();
-    m_hunt->Leave(true);
+    m_hunt->Leave(CHuntSession::LeaveBy::Force);
     m_slideShowTimer.stop();
     m_marquee.Stop();
     m_motion.Stop();
@@ -504,8 +515,12 @@ void CDemonstrationDlg::mouseReleaseEvent(QMouseEvent* event) {
         return;
     if (event->button() == Qt::LeftButton)
         OnOK();
-    else if (event->button() == Qt::RightButton)
+    else if (event->button() == Qt::RightButton) {
+        // Marks that cannot be saved keep the window open once, as P and Esc keep the hunt.
+        if (!m_hunt->Leave(CHuntSession::LeaveBy::RightClick))
+            return;
         OnCancel();
+    }
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -71,6 +71,8 @@ public:
     // Shows on every screen which one it is (key N); any key hides it again.
     CScreenIdentifier& Identifier() { return *m_identifier; }
     bool IsHelpShown() const { return m_showHelp; }
+    // The pixel hunt over the patterns (key P).
+    const CHuntSession& HuntSession() const { return *m_hunt; }
 
     void OnOK();     // step to the next pattern of the group
     void OnCancel(); // close
@@ -105,6 +107,7 @@ protected:
     void focusOutEvent(QFocusEvent*) override {}
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void SlideShowStep();

@@ -8,10 +8,13 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace vistrel {
 
@@ -36,31 +39,72 @@ void CHuntSession::Toggle(QScreen* screen, QSize deviceSize) {
         Leave();
         return;
     }
-    m_screen = screen;
-    m_hunt.emplace(deviceSize);
+    Start(screen, deviceSize);
     m_note.clear();
     emit Changed();
 }
 
-void CHuntSession::Leave(bool force) {
+void CHuntSession::Start(QScreen* screen, QSize deviceSize) {
+    m_screen = screen;
+    m_screenFacts = CReportScreen();
+    if (screen) {
+        m_screenFacts = {
+            screen->name(), screen->manufacturer(),     screen->model(),      screen->serialNumber(),
+            QSize(),        screen->devicePixelRatio(), screen->refreshRate()};
+        // The monitor's own word wins over the platform's where its EDID can be read.
+        QString note;
+        if (const std::optional<CEdid> edid = ReadConnectorEdid(screen->name(), &note))
+            ApplyEdid(*edid, &m_screenFacts);
+    }
+    m_leaveRefused = false;
+    m_hunt.emplace(deviceSize);
+}
+
+bool CHuntSession::Leave(LeaveBy way) {
     if (!m_hunt)
-        return;
-    // Marks that could not be saved keep the hunt open, once: the note says why, and P again leaves.
-    if (m_hunt->HasUnsavedMarks() && !Save({}) && !force && !m_leaveRefused) {
-        m_leaveRefused = true;
-        SetNote(m_note + QStringLiteral(" Shift+Ctrl+S saves elsewhere; P again leaves without saving."));
-        return;
+        return true;
+    if (m_hunt->HasUnsavedMarks() && !Save({})) {
+        // Marks that could not be saved keep the hunt open, once: the note says why, and the same way
+        // out again leaves without saving.
+        if (way != LeaveBy::Force && !m_leaveRefused) {
+            m_leaveRefused = true;
+            SetNote(m_note +
+                    (way == LeaveBy::Key
+                         ? QStringLiteral(" Shift+Ctrl+S saves elsewhere; P again leaves without saving.")
+                         : QStringLiteral(" Shift+Ctrl+S saves elsewhere; a right click again closes "
+                                          "without saving.")));
+            return false;
+        }
+        if (way == LeaveBy::Force) {
+            // No window is left to say it in: the marks go where they can still be found.
+            std::fprintf(stderr,
+                         "vistrel: the window closed with marks not saved. %s Its report follows.\n%s\n",
+                         qUtf8Printable(m_saveError), ReportJson(MakeReport()).constData());
+        }
     }
     m_leaveRefused = false;
     m_hunt.reset();
     emit Changed();
+    return true;
 }
 
 void CHuntSession::FollowScreen(QScreen* screen, QSize deviceSize) {
     if (!m_hunt || (screen == m_screen && deviceSize == m_hunt->DeviceSize()))
         return;
-    Leave(true);
-    Toggle(screen, deviceSize);
+    if (m_hunt->HasUnsavedMarks() && !Save({})) {
+        // The marks belong to the screen they were made on: they stay in the hunt until they are saved.
+        SetNote(
+            m_note +
+            QStringLiteral(" %1 made on %2 %3 in the hunt; Shift+Ctrl+S saves elsewhere.")
+                .arg(m_hunt->Marks().size() == 1 ? QStringLiteral("The mark")
+                                                 : QStringLiteral("The %1 marks").arg(m_hunt->Marks().size()),
+                     m_screenFacts.name.isEmpty() ? QStringLiteral("the last screen") : m_screenFacts.name,
+                     m_hunt->Marks().size() == 1 ? QStringLiteral("stays") : QStringLiteral("stay")));
+        return;
+    }
+    // The note of the save stays.
+    Start(screen, deviceSize);
+    emit Changed();
 }
 
 bool CHuntSession::HandleKey(const QKeyEvent& event, int pattern) {
@@ -81,6 +125,11 @@ bool CHuntSession::HandleKey(const QKeyEvent& event, int pattern) {
     case CPixelHunt::Action::Leave:
         Leave();
         return true;
+    case CPixelHunt::Action::MarkRefused:
+        SetNote(QStringLiteral("Not marked: the hunt holds %1 marks, the most a report can hold. Save this "
+                               "report and go on in a new hunt.")
+                    .arg(kMaxReportMarks));
+        break;
     case CPixelHunt::Action::None:
         break;
     }
@@ -96,9 +145,10 @@ bool CHuntSession::HandleClick(QPoint device) {
     return true;
 }
 
-void CHuntSession::Draw(QPainter& window, const QImage& surface, double scale) const {
+void CHuntSession::Draw(QPainter& window, const QImage& surface, double scale,
+                        const QList<QRect>& panels) const {
     if (m_hunt) {
-        DrawHunt(window, *m_hunt, surface);
+        DrawHunt(window, *m_hunt, surface, panels);
         QStringList lines = m_hunt->StatusLines();
         if (!m_note.isEmpty())
             lines << m_note;
@@ -112,15 +162,7 @@ CPanelReport CHuntSession::MakeReport() const {
     CPanelReport report;
     report.programVersion = QStringLiteral(VISTREL_VERSION);
     report.date = QDateTime::currentDateTime();
-    if (m_screen) {
-        report.screen = {
-            m_screen->name(), m_screen->manufacturer(),     m_screen->model(),      m_screen->serialNumber(),
-            QSize(),          m_screen->devicePixelRatio(), m_screen->refreshRate()};
-        // The monitor's own word wins over the platform's where its EDID can be read.
-        QString note;
-        if (const std::optional<CEdid> edid = ReadConnectorEdid(m_screen->name(), &note))
-            ApplyEdid(*edid, &report.screen);
-    }
+    report.screen = m_screenFacts;
     // The size the marks were made on.
     if (m_hunt) {
         report.screen.deviceSize = m_hunt->DeviceSize();
@@ -132,10 +174,29 @@ CPanelReport CHuntSession::MakeReport() const {
 bool CHuntSession::Save(const QString& chosenPath) {
     QString error;
     const CPanelReport report = MakeReport();
-    const QString saved = chosenPath.isEmpty() ? WriteReportFiles(DefaultReportFolder(), report, &error)
-                                               : WriteReportFilesAt(chosenPath, report, &error);
+    QString saved;
+    if (chosenPath.isEmpty()) {
+        saved = WriteReportFiles(DefaultReportFolder(), report, &error);
+    } else {
+        // The dialog asked before replacing the JSON; the HTML beside it is asked about here.
+        const QString html = ReportHtmlPath(ReportJsonPath(chosenPath));
+        const QFileInfo there(html);
+        bool replaceHtml = false;
+        if (there.isFile()) {
+            replaceHtml = CUserPrompt::Ask(
+                m_window, QStringLiteral("%1 is there already. Replace it with this report's page?")
+                              .arg(QDir::toNativeSeparators(html)));
+            if (!replaceHtml) {
+                SetNote(QStringLiteral("Not saved: %1 was kept. The marks are still unsaved.")
+                            .arg(QDir::toNativeSeparators(html)));
+                return false;
+            }
+        }
+        saved = WriteReportFilesAt(chosenPath, report, &error, replaceHtml);
+    }
     if (saved.isEmpty()) {
-        SetNote(error);
+        m_saveError = error;
+        SetNote(error + (report.marks.empty() ? QString() : QStringLiteral(" The marks are kept.")));
         return false;
     }
     if (m_hunt)
@@ -147,8 +208,8 @@ bool CHuntSession::Save(const QString& chosenPath) {
 
 void CHuntSession::SaveAs() {
     const QString folder = DefaultReportFolder();
-    const QString suggested = QDir(folder).filePath(
-        ReportBaseName(m_screen ? m_screen->name() : QString(), QDateTime::currentDateTime()));
+    const QString suggested =
+        QDir(folder).filePath(ReportBaseName(m_screenFacts.name, QDateTime::currentDateTime()));
     const QString path = CUserPrompt::GetSaveFileName(m_window, kReportFilter, suggested);
     if (!path.isEmpty())
         Save(path);

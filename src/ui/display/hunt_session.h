@@ -1,8 +1,12 @@
 #pragma once
 
+#include "inspection/panel_report.h"
 #include "inspection/pixel_hunt.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -16,11 +20,10 @@ class QWidget;
 
 namespace vistrel {
 
-struct CPanelReport;
-
 // A pixel hunt in the full-screen window: P starts and ends it; while it runs it takes the arrows, M,
 // Delete, Ctrl+S, Shift+Ctrl+S, Ctrl+O and clicks, and the window draws it over the pattern. Leaving
-// with unsaved marks, or moving to another screen, saves the report into the documents folder.
+// with unsaved marks, or moving to another screen, saves the report into the documents folder. The
+// screen's facts are read when the hunt starts and kept, so the report never needs a screen that went.
 class CHuntSession : public QObject {
     Q_OBJECT
 public:
@@ -31,17 +34,24 @@ public:
     const CPixelHunt* Hunt() const { return m_hunt ? &*m_hunt : nullptr; }
     // Starts a hunt on `screen` at `deviceSize`, or ends the one running.
     void Toggle(QScreen* screen, QSize deviceSize);
-    // Ends the hunt, saving its marks when they are unsaved. Where they cannot be saved the hunt stays
-    // open once, saying so, unless `force` (the window closes).
-    void Leave(bool force = false);
-    // The window now covers `screen`: a hunt goes on there afresh, the last screen's marks saved.
+    // How the hunt is asked to end: by P or Esc, by a right click that closes the window, or by the
+    // window going without asking (closed by the window manager, or with its screen).
+    enum class LeaveBy { Key, RightClick, Force };
+    // Ends the hunt, saving its marks when they are unsaved; true when it ended. Where they cannot be
+    // saved, a key or a right click is refused once, the note saying why and what leaves without saving.
+    // Forced, the marks that cannot be saved go to the standard error as the report's JSON, with the
+    // reason, so they are never dropped without a word.
+    bool Leave(LeaveBy way = LeaveBy::Key);
+    // The window now covers `screen`: a hunt goes on there afresh, the last screen's marks saved. Where
+    // they cannot be saved the hunt keeps them and the note says so.
     void FollowScreen(QScreen* screen, QSize deviceSize);
     // Handles a key of the hunt; false for keys the window handles itself.
     bool HandleKey(const QKeyEvent& event, int pattern);
     // Places the crosshair at a click, in device pixels; false when no hunt runs.
     bool HandleClick(QPoint device);
-    // Draws the hunt and its status, or the note of the last save once it ended, over the window.
-    void Draw(QPainter& window, const QImage& surface, double scale) const;
+    // Draws the hunt and its status, or the note of the last save once it ended, over the window. The
+    // crosshair and loupe keep off the `panels` (the info and help panels, in device pixels).
+    void Draw(QPainter& window, const QImage& surface, double scale, const QList<QRect>& panels = {}) const;
     // What the last save or opening said ("Report saved to ..."), shown for a few seconds.
     QString Note() const { return m_note; }
 
@@ -58,11 +68,14 @@ private:
     void SaveAs();
     void Open();
     void SetNote(const QString& note);
+    void Start(QScreen* screen, QSize deviceSize);
 
     QWidget* m_window;
-    QScreen* m_screen = nullptr;
+    QPointer<QScreen> m_screen;  // the screen hunted on, null once it went
+    CReportScreen m_screenFacts; // read when the hunt started
     std::optional<CPixelHunt> m_hunt;
     QString m_note;
+    QString m_saveError; // why the last save failed
     QTimer m_noteTimer;
     bool m_leaveRefused = false;
 };

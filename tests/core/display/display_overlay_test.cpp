@@ -36,6 +36,31 @@ TEST(HelpPanel, IsOpaque) {
     EXPECT_EQ(Rgb(white, overWhite.left() - 1, overWhite.top() - 1), 0xFFFFFFu);
 }
 
+// A status line longer than the screen is wide (a note naming a deep path) wraps within the screen, so
+// none of it is cut off at the edge; short lines stay as they are.
+TEST(StatusPanel, LongLinesWrapWithinTheScreen) {
+    const QString note = "Report saved as /home/someone/Documents/a/rather/deep/folder/of/reports/"
+                         "vistrel-report-DP-1-20261217-161515.json and .html";
+    const auto drawn = [](const QStringList& lines, QRect* box) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        *box = CDisplayOverlay::DrawStatus(painter, image.rect(), lines, 1.0);
+        return image;
+    };
+    QRect one;
+    drawn({"Pixel hunt"}, &one);
+    QRect wrapped;
+    const QImage image = drawn({"Pixel hunt", note}, &wrapped);
+    if (qEnvironmentVariableIsSet("VISTREL_KEEP_SHOT"))
+        image.save(qEnvironmentVariable("VISTREL_KEEP_SHOT"));
+    EXPECT_TRUE(image.rect().contains(wrapped)) << wrapped.right() << "," << wrapped.top();
+    // The note takes several lines of its own.
+    EXPECT_GE(wrapped.height() - one.height(), 3 * (one.height() / 2))
+        << wrapped.height() << " " << one.height();
+    EXPECT_EQ(wrapped.bottom(), one.bottom());
+}
+
 // The info panel's last line: what the display's frames measured, and only when the display times them.
 struct SRateCase {
     const char* name;

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineF>
+#include <QRectF>
+#include <QRegularExpression>
+
 #include <ostream>
 
 using namespace vistrel;
@@ -143,7 +147,7 @@ TEST(PanelReport, HtmlIsSelfContainedAndEscapesTheScreensTexts) {
     EXPECT_FALSE(html.contains("src="));
     EXPECT_FALSE(html.contains("href="));
     EXPECT_TRUE(html.contains("<svg"));
-    EXPECT_TRUE(html.contains("Pixel-fault class: class II"));
+    EXPECT_TRUE(html.contains("Pixel-fault class (ISO 9241-307): class II"));
     // One ring on the map and one row in the table per mark.
     EXPECT_EQ(html.count("<circle"), 3);
     EXPECT_TRUE(html.contains("<td>960</td><td>540</td><td>stuck green</td><td>24</td>"));
@@ -156,4 +160,131 @@ TEST(PanelReport, BaseNameKeepsThePathInItsFolder) {
     EXPECT_EQ(ReportBaseName("", date), "vistrel-report-screen-20260102-030405");
     EXPECT_EQ(ReportBaseName("Écran 1", date), "vistrel-report-_cran_1-20260102-030405");
     EXPECT_FALSE(ReportBaseName(QString(1000, 'x'), date).size() > 100);
+}
+
+// Dates carry the offset they were made at, so a report made at 16:15 UTC in Tokyo reads 01:15+09:00;
+// older reports, written without it, still open (as local time).
+TEST(PanelReport, DatesCarryTheirOffsetFromUtc) {
+    CPanelReport report = SampleReport();
+    const struct {
+        QDateTime date;
+        const char* text;
+    } cases[] = {
+        {QDateTime(QDate(2026, 12, 18), QTime(1, 15, 15), Qt::OffsetFromUTC, 9 * 3600),
+         "2026-12-18T01:15:15+09:00"},
+        {QDateTime(QDate(2026, 12, 17), QTime(16, 15, 15), Qt::UTC), "2026-12-17T16:15:15Z"},
+        {QDateTime(QDate(2026, 12, 17), QTime(11, 15, 15), Qt::OffsetFromUTC, -5 * 3600),
+         "2026-12-17T11:15:15-05:00"},
+    };
+    for (const auto& c : cases) {
+        report.date = c.date;
+        const QJsonObject root = QJsonDocument::fromJson(ReportJson(report)).object();
+        EXPECT_EQ(root["date"].toString(), c.text);
+        EXPECT_TRUE(ReportHtml(report).contains(QString("<td>%1</td>").arg(c.text))) << c.text;
+        CPanelReport read;
+        QString error;
+        ASSERT_TRUE(ReadReportJson(ReportJson(report), &read, &error)) << error.toStdString();
+        EXPECT_EQ(read.date, c.date) << c.text;
+    }
+    // Local time gets its offset too.
+    report.date = QDateTime::currentDateTime();
+    EXPECT_TRUE(QRegularExpression("T\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)$")
+                    .match(QJsonDocument::fromJson(ReportJson(report)).object()["date"].toString())
+                    .hasMatch());
+    const QByteArray older = Edited([](QJsonObject& r) { r["date"] = "2026-12-18T01:15:15"; });
+    CPanelReport read;
+    QString error;
+    ASSERT_TRUE(ReadReportJson(older, &read, &error)) << error.toStdString();
+    EXPECT_EQ(read.date, QDateTime(QDate(2026, 12, 18), QTime(1, 15, 15)));
+}
+
+// A refusal names the field at fault, and for a kind, what it says and what it may be.
+TEST(PanelReport, RefusalsNameTheField) {
+    const struct {
+        QByteArray json;
+        const char* names;
+    } cases[] = {
+        {Edited([](QJsonObject& r) { r = WithDefect(r, "kind", "purple"); }),
+         "field \"kind\" is \"purple\", not one of dark, bright"},
+        {Edited([](QJsonObject& r) { r = WithDefect(r, "kind", 3); }), "field \"kind\""},
+        {Edited([](QJsonObject& r) { r = WithDefect(r, "x", 1920); }), "field \"x\""},
+        {Edited([](QJsonObject& r) { r = WithDefect(r, "y", 2.5); }), "field \"y\""},
+        {Edited([](QJsonObject& r) { r = WithDefect(r, "pattern", "23"); }), "field \"pattern\""},
+        {Edited([](QJsonObject& r) { r = WithScreen(r, "width", "1920"); }), "\"screen.width\""},
+        {Edited([](QJsonObject& r) { r = WithScreen(r, "serialNumber", 7); }), "\"screen.serialNumber\""},
+        {Edited([](QJsonObject& r) { r = WithScreen(r, "refreshRate", "60"); }), "\"screen.refreshRate\""},
+        {Edited([](QJsonObject& r) { r["date"] = "yesterday"; }), "\"date\""},
+    };
+    for (const auto& c : cases) {
+        CPanelReport read;
+        QString error;
+        EXPECT_FALSE(ReadReportJson(c.json, &read, &error)) << c.names;
+        EXPECT_TRUE(error.contains(c.names)) << error.toStdString();
+    }
+}
+
+// The verdict names the standard and sets what was found against each class's limits on this panel.
+TEST(PanelReport, HtmlVerdictGivesTheTotalsAgainstTheClassLimits) {
+    const QString html = ReportHtml(SampleReport());
+    EXPECT_TRUE(html.contains("ISO 9241-307"));
+    // 1920x1080 is 2.07 million pixels: class II allows 4 always-lit, 4 never-lit and 10 sub-pixel faults.
+    EXPECT_TRUE(
+        html.contains("<tr><td>Always-lit pixels (bright)</td><td>1</td><td>0 (exceeded)</td><td>4</td>"
+                      "<td>10</td><td>103</td></tr>"))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains("<tr><td>Sub-pixel faults (stuck and other)</td><td>1</td><td>0 (exceeded)</td>"
+                              "<td>10</td><td>103</td><td>1036</td></tr>"));
+    EXPECT_TRUE(html.contains("3 faults on 2.07 million pixels"));
+}
+
+// Marks a pixel or two apart, the case that makes a cluster, keep every number on the map legible:
+// no label lies over another or over a ring, and each number is on the map.
+TEST(PanelReport, MapNumbersOfCloseMarksDoNotOverlap) {
+    CPanelReport report = SampleReport();
+    report.marks = {{QPoint(100, 100), DefectKind::Dark, 0},   {QPoint(102, 100), DefectKind::Dark, 0},
+                    {QPoint(104, 101), DefectKind::Dark, 0},   {QPoint(160, 100), DefectKind::Bright, 0},
+                    {QPoint(100, 160), DefectKind::Bright, 0}, {QPoint(1918, 1078), DefectKind::Dark, 0},
+                    {QPoint(1919, 1079), DefectKind::Dark, 0}};
+    const QString html = ReportHtml(report);
+    struct CBox {
+        QRectF box;
+        QString text;
+    };
+    std::vector<CBox> labels;
+    std::vector<QRectF> rings;
+    const QRegularExpression text(
+        "<text x=\"([-\\d.e]+)\" y=\"([-\\d.e]+)\" font-size=\"([\\d.e]+)\"[^>]*>([^<]*)</text>");
+    for (auto it = text.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const double size = m.captured(3).toDouble();
+        const QString label = m.captured(4);
+        // No glyph of a label is wider than 0.6 em; the text is centred on y.
+        labels.push_back({QRectF(m.captured(1).toDouble(), m.captured(2).toDouble() - size / 2,
+                                 label.size() * size * 0.6, size),
+                          label});
+    }
+    const QRegularExpression circle("<circle cx=\"([-\\d.e]+)\" cy=\"([-\\d.e]+)\" r=\"([\\d.e]+)\"");
+    for (auto it = circle.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const double r = m.captured(3).toDouble();
+        rings.push_back(QRectF(m.captured(1).toDouble() - r, m.captured(2).toDouble() - r, 2 * r, 2 * r));
+    }
+    QStringList numbers;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        numbers << labels[i].text.split(", ");
+        EXPECT_TRUE(QRectF(0, 0, 1920, 1080).contains(labels[i].box)) << labels[i].text.toStdString();
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].box.intersects(labels[j].box))
+                << labels[i].text.toStdString() << " / " << labels[j].text.toStdString();
+        for (const QRectF& ring : rings)
+            EXPECT_FALSE(labels[i].box.intersects(ring)) << labels[i].text.toStdString();
+    }
+    numbers.sort();
+    EXPECT_EQ(numbers, QStringList({"1", "2", "3", "4", "5", "6", "7"}));
+    // Rings of marks too close for their own are one ring: no ring lies over another.
+    for (size_t i = 0; i < rings.size(); ++i)
+        for (size_t j = i + 1; j < rings.size(); ++j)
+            EXPECT_FALSE(rings[i].intersects(rings[j]) &&
+                         QLineF(rings[i].center(), rings[j].center()).length() <
+                             (rings[i].width() + rings[j].width()) / 2);
 }

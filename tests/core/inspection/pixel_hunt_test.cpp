@@ -206,3 +206,83 @@ TEST(ReportFiles, FailuresSayWhy) {
     EXPECT_FALSE(ReadReportFile(dir.filePath("plain"), &read, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+// A hunt holds no more marks than a report may, so every report it saves opens again; a marked pixel
+// can still be marked anew.
+TEST(PixelHunt, MarkBeyondWhatAReportHoldsIsRefused) {
+    CPixelHunt hunt(QSize(200, 100));
+    std::vector<CDefectMark> full;
+    for (int i = 0; i < kMaxReportMarks; ++i)
+        full.push_back({QPoint(i % 200, i / 200), DefectKind::Dark, 0});
+    hunt.SetMarks(full);
+    ASSERT_EQ(hunt.Marks().size(), size_t(kMaxReportMarks));
+    hunt.PlaceCrosshair(QPoint(199, 99));
+    hunt.HandleKey(Qt::Key_M, Qt::NoModifier, 0);
+    EXPECT_EQ(hunt.HandleKey(Qt::Key_2, Qt::NoModifier, 0), CPixelHunt::Action::MarkRefused);
+    EXPECT_EQ(hunt.Marks().size(), size_t(kMaxReportMarks));
+    EXPECT_FALSE(hunt.Unsaved());
+    hunt.PlaceCrosshair(QPoint(0, 0));
+    hunt.HandleKey(Qt::Key_M, Qt::NoModifier, 0);
+    EXPECT_EQ(hunt.HandleKey(Qt::Key_2, Qt::NoModifier, 0), CPixelHunt::Action::None);
+    EXPECT_EQ(hunt.Marks()[0].kind, DefectKind::Bright);
+    CPanelReport report;
+    report.screen.deviceSize = hunt.DeviceSize();
+    report.date = QDateTime::currentDateTime();
+    report.marks = hunt.Marks();
+    CPanelReport read;
+    QString error;
+    EXPECT_TRUE(ReadReportJson(ReportJson(report), &read, &error)) << error.toStdString();
+}
+
+TEST(PixelHunt, StatusCountsClustersInTheRightNumber) {
+    struct CCase {
+        std::vector<QPoint> marks;
+        const char* says;
+    };
+    const CCase cases[] = {
+        {{{10, 10}, {11, 10}}, "1 cluster,"},
+        {{{10, 10}, {11, 10}, {50, 50}, {51, 50}}, "2 clusters,"},
+        {{{10, 10}}, "0 clusters,"},
+    };
+    for (const CCase& c : cases) {
+        CPixelHunt hunt(QSize(100, 100));
+        for (const QPoint at : c.marks) {
+            hunt.PlaceCrosshair(at);
+            hunt.Mark(DefectKind::Dark, 0);
+        }
+        EXPECT_TRUE(hunt.StatusLines().join('\n').contains(c.says))
+            << hunt.StatusLines().join('\n').toStdString();
+    }
+}
+
+// The crosshair and the loupe leave the info and help panels as they were drawn, and the loupe stands
+// clear of them where the screen has room.
+TEST(HuntOverlay, CrosshairAndLoupeKeepOffThePanels) {
+    QImage surface(400, 300, QImage::Format_RGB32);
+    surface.fill(Qt::gray);
+    const QList<QRect> panels = {QRect(0, 0, 150, 100), QRect(120, 120, 160, 60)};
+    for (const QPoint at : {QPoint(60, 40), QPoint(200, 110), QPoint(350, 60)}) {
+        CPixelHunt hunt(surface.size());
+        hunt.PlaceCrosshair(at);
+        hunt.Mark(DefectKind::Dark, 0);
+        QImage window = surface.copy();
+        {
+            QPainter painter(&window);
+            for (const QRect& panel : panels)
+                painter.fillRect(panel, Qt::black);
+        }
+        const QImage before = window.copy();
+        QPainter painter(&window);
+        DrawHunt(painter, hunt, surface, panels);
+        painter.end();
+        for (const QRect& panel : panels)
+            EXPECT_EQ(window.copy(panel), before.copy(panel)) << at.x() << "," << at.y();
+        // The hunt still shows outside them.
+        EXPECT_NE(window, before);
+        const QRect loupe = LoupeBox(at, surface.rect(), panels);
+        if (at != QPoint(60, 40)) {
+            for (const QRect& panel : panels)
+                EXPECT_FALSE(loupe.intersects(panel)) << at.x() << "," << at.y();
+        }
+    }
+}
