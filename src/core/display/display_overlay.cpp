@@ -35,12 +35,21 @@ QString PatternTitle(int pattern) {
 
 // An opaque dark box with white text, `lines` one under the other, placed by `place` from its size: a
 // fine pattern showing through would blur the text. Returns the box it drew.
-QRect DrawPanel(QPainter& painter, const QStringList& lines, double scale,
-                const std::function<QPoint(QSize)>& place) {
+QFont PanelFont(double scale) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(std::max(8, int(std::lround(kTextPixels * scale))));
+    return font;
+}
+
+int PanelPadding(double scale) {
+    return int(std::lround(kMargin * scale / 2));
+}
+
+QRect DrawPanel(QPainter& painter, const QStringList& lines, double scale,
+                const std::function<QPoint(QSize)>& place) {
+    const QFont font = PanelFont(scale);
     const QFontMetrics metrics(font);
-    const int padding = int(std::lround(kMargin * scale / 2));
+    const int padding = PanelPadding(scale);
     int width = 0;
     for (const QString& line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
@@ -128,6 +137,13 @@ QRect CDisplayOverlay::DrawInfo(QPainter& painter, const QRect& area, const QStr
                                 double scale) {
     const int margin = int(std::lround(kMargin * scale));
     return DrawPanel(painter, lines, scale, [&](QSize) { return area.topLeft() + QPoint(margin, margin); });
+}
+
+QRect CDisplayOverlay::PanelTextRect(const QRect& box, int line, const QString& text, double scale) {
+    const QFontMetrics metrics(PanelFont(scale));
+    const int padding = PanelPadding(scale);
+    return QRect(box.left() + padding, box.top() + padding + line * metrics.lineSpacing(),
+                 metrics.horizontalAdvance(text), metrics.lineSpacing());
 }
 
 QRect CDisplayOverlay::DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines,
