@@ -1,5 +1,7 @@
 #include "browser/pattern_browser_dlg.h"
+#include "browser/pattern_launch.h"
 #include "browser/pattern_list_box.h"
+#include "catalogue/pattern_table.h"
 #include "dialogs/photosensitivity_notice.h"
 #include "dialogs/user_prompt.h"
 #include "display/demonstration_dlg.h"
@@ -241,6 +243,38 @@ TEST_F(PhotosensitivityNoticeTest, TheBrowserShowsAMotionTestOnlyAfterTheNotice)
         ASSERT_FALSE(window.isNull());
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(WaitFor([&] { return window->MotionTests().Shown().motionFrame > 2; }));
+    }
+}
+
+// What comes once the window shows (the other screens' windows of --all-screens) waits for OK as the
+// window does; a still pattern shows, and brings it, at once.
+TEST_F(PhotosensitivityNoticeTest, WhatFollowsTheWindowWaitsForTheAnswer) {
+    for (const int pattern : {3, 126, 140}) {
+        CPhotosensitivityNotice::ForgetShown();
+        QPointer<CDemonstrationDlg> window = new CDemonstrationDlg(&m_settings.Store());
+        int followed = 0;
+        LaunchPattern(window, pattern, false, nullptr, &m_settings.Store(), [&] {
+            ++followed;
+            EXPECT_TRUE(window->isVisible());
+        });
+        QMessageBox* notice = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                notice = box;
+        }
+        if (!IsMovingPattern(pattern)) {
+            EXPECT_EQ(notice, nullptr);
+            EXPECT_EQ(followed, 1);
+            delete window.data();
+            continue;
+        }
+        ASSERT_NE(notice, nullptr) << pattern;
+        EXPECT_EQ(notice->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(followed, 0);
+        EXPECT_FALSE(window->isVisible());
+        Close(notice, false);
+        EXPECT_EQ(followed, 1) << pattern;
+        delete window.data();
     }
 }
 
