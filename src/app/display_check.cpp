@@ -52,6 +52,11 @@ bool CompositorAnswers() {
     return answers;
 }
 
+// A compositor named and no X server: Qt, outside a session that says it is Wayland's, would try X alone.
+bool OnlyWaylandNamed() {
+    return qEnvironmentVariableIsEmpty("DISPLAY") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 QString Describe(const char* variable, bool tried, const char* failure) {
     const QString value = qEnvironmentVariable(variable);
     if (value.isEmpty())
@@ -70,7 +75,7 @@ QString FindDisplayProblem() {
     for (const QString& entry : platform.split(';', Qt::SkipEmptyParts))
         tried << entry.section(':', 0, 0).trimmed();
     if (tried.isEmpty()) {
-        if (qEnvironmentVariable("XDG_SESSION_TYPE") == "wayland")
+        if (qEnvironmentVariable("XDG_SESSION_TYPE") == "wayland" || OnlyWaylandNamed())
             tried << "wayland";
         tried << "xcb";
     }
@@ -96,8 +101,18 @@ QString FindDisplayProblem() {
         parts << "QT_QPA_PLATFORM=" + platform;
     return "no display to show on: " + parts.join(", ");
 }
+
+QByteArray ImpliedPlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && OnlyWaylandNamed() && CompositorAnswers())
+        return "wayland";
+    return {};
+}
 #else
 QString FindDisplayProblem() {
+    return {};
+}
+
+QByteArray ImpliedPlatform() {
     return {};
 }
 #endif

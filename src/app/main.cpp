@@ -30,6 +30,8 @@ int main(int argc, char* argv[]) {
     const bool needsDisplay = command.mode != Mode::Help && command.mode != Mode::Version &&
                               command.mode != Mode::List && command.mode != Mode::Render;
     if (needsDisplay) {
+        if (const QByteArray platform = ImpliedPlatform(); !platform.isEmpty())
+            qputenv("QT_QPA_PLATFORM", platform);
         const QString problem = FindDisplayProblem();
         if (!problem.isEmpty()) {
             err << "vistrel: " << problem << '\n';
@@ -105,8 +107,11 @@ int main(int argc, char* argv[]) {
         for (const QString& line : lines.split('\n'))
             QTextStream(stderr) << "vistrel: " << line << '\n';
     });
-    LaunchPattern(window, command.pattern, command.mode == CCommandLine::Mode::SlideShow, screen, &settings);
-    if (command.allScreens)
-        CAllScreens::Spread(window, &settings);
+    // The other screens' windows come once this one shows, after the photosensitivity notice if any.
+    LaunchPattern(window, command.pattern, command.mode == CCommandLine::Mode::SlideShow, screen, &settings,
+                  [window, &settings, all = command.allScreens] {
+                      if (all)
+                          CAllScreens::Spread(window, &settings);
+                  });
     return app.exec();
 }

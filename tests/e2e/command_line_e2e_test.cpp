@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 #include "display/display_overlay.h"
 #include "test_support.h"
+#include "weston_session.h"
 #include "xvfb_session.h"
 
 #include <QElapsedTimer>
@@ -66,6 +67,7 @@ struct CNoDisplayCase {
     const char* platform; // QT_QPA_PLATFORM, or null for unset
     QStringList arguments;
     int status;
+    const char* wayland = nullptr; // WAYLAND_DISPLAY, or null for unset
 };
 
 // Qt aborts where its platform finds no display; what needs one says so and fails first, and what needs
@@ -83,6 +85,9 @@ TEST(CommandLineTest, NoDisplayIsOneClearErrorWithStatusOne) {
         {"pattern, stale DISPLAY, xcb", true, "xcb", {"--pattern", "3"}, 1},
         {"pattern, wayland, nothing set", false, "wayland", {"--pattern", "3"}, 1},
         {"pattern, wayland then xcb, stale DISPLAY", true, "wayland;xcb", {"--pattern", "3"}, 1},
+        // Only a compositor named, and none answers: it was tried, and the message says so.
+        {"list-screens, WAYLAND_DISPLAY alone", false, nullptr, {"--list-screens"}, 1, "wayland-vistrel"},
+        {"pattern, WAYLAND_DISPLAY alone", false, nullptr, {"--pattern", "3"}, 1, "wayland-vistrel"},
         {"list-screens, offscreen", false, "offscreen", {"--list-screens"}, 0},
         {"list", false, nullptr, {"--list"}, 0},
         {"help", true, nullptr, {"--help"}, 0},
@@ -99,6 +104,8 @@ TEST(CommandLineTest, NoDisplayIsOneClearErrorWithStatusOne) {
             env.insert("DISPLAY", stale);
         if (c.platform)
             env.insert("QT_QPA_PLATFORM", c.platform);
+        if (c.wayland)
+            env.insert("WAYLAND_DISPLAY", c.wayland);
         const CRun run = RunVistrel(c.arguments, env);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err.toStdString();
         if (c.status == 0) {
@@ -111,9 +118,36 @@ TEST(CommandLineTest, NoDisplayIsOneClearErrorWithStatusOne) {
         EXPECT_TRUE(run.err.contains(c.staleDisplay ? QString("DISPLAY=%1 (no X server answers)").arg(stale)
                                                     : QString("DISPLAY not set")))
             << c.name << ": " << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("WAYLAND_DISPLAY not set")) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(
+            run.err.contains(c.wayland ? QString("WAYLAND_DISPLAY=%1 (no compositor answers)").arg(c.wayland)
+                                       : QString("WAYLAND_DISPLAY not set")))
+            << c.name << ": " << run.err.toStdString();
         EXPECT_EQ(run.err.contains("QT_QPA_PLATFORM"), c.platform != nullptr) << c.name;
     }
+}
+
+// Outside a session that says it is Wayland's, a compositor named alone is still the display to show
+// on: Qt is told so, where it would try X alone and fail.
+TEST(CommandLineTest, WaylandDisplayAloneStartsOnTheCompositor) {
+    CWestonSession weston(QSize(800, 600), 1);
+    if (!weston.Missing().isEmpty())
+        GTEST_SKIP() << weston.Missing().toStdString();
+    QProcessEnvironment env = weston.Environment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("XDG_SESSION_TYPE");
+    env.remove("DISPLAY");
+    const CRun run = RunVistrel({"--list-screens"}, env);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("vistrel:")) << run.err.toStdString();
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^\\d"));
+    ASSERT_EQ(lines.size(), 1) << run.out.toStdString();
+    EXPECT_TRUE(lines[0].contains("800x600")) << lines[0].toStdString();
+
+    // A platform named by the user is left alone: X, with no X server, is refused as before.
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    const CRun refused = RunVistrel({"--list-screens"}, env);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.startsWith("vistrel: no display to show on: ")) << refused.err.toStdString();
 }
 
 TEST(CommandLineTest, RenderAllWritesEveryPatternNumber) {

@@ -1,12 +1,16 @@
 // Frame Skip on real display servers: under weston the display's frames drive it and its lit cell
 // advances one cell per frame; under Xvfb, which times no frames, it says it is not synced and still
-// moves.
+// moves. On both, nothing shows or moves before the photosensitivity notice was answered.
 #include "weston_session.h"
 #include "xvfb_session.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +84,135 @@ TEST(MotionEndToEnd, UnderXvfbItSaysNotSyncedAndStillMoves) {
     ExpectCellsFollowFrames(run);
     EXPECT_TRUE(run.status.startsWith("Not synced")) << run.status.toStdString();
     EXPECT_TRUE(run.status.contains("dropped frames unknown")) << run.status.toStdString();
+}
+
+// How many pixels of `b` differ from `a`; every pixel when the sizes differ.
+qint64 ChangedPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return qint64(std::max(a.width() * a.height(), b.width() * b.height()));
+    qint64 changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            changed += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+    return changed;
+}
+
+// How many pixels of `b` outside `ignore` differ from `a`.
+qint64 ChangedPixelsBeside(const QImage& a, const QImage& b, const QRect& ignore) {
+    if (a.size() != b.size())
+        return ChangedPixels(a, b);
+    qint64 changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            changed += !ignore.contains(x, y) && (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+    return changed;
+}
+
+// Once the screen has settled (two screenshots in a row alike outside `ignore`: a compositor may still
+// be drawing its desktop or fading a window in), the most pixels outside `ignore` that any of several
+// screenshots taken over at least `ms` differs from the first by; a moving test changes hundreds within
+// a tenth of that. -1 when the screen never settled.
+qint64 MostChangedWhileWatching(const std::function<QImage()>& shoot, const QRect& ignore = QRect(),
+                                int ms = 1500) {
+    QImage first = shoot();
+    const bool settled = PollUntil([&] {
+        const QImage next = shoot();
+        const bool same = !first.isNull() && !next.isNull() && ChangedPixelsBeside(first, next, ignore) == 0;
+        first = next;
+        return same;
+    });
+    if (!settled)
+        return -1;
+    qint64 most = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int shots = 0; shots < 4 || clock.elapsed() < ms; ++shots)
+        most = std::max(most, ChangedPixelsBeside(first, shoot(), ignore));
+    return most;
+}
+
+// Whether two screenshots in a row differ, within the timeout.
+bool SeenMoving(const std::function<QImage()>& shoot) {
+    QImage last = shoot();
+    return PollUntil([&] {
+        const QImage next = shoot();
+        const bool moved = !last.isNull() && !next.isNull() && ChangedPixels(last, next) > 0;
+        last = next;
+        return moved;
+    });
+}
+
+// Under X: while the notice is up, no window of the test shows and nothing on the screen changes; OK
+// (Enter) brings the test, which moves.
+TEST(MotionEndToEnd, UnderXvfbNothingMovesBeforeTheNoticeIsAnswered) {
+    CXvfbSession x(QSize(640, 400));
+    if (!x.Missing().isEmpty())
+        GTEST_SKIP() << x.Missing().toStdString();
+    for (const char* pattern : {"140", "141"}) {
+        QTemporaryDir home;
+        QProcess vistrel;
+        vistrel.setProcessEnvironment(x.Environment(home.path()));
+        vistrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        vistrel.start(VISTREL_BINARY, {"--pattern", pattern});
+        QString notice;
+        ASSERT_TRUE(PollUntil([&] {
+            return !(notice = x.FindWindow("^Photosensitivity warning$")).isEmpty();
+        })) << pattern;
+        const QString title = QString("^Vistrel: pattern %1$").arg(pattern);
+        EXPECT_EQ(MostChangedWhileWatching([&] { return x.Screenshot(); }), 0) << pattern;
+        EXPECT_TRUE(x.FindWindow(title).isEmpty()) << pattern;
+
+        ASSERT_TRUE(x.XDoTool({"windowfocus", "--sync", notice}));
+        ASSERT_TRUE(x.Key("Return"));
+        ASSERT_TRUE(PollUntil([&] { return !x.FindWindow(title).isEmpty(); })) << pattern;
+        EXPECT_TRUE(PollUntil([&] { return x.FindWindow("^Photosensitivity warning$").isEmpty(); }));
+        EXPECT_TRUE(SeenMoving([&] { return x.Screenshot(); })) << pattern;
+        vistrel.terminate();
+        EXPECT_TRUE(vistrel.waitForFinished(kTimeoutMs));
+    }
+}
+
+// Under weston, which cannot be typed into, a small program opens the test as the command line does and
+// answers the notice when told. While the notice is up the screen stands still; OK brings the test,
+// which moves; Cancel ends the program with nothing shown.
+TEST(MotionEndToEnd, UnderWestonNothingMovesBeforeTheNoticeIsAnswered) {
+    CWestonSession weston(QSize(640, 400), 1);
+    if (!weston.Missing().isEmpty())
+        GTEST_SKIP() << weston.Missing().toStdString();
+    for (const bool accept : {true, false}) {
+        QTemporaryDir home;
+        QProcessEnvironment env = weston.Environment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        QProcess demo;
+        demo.setProcessEnvironment(env);
+        demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        demo.start(QCoreApplication::applicationDirPath() + "/notice_demo", {"--pattern", "140"});
+        QString said;
+        const auto hear = [&](const char* line) {
+            return PollUntil([&] {
+                       demo.waitForReadyRead(100);
+                       said += QString::fromLocal8Bit(demo.readAllStandardOutput());
+                       return said.contains(line) || demo.state() == QProcess::NotRunning;
+                   }) &&
+                   said.contains(line);
+        };
+        ASSERT_TRUE(hear("notice shown")) << said.toStdString();
+        // The panel along the top of weston's desktop has a clock, which may turn a minute meanwhile.
+        EXPECT_EQ(MostChangedWhileWatching([&] { return weston.Screenshot(); }, QRect(0, 0, 640, 40)), 0);
+        EXPECT_FALSE(said.contains("window shown"));
+        demo.write(accept ? "ok\n" : "cancel\n");
+        if (accept) {
+            ASSERT_TRUE(hear("window shown")) << said.toStdString();
+            EXPECT_TRUE(SeenMoving([&] { return weston.Screenshot(); }));
+            demo.terminate();
+        }
+        EXPECT_TRUE(demo.waitForFinished(kTimeoutMs));
+        if (!accept) {
+            EXPECT_EQ(demo.exitCode(), 0);
+            EXPECT_FALSE(said.contains("window shown"));
+        }
+    }
 }
 
 } // namespace

@@ -33,9 +33,17 @@ QString PatternTitle(int pattern) {
     return CPatternCatalogue::IsSlideInterlude(pattern) ? QStringLiteral("Slide interlude") : QString();
 }
 
-// An opaque dark box with white text, `lines` one under the other, placed by `place` from its size: a
-// fine pattern showing through would blur the text. With `maxWidth`, lines wrap to keep the box that
-// narrow. Returns the box it drew.
+// The panels' face, sized like the desktop's text.
+QFont PanelFont(double scale) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(std::max(8, int(std::lround(kTextPixels * scale))));
+    return font;
+}
+
+int PanelPadding(double scale) {
+    return int(std::lround(kMargin * scale / 2));
+}
+
 // `line` broken into lines no wider than `width`: at spaces, else after a path's separators, else between
 // characters; no text is dropped.
 QStringList WrapLine(const QString& line, const QFontMetrics& metrics, int width) {
@@ -78,12 +86,14 @@ QStringList WrapLine(const QString& line, const QFontMetrics& metrics, int width
     return lines;
 }
 
+// An opaque dark box with white text, `lines` one under the other, placed by `place` from its size: a
+// fine pattern showing through would blur the text. With `maxWidth`, lines wrap to keep the box that
+// narrow. Returns the box it drew.
 QRect DrawPanel(QPainter& painter, QStringList lines, double scale, const std::function<QPoint(QSize)>& place,
                 int maxWidth = 0) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(std::max(8, int(std::lround(kTextPixels * scale))));
+    const QFont font = PanelFont(scale);
     const QFontMetrics metrics(font);
-    const int padding = int(std::lround(kMargin * scale / 2));
+    const int padding = PanelPadding(scale);
     if (maxWidth > 0) {
         QStringList wrapped;
         for (const QString& line : lines)
@@ -177,6 +187,13 @@ QRect CDisplayOverlay::DrawInfo(QPainter& painter, const QRect& area, const QStr
                                 double scale) {
     const int margin = int(std::lround(kMargin * scale));
     return DrawPanel(painter, lines, scale, [&](QSize) { return area.topLeft() + QPoint(margin, margin); });
+}
+
+QRect CDisplayOverlay::PanelTextRect(const QRect& box, int line, const QString& text, double scale) {
+    const QFontMetrics metrics(PanelFont(scale));
+    const int padding = PanelPadding(scale);
+    return QRect(box.left() + padding, box.top() + padding + line * metrics.lineSpacing(),
+                 metrics.horizontalAdvance(text), metrics.lineSpacing());
 }
 
 QRect CDisplayOverlay::DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines,

@@ -117,8 +117,10 @@ bool SameConnector(const QString& drmName, const QString& screenName) {
 std::optional<CEdid> ReadConnectorEdid(const QString& screenName, QString* note, const QString& drmRoot) {
     // Connector folders are named card<N>-<connector>.
     const QDir root(drmRoot);
+    QStringList connectors;
     for (const QString& entry : root.entryList({"card*-*"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString connector = entry.section('-', 1);
+        connectors << connector;
         if (!SameConnector(connector, screenName))
             continue;
         QFile file(root.filePath(entry + "/edid"));
@@ -137,7 +139,18 @@ std::optional<CEdid> ReadConnectorEdid(const QString& screenName, QString* note,
             *note = QStringLiteral("EDID left out: %1").arg(error);
         return edid;
     }
-    *note = QStringLiteral("No EDID: no connector of the kernel's is named %1").arg(screenName);
+    // A virtual X server names outputs of its own (Xvfb's one is "screen"); some drivers number theirs
+    // differently from the kernel.
+    if (screenName.isEmpty())
+        *note = QStringLiteral("No EDID: the display server names no output, so its monitor cannot be found");
+    else if (connectors.isEmpty())
+        *note = QStringLiteral("No EDID: the kernel lists no monitor connectors here, so the monitor of "
+                               "output \"%1\" cannot be read")
+                    .arg(screenName);
+    else
+        *note = QStringLiteral("No EDID: output \"%1\" is none of this machine's connectors (%2): a virtual "
+                               "output, or one the display server names in its own way")
+                    .arg(screenName, connectors.join(", "));
     return std::nullopt;
 }
 

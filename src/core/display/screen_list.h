@@ -11,7 +11,8 @@ class QScreen;
 
 namespace vistrel {
 
-// A number of decimal digits only (no sign, space or other character) up to `max`; false leaves `value`.
+// A number of decimal digits only (no sign, space or other character) up to `max`, with any number of
+// leading zeros; false leaves `value`.
 // The command line reads its numbers with it too.
 bool ParseWholeNumber(QStringView text, int max, int* value);
 

@@ -56,6 +56,11 @@ QString ShutterText(double seconds) {
     return QString::number(seconds, 'g', 2) + " s";
 }
 
+// The header's last words: what Space does now.
+QString SpaceText(const CUserContent& content) {
+    return content.motionPaused ? QStringLiteral("Space: go on") : QStringLiteral("Space: pause");
+}
+
 // Clears the client to black and writes `header` along its top.
 void DrawHeader(CRenderContext& context, const QString& header) {
     const QSize size = context.client.size();
@@ -128,7 +133,8 @@ QRect FrameSkipCellRect(QSize size, double rate, int choice, int index) {
 }
 
 QRect FrameSkipChange(QSize size, const CUserContent& from, const CUserContent& to) {
-    if (from.motionRate != to.motionRate || from.frameSkipChoice != to.frameSkipChoice)
+    if (from.motionRate != to.motionRate || from.frameSkipChoice != to.frameSkipChoice ||
+        from.motionPaused != to.motionPaused)
         return QRect(QPoint(0, 0), size);
     const auto cell = [&](const CUserContent& c) {
         return FrameSkipCellRect(size, c.motionRate, c.frameSkipChoice,
@@ -157,8 +163,9 @@ void RenderFrameSkip(CRenderContext& context) {
     const QString mode =
         hold == 0 ? QString("24-fps cadence (%1 cells a second)").arg(kFilmRate)
                   : QString("hold %1 frame%2, %3 cells").arg(hold).arg(hold > 1 ? "s" : "").arg(cells);
-    DrawHeader(context, QString("Frame Skip   %1   %2   %3   Up/Down: hold   Space: pause")
-                            .arg(RateText(rate), mode, FrameSkipExposure(rate, choice)));
+    DrawHeader(context,
+               QString("Frame Skip   %1   %2   %3   Up/Down: hold   %4")
+                   .arg(RateText(rate), mode, FrameSkipExposure(rate, choice), SpaceText(context.content)));
 
     for (int i = 0; i < cells; ++i) {
         const QRect cell = FrameSkipCellRect(size, rate, choice, i);
@@ -256,12 +263,12 @@ void RenderMotionLanes(CRenderContext& context) {
     const double rate = context.content.motionRate;
     const int speed = LaneSpeed(context.content, rate);
     const std::int64_t frame = context.content.motionFrame;
-    DrawHeader(context,
-               QString("Motion Lanes   %1   v = %2 px/frame   Up/Down: v %3 %4 px/frame   Space: pause")
-                   .arg(RateText(rate))
-                   .arg(speed)
-                   .arg(QChar(0x00B1))
-                   .arg(kLaneSpeedStep));
+    DrawHeader(context, QString("Motion Lanes   %1   v = %2 px/frame   Up/Down: v %3 %4 px/frame   %5")
+                            .arg(RateText(rate))
+                            .arg(speed)
+                            .arg(QChar(0x00B1))
+                            .arg(kLaneSpeedStep)
+                            .arg(SpaceText(context.content)));
 
     for (int lane = 0; lane < kLanes; ++lane) {
         const QRect track = LaneTrack(size, lane);

@@ -5,6 +5,7 @@
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -53,6 +54,32 @@ QRgb ChannelLevel(QRgb mask, int level) {
     return 0xFF000000 | (mask & qRgb(level, level, level));
 }
 
+// The gamma under a patch and, where it fits, which way the patch's lines run.
+QString GammaLabel(int tenths, bool vertical, bool sayWay) {
+    const QString gamma = QStringLiteral("\u03B3 %1").arg(tenths / 10.0, 0, 'f', 1);
+    if (!sayWay)
+        return gamma;
+    return gamma + (vertical ? QStringLiteral(" vertical") : QStringLiteral(" horizontal"));
+}
+
+// One type size for every label of the chart: the band's, or as much smaller as it takes for the
+// longest label to fit `width`; 0 where even the smallest is too wide (the labels then give the gamma
+// alone, at the band's size).
+double GammaWayPoints(const QPaintDevice* device, int width, int height) {
+    constexpr double kSmallest = 6;
+    const double points = LabelPoints(height);
+    QFont font(kLabelFont);
+    font.setPointSizeF(CQuillon::PointsToPixels(points) * 72.0 / device->logicalDpiY());
+    CQuillon::MakeFontExact(font);
+    const double advance =
+        QFontMetricsF(font, device).horizontalAdvance(GammaLabel(kFirstGammaTenths, false, true));
+    if (advance <= width)
+        return points;
+    // Type sizes scale the advance all but exactly: a point to spare keeps the smaller text on one line.
+    const double fitted = std::floor(points * width / advance) - 1;
+    return fitted >= kSmallest ? fitted : 0;
+}
+
 void RenderGammaChart(CRenderContext& context, QRgb mask) {
     QPainter& dc = context.painter;
     CQuillon& q = context.quillon;
@@ -60,9 +87,26 @@ void RenderGammaChart(CRenderContext& context, QRgb mask) {
     if (size.isEmpty())
         return;
     q.FillRectangle(dc, 0, 0, size.width(), size.height(), kOpaqueBlack);
-    // Two rows of gammas, each shown twice: with horizontal lines, then with vertical lines below.
+    // Two rows of gammas, each shown twice: with horizontal lines, then with vertical lines below, as
+    // each label says.
     constexpr int kColumns = 7;
     constexpr int kRows = 4;
+    // The narrowest and lowest label band of the chart sizes the type of all.
+    double wayPoints = 0;
+    if (dc.device()) {
+        int width = size.width();
+        int height = size.height();
+        for (int column = 0; column < kColumns; ++column) {
+            for (int row = 0; row < kRows; ++row) {
+                const QRect cell = PartRect(column, kColumns, row, kRows, size);
+                const int margin = std::max(1, std::min(cell.width(), cell.height()) / 12);
+                width = std::min(width, cell.width() - 2 * margin);
+                height = std::min(height, (cell.height() - 2 * margin) / 4);
+            }
+        }
+        if (height >= 6)
+            wayPoints = GammaWayPoints(dc.device(), width, height);
+    }
     for (int tenths = kFirstGammaTenths; tenths <= kLastGammaTenths; ++tenths) {
         const int index = tenths - kFirstGammaTenths;
         for (int vertical = 0; vertical < 2; ++vertical) {
@@ -83,10 +127,11 @@ void RenderGammaChart(CRenderContext& context, QRgb mask) {
             q.FillRectangle(dc, solid.left(), solid.top(), solid.width(), solid.height(),
                             ChannelLevel(mask, GammaMatchLevel(tenths)));
             if (labelHeight >= 6) {
-                const QString label = QStringLiteral("\u03B3 %1").arg(tenths / 10.0, 0, 'f', 1);
-                q.DrawString(dc, inner.left(), patches.bottom() + 1, inner.width(), labelHeight, label,
-                             kLabelFont, LabelPoints(labelHeight), FontStyleRegular, kLabelColor,
-                             StringAlignmentCenter, StringAlignmentCenter, TextRenderingHintSystemDefault);
+                q.DrawString(dc, inner.left(), patches.bottom() + 1, inner.width(), labelHeight,
+                             GammaLabel(tenths, vertical, wayPoints > 0), kLabelFont,
+                             wayPoints > 0 ? wayPoints : LabelPoints(labelHeight), FontStyleRegular,
+                             kLabelColor, StringAlignmentCenter, StringAlignmentCenter,
+                             TextRenderingHintSystemDefault);
             }
         }
     }

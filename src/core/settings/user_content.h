@@ -22,8 +22,9 @@ struct CUserContent {
     int uniformityStep = 2;
     std::int64_t motionFrame = 0;
     double motionRate = 60;
-    int frameSkipChoice = 0; // an index into Frame Skip's choices
-    int laneSpeed = 0;       // Motion Lanes' v in px/frame; 0 for the default at the rate
+    int frameSkipChoice = 0;   // an index into Frame Skip's choices
+    int laneSpeed = 0;         // Motion Lanes' v in px/frame; 0 for the default at the rate
+    bool motionPaused = false; // the header then tells how to go on
 };
 
 // The texts and picture paths stored in `settings`, read afresh; null reads as empty. The slide is 1.

@@ -294,20 +294,23 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
         QStringList lines =
             CDisplayOverlay::InfoLines(m_pattern, screen(), MeasuredClock(), m_monitorLines, m_windowFormat);
         const QString status = MotionStatus();
-        if (!status.isEmpty())
-            lines.insert(1, status);
-        m_infoBox = CDisplayOverlay::DrawInfo(window, area, lines, scale);
-        // The dropped-frame lamp, just right of the panel's corner.
         const CFrameClock* clock = MeasuredClock();
-        if (!status.isEmpty() && clock) {
+        const bool lamp = !status.isEmpty() && clock;
+        // The dropped-frame lamp goes at the end of the status line, inside the panel, in room two em
+        // spaces keep for it: outside, it would cover the pattern.
+        if (!status.isEmpty())
+            lines.insert(1, lamp ? status + QString(2, QChar(0x2003)) : status);
+        m_infoBox = CDisplayOverlay::DrawInfo(window, area, lines, scale);
+        if (lamp) {
             const double side = 12 * scale;
+            const QRect text = CDisplayOverlay::PanelTextRect(m_infoBox, 1, status, scale);
             window.save();
             window.setRenderHint(QPainter::Antialiasing);
             window.setPen(Qt::black);
             window.setBrush(QColor(CSyncStatusBar::LampColor(CSyncStatusBar::LampFor(*clock))));
-            window.drawEllipse(QRectF(m_infoBox.right() + side / 2, m_infoBox.top(), side, side));
+            window.drawEllipse(
+                QRectF(text.right() + 1 + side / 2, text.center().y() - side / 2 + 1, side, side));
             window.restore();
-            m_infoBox.setRight(m_infoBox.right() + int(std::ceil(2 * side)));
         }
     }
     QList<QRect> panels;

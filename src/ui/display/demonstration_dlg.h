@@ -68,6 +68,8 @@ public:
     // How the last step with a prepared frame went: Copy or Draw; Quicker before the first.
     StepRoute LastStepRoute() const { return m_lastStepRoute; }
     bool IsInfoShown() const { return m_showInfo; }
+    // Where the info panel, with the dropped-frame lamp inside it, was last drawn, in device pixels.
+    QRect InfoBox() const { return m_infoBox; }
     // Shows on every screen which one it is (key N); any key hides it again.
     CScreenIdentifier& Identifier() { return *m_identifier; }
     bool IsHelpShown() const { return m_showHelp; }

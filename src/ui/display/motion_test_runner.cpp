@@ -82,6 +82,9 @@ void CMotionTestRunner::TogglePause() {
         Stop();
     else
         Start(); // the count goes on from where it stood
+    // The header says what Space does now.
+    m_pending = QRect(QPoint(0, 0), m_shownSize);
+    m_window->update();
 }
 
 void CMotionTestRunner::StepChoice(int delta) {
@@ -104,6 +107,7 @@ CUserContent CMotionTestRunner::Content() const {
     content.motionRate = Rate();
     content.frameSkipChoice = m_frameSkipChoice;
     content.laneSpeed = m_laneSpeed;
+    content.motionPaused = m_paused;
     return content;
 }
 

@@ -92,6 +92,9 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
     EXPECT_EQ(ParseCommandLine({"--render", "1", "--size", "8192x8192", "--output", "x.png"}).size,
               QSize(8192, 8192));
     EXPECT_EQ(ParseCommandLine({"--render", "007", "--output", "x.png"}).pattern, 7);
+    EXPECT_EQ(ParseCommandLine({"--render", "0000000000007", "--output", "x.png"}).pattern, 7);
+    EXPECT_EQ(ParseCommandLine({"--render", "1", "--size", "0000000000640x00480", "--output", "x.png"}).size,
+              QSize(640, 480));
 }
 
 struct SFrameCase {
@@ -126,7 +129,16 @@ const SFrameCase kFrameCases[] = {
     {"largest frame", {"--frame", "999999999"}, 999999999, 60, true},
     {"lowest rate", {"--rate", "20"}, 0, 20, true},
     {"highest rate", {"--rate", "1000"}, 0, 1000, true},
+    // Leading zeros count for nothing, however many there are.
+    {"frame with one leading zero", {"--frame", "07"}, 7, 60, true},
+    {"frame of nine digits", {"--frame", "000000007"}, 7, 60, true},
+    {"frame of ten digits", {"--frame", "0000000001"}, 1, 60, true},
+    {"frame of twenty digits", {"--frame", "00000000000999999999"}, 999999999, 60, true},
+    {"zero frame of many zeros", {"--frame", "0000000000000"}, 0, 60, true},
+    {"rate with leading zeros", {"--frame", "3", "--rate", "000000000144.5"}, 3, 144.5, true},
+    {"frame too large after zeros", {"--frame", "0001000000000"}, 0, 0, false},
     {"negative frame", {"--frame", "-1"}, 0, 0, false},
+    {"negative frame with zeros", {"--frame", "-0000000001"}, 0, 0, false},
     {"frame too large", {"--frame", "1000000000"}, 0, 0, false},
     {"frame with a space", {"--frame", "1 "}, 0, 0, false},
     {"frame not a number", {"--frame", "two"}, 0, 0, false},

@@ -147,9 +147,18 @@ TEST(Edid, ReadsTheConnectorsFolder) {
     EXPECT_TRUE(note.contains("checksum")) << note.toStdString();
     EXPECT_FALSE(ReadConnectorEdid("VGA-1", &note, root.path()));
     EXPECT_TRUE(note.contains("could not be read")) << note.toStdString();
-    EXPECT_FALSE(ReadConnectorEdid(":0.0", &note, root.path()));
-    EXPECT_TRUE(note.contains("no connector")) << note.toStdString();
-    EXPECT_FALSE(ReadConnectorEdid("HDMI-1", &note, root.filePath("missing")));
+    // An output of the display server's own, such as Xvfb's "screen": the note names it and the
+    // connectors there are, in the kernel's names.
+    EXPECT_FALSE(ReadConnectorEdid("screen", &note, root.path()));
+    EXPECT_EQ(note, "No EDID: output \"screen\" is none of this machine's connectors (DP-1, HDMI-A-1, VGA-1, "
+                    "eDP-1): a virtual output, or one the display server names in its own way");
+    EXPECT_FALSE(ReadConnectorEdid("", &note, root.path()));
+    EXPECT_EQ(note, "No EDID: the display server names no output, so its monitor cannot be found");
+    // A machine without monitor connectors (a virtual machine, a container).
+    EXPECT_FALSE(ReadConnectorEdid("screen", &note, root.filePath("missing")));
+    EXPECT_EQ(note,
+              "No EDID: the kernel lists no monitor connectors here, so the monitor of output \"screen\" "
+              "cannot be read");
 }
 
 // A report keeps what the monitor says of itself over what the platform guessed; what it does not say

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace vistrel;
@@ -133,6 +134,43 @@ TEST(FrameSkipChange, IsTheTwoLitCellsUnlessAChoiceChanged) {
     }
     to.frameSkipChoice = 1;
     EXPECT_EQ(FrameSkipChange(size, from, to), QRect(QPoint(0, 0), size));
+}
+
+// Paused, the header's last words say how to go on; nothing below the header changes, and the window
+// is told to draw the whole picture afresh.
+TEST(MotionTests, ThePausedHeaderSaysHowToGoOn) {
+    const QSize size(1920, 1080);
+    const int header = std::clamp(size.height() / 14, 1, 48);
+    for (const int pattern : {kFrameSkip, kMotionLanes}) {
+        CUserContent running;
+        running.motionFrame = 7;
+        CUserContent paused = running;
+        paused.motionPaused = true;
+        const QImage a = RenderPatternImage(pattern, size, running);
+        const QImage b = RenderPatternImage(pattern, size, paused);
+        int differ = 0;
+        int leftmost = size.width();
+        int textEnd = 0; // the right end of the running header's text
+        for (int y = 0; y < header; ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (Rgb(a, x, y) != 0)
+                    textEnd = std::max(textEnd, x);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    ASSERT_LT(y, header) << pattern << ": " << x << "," << y;
+                    ++differ;
+                    leftmost = std::min(leftmost, x);
+                }
+            }
+        }
+        EXPECT_GT(differ, 0) << pattern;
+        // Only the end of the line, where Space is told, differs.
+        EXPECT_GT(leftmost, textEnd * 3 / 4) << pattern;
+    }
+    CUserContent from, to;
+    to.motionPaused = true;
+    EXPECT_EQ(FrameSkipChange(QSize(320, 200), from, to), QRect(0, 0, 320, 200));
 }
 
 struct SLaneSpeedCase {

@@ -1,5 +1,6 @@
 #include "catalogue/pattern_dispatch.h"
 #include "catalogue/pattern_table.h"
+#include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
 #include "pattern_pixels.h"
 
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -40,6 +42,29 @@ const CGammaChart kGammaCharts[] = {
 
 class GammaChart : public ::testing::TestWithParam<CGammaChart> {};
 
+// The band under the patch of `column` and `row` that holds its label.
+QRect LabelBand(QSize size, int column, int row) {
+    const int left = PartEdge(column, 7, size.width());
+    const int top = PartEdge(row, 4, size.height());
+    const QRect cell(left, top, PartEdge(column + 1, 7, size.width()) - left,
+                     PartEdge(row + 1, 4, size.height()) - top);
+    const int margin = std::max(1, std::min(cell.width(), cell.height()) / 12);
+    const QRect inner = cell.adjusted(margin, margin, -margin, -margin);
+    const int labelHeight = inner.height() / 4;
+    return QRect(inner.left(), inner.top() + inner.height() - labelHeight, inner.width(), labelHeight);
+}
+
+// The bounding box of the label's ink (pixels not black) under the patch of `column` and `row`.
+QRect LabelInk(const QImage& image, int column, int row) {
+    const QRect band = LabelBand(image.size(), column, row);
+    QRect ink;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            if (Pixel(image, x, y) != 0)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 // Looks for each gamma's solid patch (a run of its level at least 8 pixels long) and checks the striped
 // patch left of it: in a row of horizontal lines every pixel of the stripe is on in even rows and off in
 // odd ones; in a row of vertical lines they alternate along the row. Each gamma has one patch of each.
@@ -59,6 +84,12 @@ TEST_P(GammaChart, EachGammaHasALevelPatchBesideStripesOfBothDirections) {
         const QRgb on = chart.channels;
         std::map<int, std::set<std::pair<int, bool>>> patches; // per gamma: (left edge, vertical)
         for (int y = 0; y < size.height(); ++y) {
+            // The labels' anti-aliased strokes can run a patch's level for a few pixels.
+            bool inLabel = false;
+            for (int row = 0; row < 4; ++row)
+                inLabel |= y >= LabelBand(size, 0, row).top() && y <= LabelBand(size, 0, row).bottom();
+            if (inLabel)
+                continue;
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             const auto at = [&](int x) { return line[x] & 0xFFFFFF; };
             for (int x = 8; x + 8 <= size.width(); ++x) {
@@ -90,6 +121,32 @@ TEST_P(GammaChart, EachGammaHasALevelPatchBesideStripesOfBothDirections) {
 INSTANTIATE_TEST_SUITE_P(Charts, GammaChart, ::testing::ValuesIn(kGammaCharts), [](const auto& info) {
     return QString(info.param.title).remove(' ').toStdString();
 });
+
+// Rows of horizontal lines (the first and third) and of vertical ones (the second and fourth) say so
+// under each patch, all labels in one type size; a render too small for the words gives the gamma alone.
+TEST_P(GammaChart, EachLabelSaysWhichWayItsLinesRun) {
+    const int pattern = PatternTitled(GetParam().title);
+    ASSERT_GE(pattern, 0);
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768), QSize(641, 479)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        const QImage image = RenderPatternImage(pattern, size, nullptr);
+        const QRect horizontal = LabelInk(image, 0, 0);
+        const QRect vertical = LabelInk(image, 0, 1);
+        ASSERT_FALSE(horizontal.isEmpty());
+        ASSERT_FALSE(vertical.isEmpty());
+        // "... horizontal" is two letters longer than "... vertical", in the same type.
+        EXPECT_GT(horizontal.width(), vertical.width() * 11 / 10);
+        EXPECT_EQ(horizontal.height(), vertical.height());
+        EXPECT_EQ(LabelInk(image, 0, 2).width(), horizontal.width());
+        EXPECT_EQ(LabelInk(image, 0, 3).width(), vertical.width());
+        // The longest label keeps within its patch's width.
+        const int left = PartEdge(0, 7, size.width());
+        EXPECT_LE(horizontal.width(), PartEdge(1, 7, size.width()) - left);
+    }
+    const QImage small = RenderPatternImage(pattern, QSize(320, 240), nullptr);
+    EXPECT_EQ(LabelInk(small, 0, 0).width(), LabelInk(small, 0, 1).width());
+    EXPECT_FALSE(LabelInk(small, 0, 0).isEmpty());
+}
 
 TEST(GammaChart, LevelsAreTheReferenceValues) {
     EXPECT_EQ(GammaMatchLevel(22), 186);

@@ -1,5 +1,7 @@
 #include "catalogue/pattern_dispatch.h"
+#include "dialogs/sync_status_bar.h"
 #include "display/demonstration_dlg.h"
+#include "display/display_overlay.h"
 #include "patterns/motion_tests.h"
 #include "test_support.h"
 
@@ -74,11 +76,16 @@ TEST_F(MotionTestWindow, SpacePausesAndGoesOnWhereItStood) {
     EXPECT_FALSE(Runner().IsFrameDriven());
     EXPECT_TRUE(m_window->MotionStatus().startsWith("Paused"));
     const std::int64_t paused = Runner().Content().motionFrame;
+    // The header now says how to go on.
+    m_window->repaint();
+    EXPECT_TRUE(Runner().Shown().motionPaused);
+    EXPECT_EQ(m_window->Surface(), Expected());
     LetPeriodsPass(6);
     EXPECT_EQ(Runner().Content().motionFrame, paused);
     QTest::keyClick(m_window, Qt::Key_Space);
     EXPECT_FALSE(Runner().IsPaused());
     ASSERT_TRUE(WaitFor([&] { return ShownFrame() > paused; }));
+    EXPECT_FALSE(Runner().Shown().motionPaused);
     EXPECT_LE(ShownFrame(), paused + 100); // on from where it stood, not from a clock
 
     QTest::keyClick(m_window, Qt::Key_Return);
@@ -112,6 +119,36 @@ TEST_F(MotionTestWindow, UpAndDownChangeTheChoice) {
     m_window->repaint();
     EXPECT_EQ(Runner().Shown().laneSpeed, speed - kLaneSpeedStep);
     EXPECT_EQ(m_window->Surface(), Expected());
+}
+
+// With the info panel shown, the dropped-frame lamp sits inside the panel at the end of the status
+// line: outside the panel the window shows the pattern untouched (Frame Skip's header included).
+TEST_F(MotionTestWindow, TheLampSitsInsideTheInfoPanel) {
+    Open(kFrameSkip);
+    m_window->resize(1280, 720);
+    ASSERT_TRUE(WaitFor([&] { return Runner().Clock().IsMeasured(); }));
+    QTest::keyClick(m_window, Qt::Key_I);
+    ASSERT_NE(m_window->MeasuredClock(), nullptr);
+    const QImage shown = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage surface = m_window->Surface().convertToFormat(QImage::Format_RGB32);
+    const QString status = m_window->MotionStatus();
+    ASSERT_EQ(shown.size(), QSize(1280, 720));
+    ASSERT_EQ(surface.size(), shown.size());
+    const QRect box = m_window->InfoBox();
+    ASSERT_TRUE(shown.rect().contains(box));
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (!box.contains(x, y)) {
+                ASSERT_EQ(shown.pixel(x, y), surface.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    const QRect line = CDisplayOverlay::PanelTextRect(box, 1, status, 1);
+    const QPoint lamp(line.right() + 1 + 12, line.center().y() + 1);
+    EXPECT_TRUE(box.contains(lamp + QPoint(6, 6)));
+    EXPECT_EQ(shown.pixel(lamp) & 0xFFFFFF,
+              CSyncStatusBar::LampColor(CSyncStatusBar::LampFor(*m_window->MeasuredClock())) & 0xFFFFFF)
+        << status.toStdString();
 }
 
 // Without display timing the status says so: the timer's rate, and no count of dropped frames.
