@@ -1,5 +1,7 @@
 #include "settings/settings_store.h"
 
+#include "settings/motion_settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,9 +35,12 @@ QString Name(const QString& section, const QString& entry) {
     return section + '/' + entry;
 }
 
-// The entries the program uses, read together when the file is read.
+// The entries the program uses, read together when the file is read, so that none of them has to be
+// looked up in a large file while a window waits.
 QList<QString> KnownNames() {
-    QList<QString> names{Name("Version", "Ver")};
+    QList<QString> names{Name("Version", "Ver"),
+                         Name(CMotionSettings::kSection, CMotionSettings::kMarqueeSync),
+                         Name(CMotionSettings::kSection, CMotionSettings::kNoticeDismissed)};
     for (const QString& entry : PathEntries())
         names.append(Name(CPathEntry::kSection, entry));
     return names;
@@ -259,8 +264,12 @@ void CSettingsStore::Run(const QString& fileName, CSave& save) {
     file.Change(save.changes);
     save.values = file.Values(save.names);
     // Text in the file that swallows what is added (an open quote, say) would lose the new values.
+    QHash<QString, QString> wanted; // the last change of an entry holds
+    for (const CChange& change : std::as_const(save.changes))
+        wanted.insert(Name(change.section, change.key), change.value);
     for (const CChange& change : std::as_const(save.changes)) {
-        if (save.values.value(Name(change.section, change.key)) != change.value) {
+        if (save.values.value(Name(change.section, change.key)) !=
+            wanted.value(Name(change.section, change.key))) {
             save.error = QString("%1: the file holds text that would hide the new value of \"%2\"")
                              .arg(shown, change.key);
             return;
