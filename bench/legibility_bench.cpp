@@ -102,9 +102,11 @@ int RunChild(int argc, char** argv) {
     const CSettingsStore store{QString::fromLocal8Bit(argv[3])};
     QImage surface(kScreen, QImage::Format_RGB32);
     surface.fill(Qt::gray);
-    // What any window of the program has loaded before a pattern shows.
+    // What any window of the program has loaded before a pattern shows: the font database and the
+    // settings.
     if (QFontDatabase::families().isEmpty())
         return 1;
+    store.ReadString(CPathEntry::kSection, CPathEntry::kLegibility);
     QElapsedTimer timer;
     timer.start();
     RenderPatternInto(surface, pattern, &store);
