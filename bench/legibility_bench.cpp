@@ -1,13 +1,20 @@
 // The legibility patterns 122 to 124 at 1920x1080 with hostile texts (thousands of zero-width spaces, one
-// letter under 100,000 combining marks, megabytes of text, line breaks, mixed directions) and with the
-// default text, each as a ratio to one 3840x2160 fill timed in the same run. A render must stay within
-// 0.5 s whatever the text; the worst render is also how long a full-screen pattern can take to answer
-// Esc, which it reads between paints.
+// letter under 100,000 combining marks, megabytes of text, line breaks, mixed directions), with short
+// sentences in scripts that may be missing from every installed font (Devanagari, Thai, Arabic, Chinese,
+// Japanese and Korean) and with the default text, each as a ratio to one 3840x2160 fill timed in the
+// same run. Each is timed twice: repeated in one process, where the fonts are loaded already, and as the
+// first render of a fresh process whose font database is loaded but no font of the pattern yet, as
+// `--render` and the first showing of the pattern meet it. A render must stay within 0.5 s whatever the
+// text; the worst render is also how long a full-screen pattern can take to answer Esc, which it reads
+// between paints.
 #include "catalogue/pattern_dispatch.h"
 #include "settings/settings_store.h"
 
+#include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "time_collector.h"
@@ -16,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +36,9 @@ const QSize kFill(3840, 2160);
 const QSize kScreen(1920, 1080);
 const int kPatterns[] = {122, 123, 124};
 const char* const kFillName = "BM_Fill";
+const char* const kChild = "--child";
+constexpr int kFirstRenderRuns = 3;
+QString g_self;
 constexpr double kGoalMs = 500;
 
 struct CText {
@@ -52,6 +63,12 @@ std::vector<CText> Texts() {
         {"line_breaks_100000", QString("A\n").repeated(100000)},
         {"right_to_left", mixed.repeated(2000)},
         {"fifty_megabytes", QString("FIFTY MEGABYTES ").repeated(50 * 1024 * 1024 / 16)},
+        // Short sentences of scripts whose letters join or stack, and of one with thousands of letters;
+        // each may be missing from every installed font.
+        {"devanagari", QString::fromUtf8("स्क्रीन की स्पष्टता की जाँच करें")},
+        {"thai", QString::fromUtf8("ตรวจสอบความคมชัดของหน้าจอ")},
+        {"arabic", QString::fromUtf8("تحقق من وضوح الشاشة")},
+        {"cjk", QString::fromUtf8("检查屏幕的清晰度。画面の鮮明さを確認してください。화면 선명도 확인")},
     };
 }
 
@@ -77,6 +94,41 @@ void BM_Legibility(benchmark::State& state, int pattern, const CSettingsStore* s
     }
 }
 
+// One render of `pattern` with the text stored in `settingsFile`, the first in this process after its
+// font database was loaded; prints the milliseconds it took.
+int RunChild(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const int pattern = std::atoi(argv[2]);
+    const CSettingsStore store{QString::fromLocal8Bit(argv[3])};
+    QImage surface(kScreen, QImage::Format_RGB32);
+    surface.fill(Qt::gray);
+    // What any window of the program has loaded before a pattern shows: the font database and the
+    // settings.
+    if (QFontDatabase::families().isEmpty())
+        return 1;
+    store.ReadString(CPathEntry::kSection, CPathEntry::kLegibility);
+    QElapsedTimer timer;
+    timer.start();
+    RenderPatternInto(surface, pattern, &store);
+    std::printf("rendered %.3f\n", timer.nsecsElapsed() / 1e6);
+    return 0;
+}
+
+void BM_FirstRender(benchmark::State& state, int pattern, const QString& settingsFile) {
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(g_self, {kChild, QString::number(pattern), settingsFile});
+        const bool finished = child.waitForFinished(60000);
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (!finished || child.exitCode() != 0 || fields.size() != 2 || fields[0] != "rendered") {
+            state.SkipWithError("the child did not render");
+            break;
+        }
+        state.SetIterationTime(fields[1].toDouble() / 1000);
+    }
+}
+
 class CGoalReporter : public CTimeCollector {
 public:
     void PrintGoal() const {
@@ -94,7 +146,7 @@ public:
                 continue;
             worst = std::max(worst, ms);
             met = met && ms <= kGoalMs;
-            std::printf("%-44s %9.2f ms %9.1fx %s\n", name.c_str(), ms, ms / fill->second,
+            std::printf("%-64s %9.2f ms %9.1fx %s\n", name.c_str(), ms, ms / fill->second,
                         ms <= kGoalMs ? "" : "OVER");
         }
         std::printf(
@@ -108,7 +160,10 @@ public:
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && std::strcmp(argv[1], kChild) == 0)
+        return RunChild(argc, argv);
     QGuiApplication app(argc, argv);
+    g_self = QCoreApplication::applicationFilePath();
     QTemporaryDir dir;
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark(kFillName, BM_Fill)->Unit(benchmark::kMillisecond);
@@ -121,6 +176,12 @@ int main(int argc, char** argv) {
         for (const int pattern : kPatterns) {
             const std::string name = "BM_Legibility/" + std::to_string(pattern) + "/" + text.name;
             benchmark::RegisterBenchmark(name.c_str(), BM_Legibility, pattern, store.get())
+                ->Unit(benchmark::kMillisecond);
+            const std::string first = "BM_FirstRender/" + std::to_string(pattern) + "/" + text.name;
+            benchmark::RegisterBenchmark(first.c_str(), BM_FirstRender, pattern,
+                                         dir.filePath(QString(text.name) + ".ini"))
+                ->UseManualTime()
+                ->Iterations(kFirstRenderRuns)
                 ->Unit(benchmark::kMillisecond);
         }
         g_stores.push_back(std::move(store));

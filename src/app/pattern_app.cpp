@@ -179,6 +179,8 @@ bool CPatternApp::InitInstance() {
 }
 
 int CPatternApp::ExitInstance() {
+    // Every change reaches the file before the program ends; a failure is told over the browser.
+    m_settings->WaitForSaves();
     m_browser.reset();
     return 0;
 }

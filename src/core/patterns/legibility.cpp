@@ -145,12 +145,75 @@ void SetLadderPen(QPainter& dc) {
     dc.setPen(Qt::white);
 }
 
+// Which families the ladder's fonts draw with. For a character its own family lacks, the font system
+// searches the fallback families anew for every size, and for a script it shapes only with a font's
+// OpenType tables (Devanagari and other Indic scripts, Khmer, Syriac, ...) it loads and drops every
+// family without them each time: seconds for the whole ladder. Found once, at one size, the families a
+// text draws with are named for every size.
+struct CLadderFace {
+    // Empty for the family alone with the font system's own fallback.
+    QStringList families;
+    // False when no other family draws any of the text: the font system's search would end where it
+    // began, with the family's own glyph for a missing character.
+    bool merging = true;
+};
+
 // The ladder's font of `points`: anti-aliased without grid fitting.
-QFont LadderFont(int points, const QPaintDevice* device) {
+QFont LadderFont(int points, const QPaintDevice* device, const CLadderFace& face = {}) {
     QFont font = CreateFontWithFallback("Arial", points, FontStyleRegular, device);
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
     font.setHintingPreference(QFont::PreferNoHinting);
+    if (!face.families.isEmpty())
+        font.setFamilies(face.families);
+    if (!face.merging)
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
     return font;
+}
+
+// The families `lines` draw with in the ladder on `device`, `width` pixels wide; nothing to name when
+// the ladder's own family holds every character. The smallest size shows the most of every line.
+CLadderFace FindLadderFace(const QStringList& lines, const QPaintDevice* device, int width) {
+    const QFont font = LadderFont(kFirstLadderSize, device);
+    const QFontMetricsF metrics(font, device);
+    QStringList shown;
+    for (const QString& line : lines)
+        shown << CutToWidth(line, metrics, width, [](const QString& piece) { return piece; });
+    const QRawFont own = QRawFont::fromFont(font);
+    const QString text = shown.join(QChar::LineSeparator);
+    if (!own.isValid())
+        return {};
+    bool whole = true;
+    for (qsizetype i = 0; whole && i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        whole = code < 0x20 || own.supportsCharacter(code);
+    }
+    if (whole)
+        return {};
+    QTextLayout layout(text, font, device);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(kUnboundedLine);
+    layout.endLayout();
+    CLadderFace face;
+    face.families << own.familyName();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        // Boxes for characters no family has come from no font file, and have no name to ask for.
+        const QRawFont raw = run.rawFont();
+        if (!raw.isValid() || raw.fontTable("cmap").isEmpty())
+            continue;
+        const QString family = raw.familyName();
+        if (!family.isEmpty() && !face.families.contains(family))
+            face.families << family;
+    }
+    face.merging = face.families.size() > 1;
+    return face;
 }
 
 // A painter with the ladder's pen on an image too small to show any of it, for the entries another
@@ -181,8 +244,8 @@ void InkRows(const QTextLayout& layout, int y, int* top, int* bottom) {
 // sub-pixel offset of the last glyph image it rendered moves the outlines of large glyphs drawn after
 // it): only the same sequence of glyph images gives each entry the pixels of a single pass. Filling
 // an outline changes nothing of that state, so the other parts' outlines are left out.
-void DrawLadder(QPainter& dc, QPainter& elsewhere, const QStringList& textLines, int W, int H, int part,
-                int parts) {
+void DrawLadder(QPainter& dc, QPainter& elsewhere, const QStringList& textLines, const CLadderFace& face,
+                int W, int H, int part, int parts) {
     // One tab stop for every line, just past the widest size label, so the texts start in one column.
     const QFont largest = CreateFontWithFallback("Arial", kLastLadderSize, FontStyleRegular, dc.device());
     const double tabStop = std::ceil(
@@ -192,7 +255,7 @@ void DrawLadder(QPainter& dc, QPainter& elsewhere, const QStringList& textLines,
     int lowest = INT_MIN; // the lowest row the entries so far may reach
     int group = -1;
     for (int size = kFirstLadderSize; size <= kLastLadderSize && y < H; size += 2) {
-        const QFont font = LadderFont(size, dc.device());
+        const QFont font = LadderFont(size, dc.device(), face);
         const QFontMetricsF metrics(font, dc.device());
         // Lines below the bottom edge are never seen, and the entries after them start lower still.
         const int maxLines = int((H - y) / qMax(1.0, metrics.lineSpacing())) + 2;
@@ -335,11 +398,12 @@ void RenderLegibilityLadder(CRenderContext& context) {
     const QFontMetricsF smallest(LadderFont(kFirstLadderSize, dc.device()), dc.device());
     const int maxLines = int(H / qMax(1.0, smallest.lineSpacing())) + 2;
     const QStringList lines = SplitTextLines(context.content.legibilityText, maxLines, int(MostUnits(W)));
-    std::future<void> second = DrawOnWorker(dc, [lines, W, H](QPainter& painter, QPainter& elsewhere) {
-        DrawLadder(painter, elsewhere, lines, W, H, 1, 2);
+    const CLadderFace face = FindLadderFace(lines, dc.device(), W);
+    std::future<void> second = DrawOnWorker(dc, [lines, face, W, H](QPainter& painter, QPainter& elsewhere) {
+        DrawLadder(painter, elsewhere, lines, face, W, H, 1, 2);
     });
     CDiscardingPainter elsewhere;
-    DrawLadder(dc, elsewhere.painter, lines, W, H, 0, second.valid() ? 2 : 1);
+    DrawLadder(dc, elsewhere.painter, lines, face, W, H, 0, second.valid() ? 2 : 1);
     if (second.valid())
         second.wait();
 }

@@ -208,6 +208,12 @@ QHash<QString, QString> CIniFile::Values(const QList<QString>& names) const {
 }
 
 QByteArray CIniFile::WithChanges(const QList<CChange>& changes) const {
+    CIniFile changed(m_data);
+    changed.Change(changes);
+    return changed.TakeData();
+}
+
+void CIniFile::Change(const QList<CChange>& changes) {
     // The last change of a key holds.
     QList<CChange> unique;
     for (const CChange& change : changes) {
@@ -267,14 +273,48 @@ QByteArray CIniFile::WithChanges(const QList<CChange>& changes) const {
     }
     std::stable_sort(edits.begin(), edits.end(), [](const CEdit& a, const CEdit& b) { return a.at < b.at; });
 
-    QByteArray out;
-    qsizetype copied = 0;
+    // The stretches between the edits move by what the edits before them add or remove: those moving
+    // right go first, the last one first, then those moving left, the first one first, so that no
+    // stretch is written over before it moved; then the edits' texts go in between.
+    const qsizetype oldSize = m_data.size();
+    qsizetype newSize = oldSize;
+    for (const CEdit& edit : edits)
+        newSize += edit.inserted.size() - edit.removed;
+    if (newSize > oldSize)
+        m_data.resize(newSize);
+    char* bytes = m_data.data();
+    struct CStretch {
+        qsizetype from;
+        qsizetype to;
+        qsizetype shift;
+    };
+    QList<CStretch> stretches;
+    qsizetype from = 0;
+    qsizetype shift = 0;
     for (const CEdit& edit : edits) {
-        out.append(m_data.constData() + copied, edit.at - copied);
-        out.append(edit.inserted);
-        copied = edit.at + edit.removed;
+        stretches.append({from, edit.at, shift});
+        from = edit.at + edit.removed;
+        shift += edit.inserted.size() - edit.removed;
     }
-    out.append(m_data.constData() + copied, m_data.size() - copied);
+    stretches.append({from, oldSize, shift});
+    for (qsizetype k = stretches.size() - 1; k >= 0; --k) {
+        const CStretch& s = stretches[k];
+        if (s.shift > 0 && s.to > s.from)
+            std::memmove(bytes + s.from + s.shift, bytes + s.from, size_t(s.to - s.from));
+    }
+    for (const CStretch& s : stretches) {
+        if (s.shift < 0 && s.to > s.from)
+            std::memmove(bytes + s.from + s.shift, bytes + s.from, size_t(s.to - s.from));
+    }
+    for (qsizetype k = 0; k < edits.size(); ++k) {
+        if (!edits[k].inserted.isEmpty())
+            std::memcpy(bytes + edits[k].at + stretches[k].shift, edits[k].inserted.constData(),
+                        size_t(edits[k].inserted.size()));
+    }
+    if (newSize < oldSize)
+        m_data.truncate(newSize);
+
+    QByteArray& out = m_data;
     for (const QString& section : newSections) {
         if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
             out.append('\n');
@@ -283,7 +323,6 @@ QByteArray CIniFile::WithChanges(const QList<CChange>& changes) const {
         out.append('[' + (section.isEmpty() ? QByteArray("General") : EscapeKey(section)) + "]\n");
         out.append(newSectionLines[section]);
     }
-    return out;
 }
 
 QByteArray CIniFile::EscapeKey(const QString& key) {

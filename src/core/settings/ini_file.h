@@ -38,6 +38,10 @@ public:
     // The file with the changes made: a key's value is replaced in place, a new key goes below its
     // section's heading, a new section at the end.
     QByteArray WithChanges(const QList<CChange>& changes) const;
+    // Makes the changes as WithChanges does, in the data's own memory: a file of hundreds of megabytes
+    // is never held twice.
+    void Change(const QList<CChange>& changes);
+    QByteArray TakeData() { return std::move(m_data); }
 
     static QByteArray EscapeKey(const QString& key);
     static QString UnescapeKey(QByteArrayView key);

@@ -24,6 +24,10 @@ bool CMotionSettings::SetMarqueeSynced(CSettingsStore* settings, bool on) {
     return WriteFlag(settings, kMarqueeSync, on);
 }
 
+bool CMotionSettings::SaveMarqueeSynced(CSettingsStore* settings, bool on) {
+    return settings && settings->SaveStrings(kSection, {{kMarqueeSync, on ? "1" : "0"}});
+}
+
 bool CMotionSettings::IsNoticeDismissed(const CSettingsStore* settings) {
     return ReadFlag(settings, kNoticeDismissed);
 }

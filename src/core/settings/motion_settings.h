@@ -16,6 +16,8 @@ public:
     static bool IsMarqueeSynced(const CSettingsStore* settings);
     // False when it could not be stored.
     static bool SetMarqueeSynced(CSettingsStore* settings, bool on);
+    // Stores it on the store's thread, as CSettingsStore::SaveStrings does.
+    static bool SaveMarqueeSynced(CSettingsStore* settings, bool on);
     static bool IsNoticeDismissed(const CSettingsStore* settings);
     static bool DismissNotice(CSettingsStore* settings);
 };

@@ -50,6 +50,8 @@ CPatternBrowserDlg::CPatternBrowserDlg(CSettingsStore* settings, QWidget* parent
       m_icon(CBuiltInPictures::Resource(CBuiltInPictures::kIconFolder, CBuiltInPictures::kIcon)) {
     setWindowIcon(m_icon);
     setFont(DialogFont());
+    // Settings are written while the window goes on; a failure is told whenever it comes.
+    CSettingDlg::ReportSaveFailures(m_settings, this);
     // The skin paints every pixel of the window.
     setAttribute(Qt::WA_OpaquePaintEvent);
 

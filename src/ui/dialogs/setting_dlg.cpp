@@ -9,6 +9,7 @@
 #include "settings/motion_settings.h"
 #include "settings/settings_store.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 namespace vistrel {
@@ -43,14 +44,27 @@ CSettingDlg::CSettingDlg(CSettingsStore* settings, QWidget* parent)
 }
 
 bool CSettingDlg::Write(const QList<std::pair<QString, QString>>& values) {
-    if (!m_settings || m_settings->WriteStrings(CPathEntry::kSection, values))
+    if (!m_settings || m_settings->SaveStrings(CPathEntry::kSection, values))
         return true;
     ReportSaveFailure(this, *m_settings);
     return false;
 }
 
 void CSettingDlg::ReportSaveFailure(QWidget* parent, const CSettingsStore& settings) {
-    CUserPrompt::ShowMessage(parent, QString(kSaveFailed).arg(settings.WriteError()), QMessageBox::Critical);
+    ReportSaveFailure(parent, settings.WriteError());
+}
+
+void CSettingDlg::ReportSaveFailure(QWidget* parent, const QString& error) {
+    CUserPrompt::ShowMessage(parent, QString(kSaveFailed).arg(error), QMessageBox::Critical);
+}
+
+void CSettingDlg::ReportSaveFailures(CSettingsStore* settings, QWidget* window) {
+    if (!settings)
+        return;
+    QObject::connect(settings, &CSettingsStore::SaveFailed, window, [window](const QString& error) {
+        QWidget* modal = QApplication::activeModalWidget();
+        ReportSaveFailure(modal ? modal : window, error);
+    });
 }
 
 void CSettingDlg::OnImage() {
@@ -77,7 +91,7 @@ void CSettingDlg::OnMarquee() {
     // A missing flag reads as off: storing an unchanged choice would add it.
     if (Write({{CMarqueeSettingDlg::kEntry, dialog.Text()}}) && m_settings &&
         dialog.SyncToDisplay() != CMotionSettings::IsMarqueeSynced(m_settings) &&
-        !CMotionSettings::SetMarqueeSynced(m_settings, dialog.SyncToDisplay()))
+        !CMotionSettings::SaveMarqueeSynced(m_settings, dialog.SyncToDisplay()))
         ReportSaveFailure(this, *m_settings);
 }
 

@@ -19,6 +19,10 @@ public:
 
     // Tells the user, over `parent`, that `settings` refused a value, and why.
     static void ReportSaveFailure(QWidget* parent, const CSettingsStore& settings);
+    static void ReportSaveFailure(QWidget* parent, const QString& error);
+    // From now on tells the user of every save of `settings` that fails on the store's thread, over the
+    // dialog in front or else `window`, for as long as `window` lives.
+    static void ReportSaveFailures(CSettingsStore* settings, QWidget* window);
 
     // `settings` may be null: the editing dialogs then start empty and nothing is written.
     explicit CSettingDlg(CSettingsStore* settings, QWidget* parent = nullptr);
@@ -35,7 +39,8 @@ public slots:
     void OnMarquee();
 
 private:
-    // Stores the entries of section "Path"; false, after telling the user, when that failed.
+    // Stores the entries of section "Path" without waiting for the file to be written; false, after
+    // telling the user, when the store refused them at once. A later failure comes through the store.
     bool Write(const QList<std::pair<QString, QString>>& values);
 
     CSettingsStore* m_settings;

@@ -238,6 +238,48 @@ TEST(LegibilityLadderTest, TheTextsStartInOneColumnAfterTheSizeLabels) {
     EXPECT_LT(starts.back(), 400);
 }
 
+// Texts of scripts the ladder's own family lacks, which installed fonts may or may not have: every size
+// draws the whole text, as wide as its size makes it (a line cut short, or left out, would be narrower).
+TEST(LegibilityLadderTest, ScriptsOtherFamiliesDrawShowWholeAtEverySize) {
+    const char* const texts[] = {
+        "\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA5\x80\xE0\xA4\xA8 "
+        "\xE0\xA4\x95\xE0\xA5\x80 \xE0\xA4\x9C\xE0\xA4\xBE\xE0\xA4\x81\xE0\xA4\x9A",            // Devanagari
+        "\xE0\xB8\x95\xE0\xB8\xA3\xE0\xB8\xA7\xE0\xB8\x88\xE0\xB8\xAA\xE0\xB8\xAD\xE0\xB8\x9A", // Thai
+        "\xD8\xAA\xD8\xAD\xD9\x82\xD9\x82 \xD9\x85\xD9\x86",                                    // Arabic
+        "\xE6\xA3\x80\xE6\x9F\xA5\xE5\xB1\x8F\xE5\xB9\x95",                                     // Chinese
+        "ABC \xE0\xA4\x95\xE0\xA5\x80 DEF", // Latin and Devanagari
+    };
+    for (const char* text : texts) {
+        const QImage image = RenderText(124, QString::fromUtf8(text), 4000, 2200);
+        const auto bands = InkBands(image);
+        ASSERT_EQ(bands.size(), 34u) << text;
+        std::vector<double> widthPerPoint;
+        for (size_t i = 0; i < bands.size(); ++i) {
+            const auto inked = [&](int x) {
+                return HasInk(image, QRect(x, bands[i].first, 1, bands[i].second - bands[i].first),
+                              0xFF000000);
+            };
+            // The label, a gap of at least 40 columns, then the text.
+            int x = 0;
+            while (x < image.width() && !inked(x))
+                ++x;
+            for (int gap = 0; x < image.width() && gap < 40; ++x)
+                gap = inked(x) ? 0 : gap + 1;
+            while (x < image.width() && !inked(x))
+                ++x;
+            int right = image.width() - 1;
+            while (right > x && !inked(right))
+                --right;
+            ASSERT_GT(right, x) << text << " at " << 6 + 2 * i << "pt";
+            widthPerPoint.push_back(double(right - x) / double(6 + 2 * i));
+        }
+        // From 20pt up, where whole pixels hardly round the widths, they grow with the size.
+        for (size_t i = 7; i < widthPerPoint.size(); ++i)
+            EXPECT_NEAR(widthPerPoint[i], widthPerPoint.back(), 0.15 * widthPerPoint.back())
+                << text << " at " << 6 + 2 * i << "pt";
+    }
+}
+
 TEST(LegibilityLadderTest, ALineBreakMakesEveryEntryTwoLinesHigh) {
     const auto one = InkBands(RenderText(124, "AB", 1000, 4300));
     const auto two = InkBands(RenderText(124, "AB\nCD", 1000, 4300));

@@ -64,6 +64,8 @@ protected:
             m_folders << folder;
             return m_nextFile;
         });
+        // As the browser does: saves that fail on the store's thread are told.
+        CSettingDlg::ReportSaveFailures(&m_settings.Store(), &m_window);
         for (int i = 1; i <= 4; ++i)
             Write(QString("Image%1").arg(i), QString("/pictures/%1.jpg").arg(i));
         Write("Legibility1", "LEGIBLE");
@@ -77,12 +79,15 @@ protected:
         ASSERT_TRUE(m_settings.Store().WriteString("Path", entry, value));
     }
     QString Read(const QString& entry) { return m_settings.Store().ReadString("Path", entry); }
-    // A store read afresh from its file, as the next start of the program would.
+    // A store read afresh from its file, as the next start of the program would, once the saves asked
+    // for have ended.
     QString ReadBack(const QString& entry) {
+        m_settings.Store().WaitForSaves();
         return CSettingsStore(m_settings.Path()).ReadString("Path", entry);
     }
 
     CTempSettings m_settings;
+    QWidget m_window;
     QStringList m_messages;
     QList<QMessageBox::Icon> m_icons;
     QStringList m_filters;
@@ -305,6 +310,8 @@ TEST_F(SettingDialogsTest, AFailedSaveIsReportedAndTheStoredValueStays) {
                                                    dialog->Edit()->setPlainText("NEW TEXT");
                                                    dialog->OkButton()->click();
                                                }));
+        // The save fails on the store's thread, after the dialog closed.
+        EXPECT_FALSE(m_settings.Store().WaitForSaves());
         ASSERT_EQ(m_messages.size(), 1) << c.entry;
         EXPECT_TRUE(m_messages[0].startsWith("The setting could not be saved:\n" + m_settings.Path()))
             << m_messages[0].toStdString();
@@ -322,6 +329,7 @@ TEST_F(SettingDialogsTest, AFailedSaveIsReportedAndTheStoredValueStays) {
                                                                   dialog->FrameRect(2).center());
                                                 dialog->OkButton()->click();
                                             }));
+    EXPECT_FALSE(m_settings.Store().WaitForSaves());
     EXPECT_EQ(m_messages.size(), 1);
     EXPECT_EQ(ReadBack("Image2"), "/pictures/2.jpg");
     EXPECT_EQ(CImageSettingDlg(&m_settings.Store()).PicturePath(2), "/pictures/2.jpg");
@@ -352,6 +360,7 @@ TEST_F(SettingDialogsTest, OkWithoutAChangeWritesNothing) {
                                                static_cast<CMarqueeSettingDlg*>(dialog)->SyncBox()->click();
                                                dialog->OkButton()->click();
                                            }));
+    EXPECT_TRUE(sparse.Store().WaitForSaves());
     EXPECT_EQ(writes, 1);
     EXPECT_TRUE(CMotionSettings::IsMarqueeSynced(&sparse.Store()));
 }
