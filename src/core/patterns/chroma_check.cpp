@@ -21,10 +21,12 @@ constexpr QRgb kChromaDarkBlue = 0xFF000080;
 constexpr QRgb kChromaLabelColor = 0xFFBFBFBF;
 constexpr int kChromaSmallestText = 8;
 
-const QString kChromaReading = QStringLiteral("Every row as sharp as white on black: 4:4:4.  Coloured "
-                                              "vertical lines merge while the horizontal ones stay "
-                                              "striped: 4:2:2.  Both merge: 4:2:0.  The black-and-white "
-                                              "lines blur too: scaling or sharpening, not chroma.");
+// The reading line, in two lines.
+const QString kChromaReading[] = {
+    QStringLiteral("Every row as sharp as white on black: 4:4:4.  Coloured vertical lines merge while the "
+                   "horizontal ones stay striped: 4:2:2."),
+    QStringLiteral(
+        "Both merge: 4:2:0.  The black-and-white lines blur too: scaling or sharpening, not chroma.")};
 
 void DrawChromaText(CRenderContext& context, const QRect& rect, const QString& text, int pixels, QRgb color,
                     StringAlignment alignment = StringAlignmentNear) {
@@ -70,8 +72,12 @@ const std::vector<CChromaPair>& ChromaLinePairs() {
     return pairs;
 }
 
-std::vector<int> ChromaTextPixels(int height) {
-    return {kChromaSmallestText, std::max(12, height / 64), std::max(16, height / 32)};
+std::vector<int> ChromaTextPixels(QSize size) {
+    const int height = size.height();
+    // A label is at most about ten of its text heights wide.
+    const int third = ChromaLayout(size).textRows.front().width() / 3;
+    const int largest = std::clamp(height / 32, 16, std::max(16, third / 10));
+    return {kChromaSmallestText, std::clamp(height / 64, 12, largest - 2), largest};
 }
 
 CChromaLayout ChromaLayout(QSize size) {
@@ -79,7 +85,7 @@ CChromaLayout ChromaLayout(QSize size) {
     const int w = size.width();
     const int h = size.height();
     const int margin = std::max(2, h / 40);
-    const int readingHeight = std::max(kChromaSmallestText + 4, h / 24);
+    const int readingHeight = std::max(2 * kChromaSmallestText + 4, h / 16);
     layout.reading = QRect(margin, h - margin - readingHeight, w - 2 * margin, readingHeight);
     const int top = margin;
     const int bottom = layout.reading.top() - margin; // exclusive
@@ -117,7 +123,7 @@ void RenderChromaCheck(CRenderContext& context) {
         return;
     q.FillRectangle(dc, 0, 0, size.width(), size.height(), kOpaqueBlack);
     const CChromaLayout layout = ChromaLayout(size);
-    const std::vector<int> pixels = ChromaTextPixels(size.height());
+    const std::vector<int> pixels = ChromaTextPixels(size);
 
     const std::vector<CChromaPair>& textPairs = ChromaTextPairs();
     for (size_t i = 0; i < textPairs.size(); ++i) {
@@ -152,9 +158,16 @@ void RenderChromaCheck(CRenderContext& context) {
                            std::max(kChromaSmallestText, labelHeight * 2 / 3), kChromaLabelColor);
         }
     }
-    DrawChromaText(context, layout.reading, kChromaReading,
-                   std::clamp(layout.reading.height() / 2, kChromaSmallestText, 16), kChromaLabelColor,
-                   StringAlignmentCenter);
+    // As large as fits the width, at most 16 px.
+    const QRect& reading = layout.reading;
+    const int readingPixels =
+        std::clamp(std::min(reading.height() * 2 / 5, reading.width() / 64), kChromaSmallestText, 16);
+    for (int k = 0; k < 2; ++k) {
+        const int y0 = reading.top() + PartEdge(k, 2, reading.height());
+        const int y1 = reading.top() + PartEdge(k + 1, 2, reading.height());
+        DrawChromaText(context, QRect(reading.left(), y0, reading.width(), y1 - y0), kChromaReading[k],
+                       readingPixels, kChromaLabelColor, StringAlignmentCenter);
+    }
 }
 
 } // namespace vistrel

@@ -33,7 +33,8 @@ struct CChromaLayout {
     QRect reading;                      // the reading line
 };
 CChromaLayout ChromaLayout(QSize size);
-// The three text sizes in pixels on a client `height` high; the smallest is 8.
-std::vector<int> ChromaTextPixels(int height);
+// The three text sizes in pixels on a client of `size`; the smallest is 8, the largest keeps each label on
+// one line of its third of a row.
+std::vector<int> ChromaTextPixels(QSize size);
 
 } // namespace vistrel

@@ -99,7 +99,8 @@ void RenderLevelSteps(CRenderContext& context) {
                              "limited range merges 235-255 into white.");
     if (g.reading.height() >= 10)
         q.DrawString(dc, g.reading.left(), g.reading.top(), g.reading.width(), g.reading.height(), reading,
-                     CTextFace::kFamily, std::min(16.0, g.reading.height() * 0.5) * 72.0 / 96.0,
+                     CTextFace::kFamily,
+                     std::min({16.0, g.reading.height() * 0.5, g.reading.width() / 52.0}) * 72.0 / 96.0,
                      FontStyleRegular, labelColor, StringAlignmentCenter, StringAlignmentCenter,
                      TextRenderingHintSystemDefault);
 }

@@ -17,10 +17,14 @@ namespace {
 constexpr int kRangeLowBars[] = {0, 8, 18, 20};
 constexpr int kRangeHighBars[] = {230, 232, 255};
 
-const QString kRangeReading = QStringLiteral("A full-range signal shown as limited range: the 0 and 8 bars "
-                                             "vanish into the ground at 16, the 255 bar into "
-                                             "235.  A limited-range signal on a full-range display: black is "
-                                             "lifted and the 0 and 8 bars show as gray.");
+// The reading line, in two lines.
+const QString kRangeReading[] = {
+    QStringLiteral(
+        "A full-range signal shown as limited range: the 0 and 8 bars vanish into the ground at 16, "
+        "the 255 bar into 235."),
+    QStringLiteral(
+        "A limited-range signal on a full-range display: black is lifted and the 0 and 8 bars show "
+        "as gray.")};
 
 void DrawRangeText(CRenderContext& context, const QRect& rect, const QString& text, QRgb color,
                    double pixels) {
@@ -50,7 +54,7 @@ template <int N> CRangeGround RangeGround(int level, const QRect& area, const in
 } // namespace
 
 QRect RangeReadingRect(QSize size) {
-    const int height = std::max(10, size.height() / 12);
+    const int height = std::max(20, size.height() / 12);
     return QRect(0, size.height() - height, size.width(), height);
 }
 
@@ -85,8 +89,14 @@ void RenderRangeMarker(CRenderContext& context) {
                       QString("Ground at %1").arg(ground.level), labelColor, noteHeight * 0.6);
     }
     const QRect reading = RangeReadingRect(size);
-    DrawRangeText(context, reading, kRangeReading, qRgb(191, 191, 191),
-                  std::clamp(reading.height() * 0.3, 8.0, 18.0));
+    // As large as fits the width, at most 18 px.
+    const double pixels = std::clamp(std::min(reading.height() * 0.3, reading.width() / 58.0), 8.0, 18.0);
+    for (int k = 0; k < 2; ++k) {
+        const int y0 = reading.top() + PartEdge(k, 2, reading.height());
+        const int y1 = reading.top() + PartEdge(k + 1, 2, reading.height());
+        DrawRangeText(context, QRect(reading.left(), y0, reading.width(), y1 - y0), kRangeReading[k],
+                      qRgb(191, 191, 191), pixels);
+    }
 }
 
 } // namespace vistrel

@@ -65,9 +65,9 @@ TEST(ChromaCheckTest, RowsAndLinePairsAreExact) {
 }
 
 TEST(ChromaCheckTest, SmallestTextIsEightPixels) {
-    EXPECT_EQ(ChromaTextPixels(1080).front(), 8);
-    EXPECT_EQ(ChromaTextPixels(480).front(), 8);
-    const std::vector<int> sizes = ChromaTextPixels(2160);
+    EXPECT_EQ(ChromaTextPixels(QSize(1920, 1080)).front(), 8);
+    EXPECT_EQ(ChromaTextPixels(QSize(640, 480)).front(), 8);
+    const std::vector<int> sizes = ChromaTextPixels(QSize(3840, 2160));
     ASSERT_EQ(sizes.size(), 3u);
     EXPECT_LT(sizes[0], sizes[1]);
     EXPECT_LT(sizes[1], sizes[2]);
