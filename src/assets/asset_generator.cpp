@@ -48,6 +48,10 @@ constexpr CLargeThumbnail kLargeThumbnails[] = {
     {RenderBlendedColorsVertical, 10}, // its title
     {RenderMarqueeStill, 12},          // its text can be read
     {RenderScreenRatio, 4},            // its label stays small beside the circles, as on a screen
+    {RenderChromaCheck, 10},           // its rows of text
+    {RenderLevelSteps, 8},             // the patches' labels
+    {RenderRangeMarker, 8},            // the bars' labels
+    {RenderOverscanRuler, 4},          // the ladders and the checker, drawn only on a larger client
 };
 
 int ThumbnailScale(int pattern) {

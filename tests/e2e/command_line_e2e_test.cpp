@@ -53,6 +53,34 @@ TEST(CommandLineTest, RenderWritesOneExactPngWithoutADisplay) {
             ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, 0x7F7F7Fu) << x << "," << y;
 }
 
+// --set renders a choice headless, exactly as the renderer draws it with that choice; a bad one is one
+// line and status 2, with nothing written. --frame and --rate stand for the seconds a timed pattern is up.
+TEST(CommandLineTest, SetRendersAChoiceHeadless) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("window.png");
+    CRun run = RunVistrel(
+        {"--render", "148", "--size", "641x479", "--set", "size=25", "--set", "level=50", "--output", out});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    CUserContent content;
+    content.windowPercent = 25;
+    content.windowLevel = 50;
+    EXPECT_EQ(QImage(out).convertToFormat(QImage::Format_RGB32),
+              RenderPatternImage(148, QSize(641, 479), content));
+
+    const QString gray = dir.filePath("gray.png");
+    run = RunVistrel(
+        {"--render", "150", "--size", "320x240", "--set", "hold=1", "--frame", "3660", "--output", gray});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QImage(gray).pixel(5, 5) & 0xFFFFFFu, 0x7F7F7Fu);
+
+    const QString bad = dir.filePath("bad.png");
+    run = RunVistrel({"--render", "149", "--set", "z=3", "--output", bad});
+    EXPECT_EQ(run.status, kBadArgumentsStatus);
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("no choice 'z'; its choices are x, y")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(bad));
+}
+
 // A display number with no server behind it: no local socket of that number exists.
 QString DisplayWithoutServer() {
     int number = 4000;
@@ -330,6 +358,22 @@ TEST(CommandLineTest, AnOutputNameThatIsNotValidTextIsRefused) {
     EXPECT_EQ(process.exitCode(), kBadArgumentsStatus);
     EXPECT_EQ(process.readAllStandardError().count('\n'), 1);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// The documents give the count --list gives, and the package's descriptions count the table's rows.
+TEST(CommandLineTest, DocumentsCountThePatterns) {
+    const int listed = int(RunVistrel({"--list"}).out.split('\n', Qt::SkipEmptyParts).size());
+    EXPECT_EQ(listed, kPatternCount);
+    EXPECT_EQ(VISTREL_PACKAGE_PATTERN_COUNT, kPatternCount);
+    static const QRegularExpression count("shows (\\d+)\\s+numbered");
+    for (const char* path : {VISTREL_README, VISTREL_MAN_PAGE}) {
+        QFile file(QString::fromUtf8(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        const QString text = QString::fromUtf8(file.readAll());
+        const QRegularExpressionMatch m = count.match(text);
+        ASSERT_TRUE(m.hasMatch()) << path;
+        EXPECT_EQ(m.captured(1).toInt(), kPatternCount) << path;
+    }
 }
 
 // Every option of --help is in the man page, and the man page names no option the program lacks.

@@ -42,6 +42,8 @@ const CCategoryLook kCategoryLooks[] = {
     {CategoryLabel::kPanelInspection, CBuiltInPictures::kPanelInspectionStripBitmap, kCell},
     {CategoryLabel::kColorDepth, CBuiltInPictures::kColorDepthStripBitmap, kCell},
     {CategoryLabel::kMotionTest, CBuiltInPictures::kMotionTestStripBitmap, kCell},
+    {CategoryLabel::kSignalCheck, CBuiltInPictures::kSignalCheckStripBitmap, kCell},
+    {CategoryLabel::kPanelType, CBuiltInPictures::kPanelTypeStripBitmap, kCell},
 };
 
 // The entries that are not patterns; each comes before its category's patterns.

@@ -52,7 +52,7 @@ struct CInformationPage {
 // The constant tables of test patterns as the user meets them.
 class CPatternCatalogue {
 public:
-    // The 17 categories in tree order.
+    // The categories in tree order.
     static const std::vector<PatternCategory>& Categories();
     // The category labelled exactly `label`, or none.
     static const PatternCategory* FindCategory(const QString& label);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/family_choice.h"
 #include "patterns/render_context.h"
 
 namespace vistrel {
@@ -9,7 +10,7 @@ namespace vistrel {
 enum class PatternKind { Still, Marquee, Interlude, Motion };
 
 // One pattern number: where the browser lists it, its texts, how it is drawn and its kind. A slide
-// interlude has no category and no texts.
+// interlude has no category and no texts. A family with adjustable choices declares them here.
 struct CPatternRow {
     int number;
     const char* category;
@@ -18,6 +19,7 @@ struct CPatternRow {
     PatternRenderer renderer;
     CPatternParameter parameter;
     PatternKind kind = PatternKind::Still;
+    CFamilyChoices choices = {};
 };
 
 } // namespace vistrel

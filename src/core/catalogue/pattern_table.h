@@ -3,20 +3,28 @@
 #include "catalogue/pattern_row.h"
 #include "patterns/basic_adjustment.h"
 #include "patterns/blended_colors.h"
+#include "patterns/blooming_box.h"
 #include "patterns/checker_board_dots.h"
+#include "patterns/chroma_check.h"
 #include "patterns/color_balance_patches.h"
 #include "patterns/color_bar_gray_scale.h"
 #include "patterns/color_depth.h"
 #include "patterns/concentric_boxes.h"
 #include "patterns/full_screen_colors.h"
 #include "patterns/gray_color_scales.h"
+#include "patterns/image_retention.h"
 #include "patterns/legibility.h"
+#include "patterns/level_steps.h"
+#include "patterns/light_window.h"
 #include "patterns/marquee.h"
 #include "patterns/master_pattern.h"
 #include "patterns/motion_tests.h"
+#include "patterns/overscan_ruler.h"
 #include "patterns/panel_inspection.h"
+#include "patterns/range_marker.h"
 #include "patterns/screen_ratio.h"
 #include "patterns/slide_interlude.h"
+#include "patterns/subpixel_layout.h"
 #include "patterns/user_pictures.h"
 
 #include <iterator>
@@ -45,6 +53,8 @@ constexpr const char* kDemonstration = "Demonstration";
 constexpr const char* kPanelInspection = "Panel Inspection";
 constexpr const char* kColorDepth = "Color Depth";
 constexpr const char* kMotionTest = "Motion Test";
+constexpr const char* kSignalCheck = "Signal Check";
+constexpr const char* kPanelType = "Panel Type";
 } // namespace CategoryLabel
 
 // The marquee's number. The display window runs the marquee itself, in a form of its own; the slide show
@@ -55,6 +65,53 @@ constexpr int kMarqueePattern = 126;
 constexpr CPatternRow Interlude(int number) {
     return {number, nullptr, nullptr, nullptr, RenderSlideInterlude, {}, PatternKind::Interlude};
 }
+
+// The families' adjustable choices, in the order the help lists them.
+namespace FamilyChoice {
+inline constexpr CChoiceOption kUniformityGrays[] = {{0, "5"},  {1, "10"}, {2, "25"},
+                                                     {3, "50"}, {4, "75"}, {5, "100"}};
+static_assert(std::size(kUniformityGrays) == kUniformityPercents.size());
+inline constexpr CChoice kUniformity[] = {ListChoice("gray", ChoiceKeys::UpDown,
+                                                     &CUserContent::uniformityStep, kUniformityGrays,
+                                                     kDefaultUniformityStep, "%", "the fields' gray")};
+
+inline constexpr CChoiceOption kFrameSkipHolds[] = {
+    {0, "1"}, {1, "2"}, {2, "3"}, {3, "4"}, {kFrameSkipCadence, "cadence"}};
+static_assert(std::size(kFrameSkipHolds) == kFrameSkipChoices);
+inline constexpr CChoice kFrameSkip[] = {
+    ListChoice("hold", ChoiceKeys::UpDown, &CUserContent::frameSkipChoice, kFrameSkipHolds, 0, nullptr,
+               "hold each cell 1-4 frames or follow a 24-fps cadence")};
+
+inline int EffectiveLaneSpeed(const CUserContent& content) {
+    return LaneSpeed(content, content.motionRate);
+}
+inline constexpr CChoice kMotionLanes[] = {RangeChoice(
+    "speed", ChoiceKeys::UpDown, &CUserContent::laneSpeed, kLaneSpeedStep, kMaxLaneSpeed, kLaneSpeedStep,
+    kLaneSpeedStep, 0, "px/frame", "the speed v (by default near 960 px/s)", 1, EffectiveLaneSpeed)};
+
+inline constexpr CChoiceOption kWindowSizes[] = {{1, "1"},   {2, "2"},   {5, "5"},   {10, "10"},  {18, "18"},
+                                                 {25, "25"}, {50, "50"}, {75, "75"}, {100, "100"}};
+inline constexpr CChoiceOption kWindowLevels[] = {{25, "25"}, {50, "50"}, {75, "75"}, {100, "100"}};
+inline constexpr CChoice kLightWindow[] = {
+    ListChoice("size", ChoiceKeys::UpDown, &CUserContent::windowPercent, kWindowSizes, 10, "%",
+               "the window's share of the screen's area"),
+    ListChoice("level", ChoiceKeys::LeftRight, &CUserContent::windowLevel, kWindowLevels, 100, "%",
+               "the window's level")};
+
+inline constexpr CChoice kBloomingBox[] = {
+    RangeChoice("x", ChoiceKeys::LeftRight, &CUserContent::boxX, 0, 100, 1, 10, 50, "%",
+                "the box across the screen (Shift: 10 times as far)"),
+    RangeChoice("y", ChoiceKeys::UpDown, &CUserContent::boxY, 0, 100, 1, 10, 50, "%",
+                "the box up or down the screen (Shift: 10 times as far)", -1)};
+
+inline constexpr CChoiceOption kRetentionHolds[] = {{1, "1"}, {5, "5"}, {10, "10"}, {30, "30"}};
+inline constexpr CChoiceOption kRetentionGrays[] = {{15, "15"}, {50, "50"}};
+inline constexpr CChoice kImageRetention[] = {
+    ListChoice("hold", ChoiceKeys::UpDown, &CUserContent::retentionMinutes, kRetentionHolds, 10, "min",
+               "how long the checker is held"),
+    ListChoice("gray", ChoiceKeys::LeftRight, &CUserContent::retentionGray, kRetentionGrays, 50, "%",
+               "the gray that follows it")};
+} // namespace FamilyChoice
 
 // Every pattern number in order, with its place in the browser, its texts, its renderer and what that
 // renderer draws. The browser's categories, the cycle groups, the slide interludes, the dispatch, the
@@ -200,12 +257,21 @@ inline constexpr CPatternRow kPatternTable[] = {
     {133, CategoryLabel::kPanelInspection, "Inversion 1x2 Pairs", "A checker of two-pixel-high pairs: flicker shows the panel's polarity inversion.", RenderInversion, Variant(int(InversionWalk::VerticalPairs))},
     {134, CategoryLabel::kPanelInspection, "Inversion 2x2 Blocks", "A checker of 2 x 2 blocks: flicker shows the panel's polarity inversion.", RenderInversion, Variant(int(InversionWalk::Blocks))},
     {135, CategoryLabel::kPanelInspection, "Inversion Line Pairs", "Alternate one-pixel lines: flicker shows the panel's row inversion.", RenderInversion, Variant(int(InversionWalk::Lines))},
-    {136, CategoryLabel::kPanelInspection, "Uniformity 3x3", "Nine equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(3, 3)},
-    {137, CategoryLabel::kPanelInspection, "Uniformity 5x5", "Twenty-five equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(5, 5)},
+    {136, CategoryLabel::kPanelInspection, "Uniformity 3x3", "Nine equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(3, 3), PatternKind::Still, Choices(FamilyChoice::kUniformity)},
+    {137, CategoryLabel::kPanelInspection, "Uniformity 5x5", "Twenty-five equal gray fields for backlight bleed and clouding, in a dark room; Up and Down step the gray.", RenderUniformity, Cells(5, 5), PatternKind::Still, Choices(FamilyChoice::kUniformity)},
     {138, CategoryLabel::kColorDepth, "10-bit Gray Ramp", "A gray ramp of 1024 steps above the same ramp in 256 steps: where both band alike, the chain to the panel carries 8 bits per colour.", RenderDepthRamps, Variant(0)},
     {139, CategoryLabel::kColorDepth, "10-bit Color Ramps", "Red, green and blue ramps of 1024 steps, each above the same ramp in 256 steps: where both band alike, the chain to the panel carries 8 bits per colour.", RenderDepthRamps, Variant(1)},
-    {140, CategoryLabel::kMotionTest, "Frame Skip", "Cells lit one per display frame: a long exposure shows a gap for each dropped frame and a brighter cell for each repeated one. Up and Down: hold or 24-fps cadence.", RenderFrameSkip, {}, PatternKind::Motion},
-    {141, CategoryLabel::kMotionTest, "Motion Lanes", "Four lanes of moving objects over dark, mid-gray and light ground, at v, v/2, v/4 and v every second frame. Up and Down change v.", RenderMotionLanes, {}, PatternKind::Motion},
+    {140, CategoryLabel::kMotionTest, "Frame Skip", "Cells lit one per display frame: a long exposure shows a gap for each dropped frame and a brighter cell for each repeated one. Up and Down: hold or 24-fps cadence.", RenderFrameSkip, {}, PatternKind::Motion, Choices(FamilyChoice::kFrameSkip)},
+    {141, CategoryLabel::kMotionTest, "Motion Lanes", "Four lanes of moving objects over dark, mid-gray and light ground, at v, v/2, v/4 and v every second frame. Up and Down change v.", RenderMotionLanes, {}, PatternKind::Motion, Choices(FamilyChoice::kMotionLanes)},
+    {142, CategoryLabel::kSignalCheck, "Chroma 4:4:4", "Coloured text and one-pixel line pairs beside white on black: every row as sharp as the white one means 4:4:4; coloured vertical lines merging mean 4:2:2, both ways 4:2:0.", RenderChromaCheck, {}},
+    {143, CategoryLabel::kSignalCheck, "Near-Black Steps", "32 labelled patches at levels 0-31 on black: a full-range chain shows every patch apart from its neighbours; one that expects limited range merges 0-16 into black.", RenderLevelSteps, Variant(0)},
+    {144, CategoryLabel::kSignalCheck, "Near-White Steps", "32 labelled patches at levels 224-255 on white: a full-range chain shows every patch apart from its neighbours; one that expects limited range merges 235-255 into white.", RenderLevelSteps, Variant(1)},
+    {145, CategoryLabel::kSignalCheck, "Range Marker", "Bars below and above black on a ground at 16, and near white on a ground at 235: which bars vanish tells a full or limited range mismatch.", RenderRangeMarker, {}},
+    {146, CategoryLabel::kSignalCheck, "Overscan Ruler", "A one-pixel line on every edge with ticks and numbers inward: read how many pixels each edge loses; a one-pixel checker in the middle for 1:1 mapping.", RenderOverscanRuler, {}},
+    {147, CategoryLabel::kPanelType, "Subpixel Layout", "Coloured squares and one-pixel lines lit in RGB, BGR, V-RGB and V-BGR order: the block that looks most neutral names the panel's layout.", RenderSubpixelLayout, {}},
+    {148, CategoryLabel::kPanelType, "Window", "A white window of N % of the area centred on black, for local-dimming blooming and OLED brightness limits. Up and Down: size; Left and Right: level.", RenderLightWindow, {}, PatternKind::Still, Choices(FamilyChoice::kLightWindow, LightWindowMeasured)},
+    {149, CategoryLabel::kPanelType, "Blooming Box", "A small white box (1 % of the area) on black for the halo of local-dimming zones. The arrows move it, Shift in larger steps.", RenderBloomingBox, {}, PatternKind::Still, Choices(FamilyChoice::kBloomingBox)},
+    {150, CategoryLabel::kPanelType, "Image Retention", "A static checker held 1, 5, 10 or 30 minutes with a countdown, then a uniform gray with the time since: watch for a ghost of the checker. Up and Down: time; Left and Right: gray.", RenderImageRetention, {}, PatternKind::Still, Choices(FamilyChoice::kImageRetention, nullptr, RetentionSecondChange)},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "catalogue/family_choice.h"
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
 #include "display/display_overlay.h"
@@ -99,7 +100,66 @@ QString OutputRefusal(const QString& path) {
     return {};
 }
 
+// The names of `pattern`'s choices, for an error.
+QString ChoiceNames(int pattern) {
+    QStringList names;
+    for (const CChoice& choice : ChoicesOf(pattern))
+        names << QString::fromUtf8(choice.name);
+    return names.join(", ");
+}
+
+// Why --set `name`=`value` does not fit the patterns rendered; empty when it does. With `all`, a
+// setting fits when some pattern takes it.
+QString ChoiceRefusal(const CCommandLine& command, const QString& name, const QString& value) {
+    CUserContent scratch;
+    if (!command.renderAll) {
+        const CChoice* choice = FindChoice(command.pattern, name);
+        if (!choice) {
+            const QString names = ChoiceNames(command.pattern);
+            return names.isEmpty() ? QString("--set: pattern %1 has no choices").arg(command.pattern)
+                                   : QString("--set: pattern %1 has no choice '%2'; its choices are %3")
+                                         .arg(command.pattern)
+                                         .arg(name, names);
+        }
+        if (!SetChoice(*choice, scratch, value))
+            return QString("--set %1 takes %2, not '%3'").arg(name, ChoiceValuesText(*choice), value);
+        return {};
+    }
+    bool named = false;
+    for (int p = 0; p <= kLastPattern; ++p) {
+        if (const CChoice* choice = FindChoice(p, name)) {
+            named = true;
+            if (SetChoice(*choice, scratch, value))
+                return {};
+        }
+    }
+    return named ? QString("--set: no pattern takes %1=%2").arg(name, value)
+                 : QString("--set: no pattern has a choice '%1'").arg(name);
+}
+
 } // namespace
+
+// Every family's choices, for --help: the patterns, then each choice's name, keys, values and meaning.
+QString ChoicesHelpText() {
+    QString text;
+    for (int p = 0; p <= kLastPattern; ++p) {
+        const CFamilyChoices& choices = ChoicesOf(p);
+        if (!choices.count || (p > 0 && ChoicesOf(p - 1).items == choices.items))
+            continue;
+        int last = p;
+        while (last < kLastPattern && ChoicesOf(last + 1).items == choices.items)
+            ++last;
+        const CPatternRow* row = FindPatternRow(p);
+        text += QString("  %1 %2\n")
+                    .arg(last > p ? QString("%1-%2").arg(p).arg(last) : QString::number(p),
+                         QString::fromUtf8(row->title));
+        for (const CChoice& choice : choices)
+            text += QString("      %1=%2 (%3): %4\n")
+                        .arg(QString::fromUtf8(choice.name), ChoiceValuesText(choice), ChoiceKeysText(choice),
+                             QString::fromUtf8(choice.help));
+    }
+    return text;
+}
 
 QString UsageText() {
     const QString usage =
@@ -116,7 +176,10 @@ QString UsageText() {
             "                                             `all` the files PATH/NNN.png\n"
             "  vistrel --render N|all --frame F [--rate HZ] ...\n"
             "                                             a motion test as it shows display frame F at HZ "
-            "(60)\n"
+            "(60);\n"
+            "                                             a timed pattern F/HZ seconds after it came up\n"
+            "  vistrel --render N|all --set NAME=VALUE ...\n"
+            "                                             with a choice of the pattern set (repeatable)\n"
             "  vistrel --pattern N [--screen K]           show pattern N full screen on screen K\n"
             "  vistrel --slideshow [--screen K]           start the slide show\n"
             "  vistrel --pattern N|--slideshow --all-screens\n"
@@ -142,7 +205,8 @@ QString UsageText() {
            "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
            "\n"
            "Keys of the full-screen pattern window:\n" +
-           CDisplayOverlay::KeysHelpText();
+           CDisplayOverlay::KeysHelpText() +
+           "\nChoices of the patterns, for the arrow keys and --set NAME=VALUE:\n" + ChoicesHelpText();
 }
 
 QString VersionText() {
@@ -183,6 +247,7 @@ CCommandLine Parse(const QStringList& arguments) {
     const QCommandLineOption output("output", "", "PATH");
     const QCommandLineOption frame("frame", "", "F");
     const QCommandLineOption rate("rate", "", "HZ");
+    const QCommandLineOption set("set", "", "NAME=VALUE");
     const QCommandLineOption pattern("pattern", "", "N");
     const QCommandLineOption slideshow("slideshow");
     const QCommandLineOption responseTime("response-time");
@@ -190,8 +255,8 @@ CCommandLine Parse(const QStringList& arguments) {
     const QCommandLineOption allScreens("all-screens");
     const QCommandLineOption help(QStringList{"help", "h"});
     const QCommandLineOption version("version");
-    parser.addOptions({list, listScreens, render, size, output, frame, rate, pattern, slideshow, responseTime,
-                       screen, allScreens, help, version});
+    parser.addOptions({list, listScreens, render, size, output, frame, rate, set, pattern, slideshow,
+                       responseTime, screen, allScreens, help, version});
 
     if (!parser.parse(QStringList{"vistrel"} + arguments)) {
         command.error = parser.errorText();
@@ -202,7 +267,7 @@ CCommandLine Parse(const QStringList& arguments) {
         return command;
     }
     for (const QString& name : parser.optionNames()) {
-        if (parser.optionNames().count(name) > 1) {
+        if (name != "set" && parser.optionNames().count(name) > 1) {
             command.error = QString("option '--%1' given more than once").arg(name);
             return command;
         }
@@ -237,9 +302,10 @@ CCommandLine Parse(const QStringList& arguments) {
     const bool rendering = command.mode == CCommandLine::Mode::Render;
     const bool windowed =
         command.mode == CCommandLine::Mode::Pattern || command.mode == CCommandLine::Mode::SlideShow;
-    if ((parser.isSet(size) || parser.isSet(output) || parser.isSet(frame) || parser.isSet(rate)) &&
+    if ((parser.isSet(size) || parser.isSet(output) || parser.isSet(frame) || parser.isSet(rate) ||
+         parser.isSet(set)) &&
         !rendering) {
-        command.error = "--size, --output, --frame and --rate go with --render";
+        command.error = "--size, --output, --frame, --rate and --set go with --render";
         return command;
     }
     if (parser.isSet(screen) && !windowed) {
@@ -294,6 +360,20 @@ CCommandLine Parse(const QStringList& arguments) {
                     .arg(kMaxRate)
                     .arg(parser.value(rate));
             return command;
+        }
+        for (const QString& setting : parser.values(set)) {
+            const qsizetype equals = setting.indexOf('=');
+            if (equals <= 0) {
+                command.error = QString("--set takes NAME=VALUE, not '%1'").arg(setting);
+                return command;
+            }
+            const QString name = setting.first(equals);
+            const QString value = setting.sliced(equals + 1);
+            if (const QString why = ChoiceRefusal(command, name, value); !why.isEmpty()) {
+                command.error = why;
+                return command;
+            }
+            command.choices.emplace_back(name, value);
         }
         command.output = parser.value(output);
         if (command.output.isEmpty()) {
@@ -371,11 +451,18 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
     CUserContent content = ReadUserContent(&settings);
     content.motionFrame = command.frame;
     content.motionRate = command.rate;
+    content.shownSeconds = std::int64_t(command.frame / command.rate);
     for (int i = 0; i < paths.size(); ++i) {
         const QString& path = paths.at(i);
+        const int pattern = command.renderAll ? i : command.pattern;
+        // Each pattern takes the settings that are its choices; with `all`, others pass it by.
+        CUserContent chosen = content;
+        for (const auto& [name, value] : command.choices) {
+            if (const CChoice* choice = FindChoice(pattern, name))
+                SetChoice(*choice, chosen, value);
+        }
         std::vector<CPictureFailure> failures;
-        const QImage image =
-            RenderPatternImage(command.renderAll ? i : command.pattern, command.size, content, &failures);
+        const QImage image = RenderPatternImage(pattern, command.size, chosen, &failures);
         // The render goes on without them, but never as a silent black frame.
         for (const CPictureFailure& failure : failures)
             err << "vistrel: " << path << ": " << failure.Message() << '\n';

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 class QTextStream;
 
 namespace vistrel {
@@ -20,7 +23,8 @@ struct CCommandLine {
     double rate = 60;        // --rate: the refresh rate in Hz that frame is counted at
     QString screen;          // --screen K: an index or the platform's name; empty for the default screen
     bool allScreens = false; // --all-screens: the pattern or slide show on every screen at once
-    QString error;           // one line; set when the arguments are bad
+    std::vector<std::pair<QString, QString>> choices; // --set NAME=VALUE, in order
+    QString error;                                    // one line; set when the arguments are bad
 };
 
 constexpr int kBadArgumentsStatus = 2;
@@ -30,6 +34,8 @@ CCommandLine ParseCommandLine(const QStringList& arguments);
 // Parses main()'s arguments; one whose bytes are not valid text in the system's encoding is an error.
 CCommandLine ParseArguments(int argc, const char* const argv[]);
 QString UsageText();
+// Every family's choices as --help lists them: the patterns, each choice's name, values, keys and meaning.
+QString ChoicesHelpText();
 QString VersionText();
 // Renders one pattern or all of them to PNG without a window; returns the exit status.
 int RunRenderCommand(const CCommandLine& command, QTextStream& err);

@@ -1,5 +1,6 @@
 #include "display/display_overlay.h"
 
+#include "catalogue/family_choice.h"
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
 #include "display/screen_list.h"
@@ -176,10 +177,13 @@ QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const
     return lines;
 }
 
-QStringList CDisplayOverlay::HelpLines() {
+QStringList CDisplayOverlay::HelpLines(int pattern) {
     QStringList lines{QStringLiteral("Keys")};
     for (const CKey& key : kKeys)
         lines << QString("%1  -  %2").arg(QString::fromUtf8(key.keys), QString::fromUtf8(key.action));
+    const QStringList choices = ChoiceHelpLines(pattern);
+    if (!choices.isEmpty())
+        lines << QString() << QStringLiteral("Choices of this pattern") << choices;
     return lines;
 }
 
@@ -212,6 +216,37 @@ QRect CDisplayOverlay::DrawStatus(QPainter& painter, const QRect& area, const QS
         painter, lines, scale,
         [&](QSize size) { return QPoint(area.left() + margin, area.bottom() + 1 - margin - size.height()); },
         area.width() - 2 * margin);
+}
+
+QRect CDisplayOverlay::DrawNote(QPainter& painter, const QRect& area, const QString& text, double scale,
+                                const QRect& keepOut) {
+    const QRect out = keepOut & area;
+    // The bands beside the measured part: below, above, right and left of it.
+    const QRect bands[] = {
+        QRect(area.left(), out.bottom() + 1, area.width(), area.bottom() - out.bottom()),
+        QRect(area.left(), area.top(), area.width(), out.top() - area.top()),
+        QRect(out.right() + 1, area.top(), area.right() - out.right(), area.height()),
+        QRect(area.left(), area.top(), out.left() - area.left(), area.height()),
+    };
+    QRect band = out.isEmpty() ? area : QRect();
+    for (const QRect& b : bands) {
+        if (!out.isEmpty() && b.height() > band.height() && b.width() >= area.width() / 4)
+            band = b;
+    }
+    // A panel one line high is about twice its text's height.
+    const double full = 2.25 * kTextPixels * scale;
+    double fitted = scale;
+    if (!band.isEmpty() && band.height() < full)
+        fitted = scale * band.height() / full;
+    if (band.isEmpty() || fitted * kTextPixels < 8) {
+        band =
+            QRect(area.left(), area.bottom() + 1 - int(std::ceil(full)), area.width(), int(std::ceil(full)));
+        fitted = scale;
+    }
+    return DrawPanel(painter, {text}, fitted, [&](QSize size) {
+        return QPoint(band.left() + (band.width() - size.width()) / 2,
+                      band.top() + (band.height() - size.height()) / 2);
+    });
 }
 
 } // namespace vistrel

@@ -32,9 +32,7 @@ public:
         {"I", "show or hide the pattern and screen info"},
         {"H, F1", "show or hide the list of keys"},
         {"P", "hunt for defective pixels: arrows move, M marks, Delete removes, Ctrl+S saves a report"},
-        {"Up, Down", "step the gray of a uniformity pattern"},
-        {"Up, Down (motion)",
-         "Frame Skip: hold 1-4 frames or 24-fps cadence; Motion Lanes: speed +/- 4 px/frame"},
+        {"Arrow keys", "change the pattern's choices, listed below where it has any (Shift: larger steps)"},
         {"Space", "pause or go on with a motion test"},
     };
     static constexpr int kKeyCount = int(std::size(kKeys));
@@ -52,7 +50,8 @@ public:
     // platform `platform`, saying so where the platform's windows cannot have more.
     static QString SurfaceDepthText(QImage::Format format, const QString& platform);
     static QString MeasuredRateText(const CFrameClock* measured);
-    static QStringList HelpLines();
+    // The keys, then the choices of `pattern` (none outside the table) with their keys.
+    static QStringList HelpLines(int pattern = -1);
 
     // Draws the info panel at the top-left corner and the help panel in the middle of `area`, in device
     // pixels; `scale` sizes the text like the desktop's. Both return the box they covered.
@@ -63,6 +62,11 @@ public:
     // Draws a status panel (the pixel hunt's) at the bottom-left corner of `area`, its lines wrapped to
     // stay within it.
     static QRect DrawStatus(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
+    // Draws a one-line note (a choice just changed) in the widest band of `area` outside `keepOut`, the
+    // part a meter measures, its text made smaller to fit there; over the foot of `area` where no band is
+    // left.
+    static QRect DrawNote(QPainter& painter, const QRect& area, const QString& text, double scale,
+                          const QRect& keepOut);
 };
 
 } // namespace vistrel

@@ -1,5 +1,6 @@
 #include "display/frame_preparer.h"
 
+#include "catalogue/family_choice.h"
 #include "catalogue/pattern_dispatch.h"
 #include "timing/thread_clock.h"
 
@@ -48,7 +49,7 @@ CFramePreparer::PictureStamps CFramePreparer::StampsOf(const CUserContent& conte
 bool CFramePreparer::IsFrameOf(int pattern, QSize size, const CUserContent& content) const {
     return pattern == m_pattern && size == m_size && content.legibilityText == m_content.legibilityText &&
            content.marqueeText == m_content.marqueeText && content.picturePaths == m_content.picturePaths &&
-           content.uniformityStep == m_content.uniformityStep;
+           SameChoiceValues(content, m_content) && content.shownSeconds == m_content.shownSeconds;
 }
 
 bool CFramePreparer::Prepare(int pattern, QSize size, const CUserContent& content, QImage& spare) {

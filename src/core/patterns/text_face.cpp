@@ -1,14 +1,20 @@
 #include "patterns/text_face.h"
 
 #include "patterns/blended_colors.h"
+#include "patterns/chroma_check.h"
 #include "patterns/color_balance_patches.h"
 #include "patterns/color_depth.h"
+#include "patterns/image_retention.h"
 #include "patterns/legibility.h"
+#include "patterns/level_steps.h"
 #include "patterns/marquee.h"
 #include "patterns/master_pattern.h"
 #include "patterns/motion_tests.h"
+#include "patterns/overscan_ruler.h"
 #include "patterns/panel_inspection.h"
+#include "patterns/range_marker.h"
 #include "patterns/screen_ratio.h"
+#include "patterns/subpixel_layout.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -25,7 +31,8 @@ constexpr PatternRenderer kTextRenderers[] = {
     RenderMasterPattern, RenderColorBalance,    RenderBlendedColors,    RenderBlendedColorsVertical,
     RenderScreenRatio,   RenderLegibilityTiles, RenderLegibilityLadder, RenderMarqueeStill,
     RenderGamma,         RenderInversion,       RenderDepthRamps,       RenderFrameSkip,
-    RenderMotionLanes,
+    RenderMotionLanes,   RenderChromaCheck,     RenderLevelSteps,       RenderRangeMarker,
+    RenderOverscanRuler, RenderSubpixelLayout,  RenderImageRetention,
 };
 
 std::function<QString()>& Resolver() {

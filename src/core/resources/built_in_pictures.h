@@ -46,6 +46,8 @@ struct CBuiltInPictures {
     static constexpr int kPanelInspectionStripBitmap = 180;
     static constexpr int kColorDepthStripBitmap = 181;
     static constexpr int kMotionTestStripBitmap = 182;
+    static constexpr int kSignalCheckStripBitmap = 183;
+    static constexpr int kPanelTypeStripBitmap = 184;
     // The program's icon (folder kIconFolder) and the browser's hand cursor (folder kCursorFolder).
     static constexpr int kIcon = 137;
     static constexpr int kHandCursor = 131;

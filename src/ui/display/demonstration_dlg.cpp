@@ -1,5 +1,6 @@
 #include "display/demonstration_dlg.h"
 
+#include "catalogue/family_choice.h"
 #include "catalogue/pattern_catalogue.h"
 #include "dialogs/sync_status_bar.h"
 #include "dialogs/user_prompt.h"
@@ -84,6 +85,10 @@ CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* pa
     m_identifier = new CScreenIdentifier(this);
     m_hunt = new CHuntSession(this);
     connect(m_hunt, &CHuntSession::Changed, this, qOverload<>(&QWidget::update));
+    m_noteTimer.setSingleShot(true);
+    connect(&m_noteTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    m_secondTimer.setSingleShot(true);
+    connect(&m_secondTimer, &QTimer::timeout, this, &CDemonstrationDlg::OnSecond);
 }
 
 CDemonstrationDlg::~CDemonstrationDlg() {
@@ -99,6 +104,8 @@ void CDemonstrationDlg::SetPattern(int pattern) {
     m_pattern = pattern;
     if (!IsPatternOfKind(pattern, PatternKind::Motion))
         m_motion.Stop();
+    m_note.Hide();
+    RestartSeconds();
     // The title is never shown on the frameless window; it tells task lists and tools what is on screen.
     setWindowTitle(QString("Vistrel: pattern %1").arg(pattern));
     update();
@@ -243,7 +250,9 @@ void CDemonstrationDlg::paintEvent(QPaintEvent* event) {
         // Read on every paint, so a picture or text changed in the settings shows at once.
         CUserContent content = ReadUserContent(m_settings);
         content.slide = m_slideCounter;
-        content.uniformityStep = m_uniformityStep;
+        const CUserContent choices = ChoiceContent();
+        CopyChoiceValues(choices, content);
+        content.shownSeconds = m_drawnSeconds = choices.shownSeconds;
         QImage prepared = m_preparer.Take(m_pattern, m_surface.size(), content);
         if (prepared.format() != format)
             prepared = QImage();
@@ -300,6 +309,9 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
         // spaces keep for it: outside, it would cover the pattern.
         if (!status.isEmpty())
             lines.insert(1, lamp ? status + QString(2, QChar(0x2003)) : status);
+        int at = status.isEmpty() ? 1 : 2;
+        for (const QString& line : ChoiceValueLines(m_pattern, ChoiceContent()))
+            lines.insert(at++, line);
         m_infoBox = CDisplayOverlay::DrawInfo(window, area, lines, scale);
         if (lamp) {
             const double side = 12 * scale;
@@ -313,11 +325,16 @@ void CDemonstrationDlg::DrawOverlays(QPainter& window) {
             window.restore();
         }
     }
+    if (m_note.IsShown()) {
+        const CFamilyChoices& family = ChoicesOf(m_pattern);
+        const QRect measured = family.measured ? family.measured(area.size(), ChoiceContent()) : QRect();
+        CDisplayOverlay::DrawNote(window, area, m_note.Text(), scale, measured);
+    }
     QList<QRect> panels;
     if (m_showInfo)
         panels << m_infoBox;
     if (m_showHelp)
-        panels << CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(), scale);
+        panels << CDisplayOverlay::DrawHelp(window, area, CDisplayOverlay::HelpLines(m_pattern), scale);
     m_hunt->Draw(window, m_surface, scale, panels);
 }
 
@@ -399,6 +416,8 @@ void CDemonstrationDlg::OnCancel() {
     m_identifier->Hide();
     m_hunt->Leave(CHuntSession::LeaveBy::Force);
     m_slideShowTimer.stop();
+    m_secondTimer.stop();
+    m_noteTimer.stop();
     m_marquee.Stop();
     m_motion.Stop();
     m_infoFrames.Stop();
@@ -437,18 +456,63 @@ void CDemonstrationDlg::PrepareNext() {
     if (m_slideShow || !next || m_surface.isNull())
         return;
     CUserContent content = ReadUserContent(m_settings);
-    content.uniformityStep = m_uniformityStep;
+    CopyChoiceValues(m_choices, content);
     if (m_spare.format() != SurfaceFormat(*next))
         m_spare = QImage(m_surface.size(), SurfaceFormat(*next));
     m_preparer.Prepare(*next, m_surface.size(), content, m_spare);
 }
 
-void CDemonstrationDlg::StepUniformity(int delta) {
-    const CPatternRow* row = FindPatternRow(m_pattern);
-    if (!row || row->renderer != RenderUniformity)
-        return;
-    m_uniformityStep = vistrel::StepUniformity(m_uniformityStep, delta);
+CUserContent CDemonstrationDlg::ChoiceContent() const {
+    if (IsPatternOfKind(m_pattern, PatternKind::Motion))
+        return m_motion.Content();
+    CUserContent content = m_choices;
+    content.shownSeconds = ChoicesOf(m_pattern).secondChange ? m_note.Seconds() : 0;
+    return content;
+}
+
+bool CDemonstrationDlg::StepPatternChoice(const QKeyEvent& event) {
+    const bool upDown = event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
+    const int delta = event.key() == Qt::Key_Up || event.key() == Qt::Key_Right ? 1 : -1;
+    if (IsPatternOfKind(m_pattern, PatternKind::Motion)) {
+        if (upDown)
+            m_motion.StepChoice(delta);
+        return upDown;
+    }
+    const CChoice* choice = FindChoice(m_pattern, upDown ? ChoiceKeys::UpDown : ChoiceKeys::LeftRight);
+    if (!choice)
+        return false;
+    if (!StepChoice(*choice, m_choices, delta, event.modifiers() & Qt::ShiftModifier))
+        return true;
+    // Named for a while where the family measures nothing, so the user sees what the keys did.
+    if (ChoicesOf(m_pattern).measured) {
+        m_note.Show(ChoiceValueLines(m_pattern, ChoiceContent()).join(QStringLiteral("    ")));
+        m_noteTimer.start(int(m_note.RemainingMs()));
+    }
     update();
+    return true;
+}
+
+void CDemonstrationDlg::RestartSeconds() {
+    m_secondTimer.stop();
+    m_note.StartSeconds();
+    m_drawnSeconds = 0;
+    if (ChoicesOf(m_pattern).secondChange)
+        m_secondTimer.start(int(m_note.MsToNextSecond()));
+}
+
+void CDemonstrationDlg::OnSecond() {
+    const CFamilyChoices& family = ChoicesOf(m_pattern);
+    if (!family.secondChange)
+        return;
+    CUserContent shown = ChoiceContent();
+    const CUserContent next = shown;
+    shown.shownSeconds = m_drawnSeconds;
+    if (!m_surface.isNull()) {
+        const QRect change = family.secondChange(m_surface.size(), shown, next);
+        if (!change.isEmpty())
+            UpdateSurfaceRect(m_showInfo ? change | m_infoBox : change);
+    }
+    m_secondTimer.start(int(m_note.MsToNextSecond()));
 }
 
 void CDemonstrationDlg::SlideShowStep() {
@@ -477,10 +541,12 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (IsPatternOfKind(m_pattern, PatternKind::Motion))
-            m_motion.StepChoice(event->key() == Qt::Key_Up ? 1 : -1);
-        else
-            StepUniformity(event->key() == Qt::Key_Up ? 1 : -1);
+        StepPatternChoice(*event);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!StepPatternChoice(*event))
+            QWidget::keyPressEvent(event);
         break;
     case Qt::Key_Space:
         if (IsPatternOfKind(m_pattern, PatternKind::Motion)) {

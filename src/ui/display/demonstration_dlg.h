@@ -1,11 +1,11 @@
 #pragma once
 
 #include "catalogue/pattern_dispatch.h"
+#include "display/choice_note.h"
 #include "display/frame_preparer.h"
 #include "display/marquee_runner.h"
 #include "display/motion_test_runner.h"
 #include "motion/motion_driver.h"
-#include "patterns/panel_inspection.h"
 
 #include <QImage>
 #include <QPointer>
@@ -94,6 +94,16 @@ public:
     // What measures the rate the info panel shows; null when nothing can.
     const CFrameClock* MeasuredClock() const;
 
+    // The choices of the patterns as the arrows left them (the motion tests keep theirs), with the
+    // seconds a timed pattern has been up, as a render takes them.
+    CUserContent ChoiceContent() const;
+    // The note a changed choice shows for two seconds, and the clock it and the seconds of a timed
+    // pattern run on; tests set their own.
+    const CChoiceNote& ChoiceNote() const { return m_note; }
+    void SetClock(CChoiceNote::Clock clock) { m_note.SetClock(std::move(clock)); }
+    // A timed pattern's second went by: shows what changed. Its timer calls it; tests too.
+    void OnSecond();
+
 signals:
     // The window shows another pattern (a step, the slide show, SetPattern).
     void PatternChanged(int pattern);
@@ -113,8 +123,10 @@ protected:
 
 private:
     void SlideShowStep();
-    // Up and Down over a uniformity pattern: its gray one step lighter or darker.
-    void StepUniformity(int delta);
+    // An arrow over a pattern with a choice on it steps the choice; false when the pattern has none.
+    bool StepPatternChoice(const QKeyEvent& event);
+    // Starts or stops the seconds of a timed pattern, counting afresh.
+    void RestartSeconds();
     void PrepareNext();
     // Draws the pattern, whose prepared frame is the surface, again straight into the image this paint
     // lands in, when the route says so; false when the frame is to be copied there instead.
@@ -165,7 +177,11 @@ private:
     QSet<QString> m_reportedPictures;
     CHuntSession* m_hunt;            // the pixel hunt over the patterns, a child of the window
     CScreenIdentifier* m_identifier; // a child of the window
-    int m_uniformityStep = kDefaultUniformityStep;
+    CUserContent m_choices;          // the still patterns' choices
+    CChoiceNote m_note;              // a changed choice, named for a while outside the measured part
+    QTimer m_noteTimer;              // takes the note away
+    QTimer m_secondTimer;            // the next second of a timed pattern
+    qint64 m_drawnSeconds = 0;       // of the timed pattern, as last shown
 };
 
 } // namespace vistrel

@@ -1,5 +1,6 @@
 #include "display/motion_test_runner.h"
 
+#include "catalogue/family_choice.h"
 #include "catalogue/pattern_table.h"
 
 #include <QCoreApplication>
@@ -88,13 +89,13 @@ void CMotionTestRunner::TogglePause() {
 }
 
 void CMotionTestRunner::StepChoice(int delta) {
-    const CPatternRow* row = FindPatternRow(m_pattern);
-    if (!row)
+    const CChoice* choice = FindChoice(m_pattern, ChoiceKeys::UpDown);
+    if (!choice)
         return;
-    if (row->renderer == RenderFrameSkip)
-        m_frameSkipChoice = std::clamp(m_frameSkipChoice + delta, 0, kFrameSkipChoices - 1);
-    else if (row->renderer == RenderMotionLanes)
-        m_laneSpeed = StepLaneSpeed(LaneSpeed(Content(), Rate()), delta);
+    // Stepped from the values in force, the lanes' default speed at the measured rate among them.
+    CUserContent content = Content();
+    vistrel::StepChoice(*choice, content, delta);
+    CopyChoiceValues(content, m_choices);
     // A new choice starts the dropped-frame count afresh.
     m_driver.Clock().ResetDropped();
     m_pending = QRect(QPoint(0, 0), m_shownSize);
@@ -105,8 +106,7 @@ CUserContent CMotionTestRunner::Content() const {
     CUserContent content;
     content.motionFrame = m_frame;
     content.motionRate = Rate();
-    content.frameSkipChoice = m_frameSkipChoice;
-    content.laneSpeed = m_laneSpeed;
+    CopyChoiceValues(m_choices, content);
     content.motionPaused = m_paused;
     return content;
 }

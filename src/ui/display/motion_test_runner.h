@@ -65,10 +65,9 @@ private:
     int m_pattern = -1;
     bool m_paused = false;
     std::int64_t m_frame = 0;
-    double m_rate = 0; // fixed once the clock measured it; until then the nominal rate
-    int m_frameSkipChoice = 0;
-    int m_laneSpeed = 0;
-    CUserContent m_shown; // what the surface shows
+    double m_rate = 0;      // fixed once the clock measured it; until then the nominal rate
+    CUserContent m_choices; // the tests' choices as the keys left them
+    CUserContent m_shown;   // what the surface shows
     QSize m_shownSize;
     QRect m_pending; // to draw afresh at the next paint
 };

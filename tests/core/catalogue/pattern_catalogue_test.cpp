@@ -34,7 +34,9 @@ TEST(CatalogueTest, CategoriesInTreeOrderWithTheirSizes) {
                         {"Demonstration", 177, 1, -1},
                         {"Panel Inspection", 180, 11, 127},
                         {"Color Depth", 181, 2, 138},
-                        {"Motion Test", 182, 2, 140}};
+                        {"Motion Test", 182, 2, 140},
+                        {"Signal Check", 183, 5, 142},
+                        {"Panel Type", 184, 4, 147}};
     const auto& categories = CPatternCatalogue::Categories();
     ASSERT_EQ(categories.size(), std::size(rows));
     for (size_t i = 0; i < categories.size(); ++i) {

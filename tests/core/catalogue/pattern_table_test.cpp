@@ -115,7 +115,8 @@ TEST(PatternTableTest, NumbersOutsideTheTableHaveNoRow) {
         EXPECT_EQ(FindPatternRow(p), nullptr) << p;
         EXPECT_EQ(FindRenderer(p), nullptr) << p;
     }
-    EXPECT_EQ(kPatternCount, 142);
+    // The newest families close the table.
+    EXPECT_STREQ(kPatternTable[kLastPattern].category, CategoryLabel::kPanelType);
     EXPECT_EQ(FindPatternRow(kMarqueePattern)->renderer, RenderMarqueeStill);
 }
 

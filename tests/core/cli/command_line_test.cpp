@@ -160,4 +160,76 @@ TEST(CommandLineFrameAlone, GoesOnlyWithARender) {
     EXPECT_TRUE(ParseCommandLine({"--render", "all", "--frame", "3", "--output", "d"}).error.isEmpty());
 }
 
+// --set NAME=VALUE: repeatable, a choice of the pattern rendered (of any pattern with `all`), each
+// error one line that names what is wrong.
+struct SSetCase {
+    const char* name;
+    QStringList arguments;
+    bool good;
+    const char* errorPart; // for a bad case
+};
+
+class CommandLineSet : public ::testing::TestWithParam<SSetCase> {};
+
+TEST_P(CommandLineSet, TakesOnlyThePatternsChoices) {
+    const SSetCase& c = GetParam();
+    const CCommandLine command = ParseCommandLine(c.arguments + QStringList{"--output", "out.png"});
+    if (c.good) {
+        EXPECT_TRUE(command.error.isEmpty()) << command.error.toStdString();
+        EXPECT_EQ(int(command.choices.size()), int(c.arguments.count("--set")));
+    } else {
+        EXPECT_TRUE(command.error.contains(QLatin1String(c.errorPart))) << command.error.toStdString();
+        EXPECT_FALSE(command.error.contains('\n'));
+    }
+}
+
+const SSetCase kSetCases[] = {
+    {"window size", {"--render", "148", "--set", "size=25"}, true, ""},
+    {"window size and level", {"--render", "148", "--set", "size=1", "--set", "level=25"}, true, ""},
+    {"box place", {"--render", "149", "--set", "x=0", "--set", "y=100"}, true, ""},
+    {"retention gray", {"--render", "150", "--set", "gray=15", "--set", "hold=1"}, true, ""},
+    {"uniformity gray", {"--render", "137", "--set", "gray=100"}, true, ""},
+    {"frame skip cadence", {"--render", "140", "--set", "hold=cadence", "--frame", "3"}, true, ""},
+    {"lane speed", {"--render", "141", "--set", "speed=32"}, true, ""},
+    {"all with a shared name", {"--render", "all", "--set", "gray=15"}, true, ""},
+    {"set twice", {"--render", "149", "--set", "x=1", "--set", "x=2"}, true, ""},
+    {"unknown name",
+     {"--render", "148", "--set", "width=25"},
+     false,
+     "no choice 'width'; its choices are size, level"},
+    {"no choices", {"--render", "31", "--set", "size=25"}, false, "pattern 31 has no choices"},
+    {"value not listed",
+     {"--render", "148", "--set", "size=3"},
+     false,
+     "--set size takes 1, 2, 5, 10, 18, 25, 50, 75 or 100, not '3'"},
+    {"value out of range",
+     {"--render", "149", "--set", "x=101"},
+     false,
+     "--set x takes 0 to 100 in steps of 1"},
+    {"speed off its steps", {"--render", "141", "--set", "speed=30"}, false, "4 to 128 in steps of 4"},
+    {"empty value", {"--render", "148", "--set", "size="}, false, "not ''"},
+    {"no equals sign", {"--render", "148", "--set", "size"}, false, "--set takes NAME=VALUE"},
+    {"no name", {"--render", "148", "--set", "=10"}, false, "--set takes NAME=VALUE"},
+    {"all with an unknown name",
+     {"--render", "all", "--set", "tint=3"},
+     false,
+     "no pattern has a choice 'tint'"},
+    {"all with a value none takes", {"--render", "all", "--set", "gray=7"}, false, "no pattern takes gray=7"},
+    {"newline in the value", {"--render", "148", "--set", "size=1\n0"}, false, "\\x0a"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineSet, ::testing::ValuesIn(kSetCases),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+TEST(CommandLineSetAlone, GoesOnlyWithARender) {
+    EXPECT_TRUE(
+        ParseCommandLine({"--pattern", "148", "--set", "size=25"}).error.contains("go with --render"));
+    // The help lists every family's choices from the table.
+    const QString help = UsageText();
+    EXPECT_TRUE(help.contains("  148 Window")) << help.toStdString();
+    EXPECT_TRUE(help.contains("size=1, 2, 5, 10, 18, 25, 50, 75 or 100 (Up, Down)"));
+    EXPECT_TRUE(help.contains("  136-137 Uniformity 3x3"));
+    EXPECT_TRUE(help.contains("--set NAME=VALUE"));
+}
+
 } // namespace

@@ -1,6 +1,11 @@
+#include "catalogue/family_choice.h"
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
 #include "display/demonstration_dlg.h"
+#include "display/display_overlay.h"
+#include "pattern_pixels.h"
+#include "patterns/image_retention.h"
+#include "patterns/light_window.h"
 #include "patterns/slide_interlude.h"
 #include "test_support.h"
 
@@ -137,6 +142,123 @@ TEST_F(DisplayWindowTest, TinyAndEmptyWindowsPaintWithoutHarm) {
             delete m_window.data();
         }
     }
+}
+
+// The arrows step the choices the pattern's row declares, the surface shows them at once, and the panels
+// name them.
+TEST_F(DisplayWindowTest, ArrowsStepThePatternsChoices) {
+    Open(136);
+    EXPECT_EQ(Centre(), 0x3F3F3Fu); // 25 %
+    QTest::keyClick(m_window, Qt::Key_Up);
+    Paint();
+    EXPECT_EQ(Centre(), 0x7F7F7Fu);
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(m_window, Qt::Key_Down);
+    Paint();
+    EXPECT_EQ(Centre(), 0x0C0C0Cu); // 5 %, the lowest
+    // The same choice on the other uniformity pattern, which shares it.
+    m_window->SetPattern(137);
+    Paint();
+    EXPECT_EQ(Centre(), 0x0C0C0Cu);
+    EXPECT_EQ(m_window->ChoiceContent().uniformityStep, 0);
+
+    m_window->SetPattern(148);
+    Paint();
+    EXPECT_EQ(Centre(), 0xFFFFFFu);
+    QTest::keyClick(m_window, Qt::Key_Left);
+    Paint();
+    EXPECT_EQ(Centre(), 0xBFBFBFu); // 75 %
+    QTest::keyClick(m_window, Qt::Key_Up);
+    EXPECT_EQ(m_window->ChoiceContent().windowPercent, 18);
+    EXPECT_EQ(m_window->ChoiceContent().windowLevel, 75);
+
+    m_window->SetPattern(149);
+    QTest::keyClick(m_window, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(m_window, Qt::Key_Right);
+    QTest::keyClick(m_window, Qt::Key_Up);
+    EXPECT_EQ(m_window->ChoiceContent().boxX, 61);
+    EXPECT_EQ(m_window->ChoiceContent().boxY, 49);
+    Paint();
+    EXPECT_EQ(m_window->Surface(),
+              RenderPatternImage(149, m_window->Surface().size(), m_window->ChoiceContent()));
+
+    // A pattern without choices lets the arrows be.
+    m_window->SetPattern(31);
+    QTest::keyClick(m_window, Qt::Key_Left);
+    EXPECT_TRUE(SameChoiceValues(m_window->ChoiceContent(), [] {
+        CUserContent c;
+        c.uniformityStep = 0;
+        c.windowPercent = 18;
+        c.windowLevel = 75;
+        c.boxX = 61;
+        c.boxY = 49;
+        return c;
+    }()));
+    EXPECT_TRUE(CDisplayOverlay::HelpLines(148).contains("Choices of this pattern"));
+    EXPECT_FALSE(CDisplayOverlay::HelpLines(31).contains("Choices of this pattern"));
+}
+
+// A change of the window's size or level is named for two seconds on the window's clock, outside the
+// measured window, and never drawn into it.
+TEST_F(DisplayWindowTest, WindowChoiceIsNamedForTwoSecondsOutsideTheWindow) {
+    qint64 now = 1000;
+    m_window = new CDemonstrationDlg(&m_settings.Store());
+    m_window->SetClock([&now] { return now; });
+    m_window->SetPattern(148);
+    m_window->resize(640, 480);
+    m_window->show();
+    Paint();
+    EXPECT_FALSE(m_window->ChoiceNote().IsShown());
+    QTest::keyClick(m_window, Qt::Key_Down);
+    ASSERT_TRUE(m_window->ChoiceNote().IsShown());
+    EXPECT_EQ(m_window->ChoiceNote().Text(), "size: 5 %    level: 100 %");
+    const QImage shot = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect window = LightWindowRect(shot.size(), 5);
+    EXPECT_EQ(Colours(shot, window), std::set<unsigned>{0xFFFFFFu});
+    EXPECT_GT(CountOther(shot, shot.rect(), 0xFF000000), window.width() * window.height());
+    now += CChoiceNote::kShownMs - 1;
+    EXPECT_TRUE(m_window->ChoiceNote().IsShown());
+    now += 1;
+    EXPECT_FALSE(m_window->ChoiceNote().IsShown());
+    const QImage after = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(CountOther(after, after.rect(), 0xFF000000), window.width() * window.height());
+    // The uniformity step is no measured window: no note.
+    m_window->SetPattern(136);
+    QTest::keyClick(m_window, Qt::Key_Up);
+    EXPECT_FALSE(m_window->ChoiceNote().IsShown());
+}
+
+// The retention test counts the seconds on the window's clock: the countdown moves each second, and the
+// gray follows once the held time is up.
+TEST_F(DisplayWindowTest, RetentionCountsDownOnTheWindowsClock) {
+    qint64 now = 5000;
+    m_window = new CDemonstrationDlg(&m_settings.Store());
+    m_window->SetClock([&now] { return now; });
+    m_window->SetPattern(150);
+    m_window->resize(400, 300);
+    m_window->show();
+    Paint();
+    const QSize size = m_window->Surface().size();
+    EXPECT_EQ(m_window->Surface(), RenderPatternImage(150, size, m_window->ChoiceContent()));
+    EXPECT_EQ(m_window->ChoiceContent().shownSeconds, 0);
+    QTest::keyClick(m_window, Qt::Key_Down); // 5 minutes
+    now += 61'500;
+    m_window->OnSecond();
+    Paint();
+    EXPECT_EQ(m_window->ChoiceContent().shownSeconds, 61);
+    EXPECT_EQ(RetentionClockText(m_window->ChoiceContent()), "Gray in 3:59");
+    EXPECT_EQ(m_window->Surface(), RenderPatternImage(150, size, m_window->ChoiceContent()));
+    now += 5 * 60'000;
+    m_window->OnSecond();
+    Paint();
+    EXPECT_EQ(Centre(), 0x7F7F7Fu);
+    QTest::keyClick(m_window, Qt::Key_Left);
+    Paint();
+    EXPECT_EQ(Centre(), 0x262626u); // 15 %
+    // Coming back to the pattern starts the count afresh.
+    m_window->SetPattern(149);
+    m_window->SetPattern(150);
+    EXPECT_EQ(m_window->ChoiceContent().shownSeconds, 0);
 }
 
 } // namespace
