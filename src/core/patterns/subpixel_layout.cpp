@@ -88,7 +88,7 @@ void RenderSubpixelLayout(CRenderContext& context) {
     }
 
     for (int i = 0; i < int(kSubpixelBlocks.size()); ++i) {
-        const CSubpixelBlock& spec = kSubpixelBlocks[size_t(i)];
+        const CSubpixelBlock& layout = kSubpixelBlocks[size_t(i)];
         const QRect r = SubpixelBlockRect(size, i);
         if (r.isEmpty())
             continue;
@@ -96,11 +96,11 @@ void RenderSubpixelLayout(CRenderContext& context) {
         for (int y = 0; y < block.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(block.scanLine(y));
             for (int x = 0; x < block.width(); ++x)
-                line[x] = spec.order[size_t((spec.vertical ? x : y) % 3)];
+                line[x] = layout.order[size_t((layout.vertical ? x : y) % 3)];
         }
         dc.drawImage(r.topLeft(), block);
         const QRect label = SubpixelLabelRect(size, i);
-        DrawSubpixelText(context, label, QString::fromLatin1(spec.label), label.height() * 4 / 5,
+        DrawSubpixelText(context, label, QString::fromLatin1(layout.label), label.height() * 4 / 5,
                          kSubpixelLabelColor);
     }
 
