@@ -1,6 +1,7 @@
 #include "catalogue/family_choice.h"
 
 #include "catalogue/pattern_table.h"
+#include "drawing/text_helpers.h"
 
 #include <algorithm>
 
@@ -19,20 +20,6 @@ int OptionIndex(const CChoice& choice, int stored) {
 
 bool IsDigits(const char* text) {
     return text && *text >= '0' && *text <= '9';
-}
-
-// Decimal digits only, at most `max`.
-bool ParseDigits(const QString& text, int max, int* value) {
-    if (text.isEmpty() || text.size() > 9)
-        return false;
-    int number = 0;
-    for (const QChar c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        number = number * 10 + (c.unicode() - '0');
-    }
-    *value = number;
-    return number <= max;
 }
 
 QString WithUnit(const QString& value, const char* unit) {
@@ -121,7 +108,8 @@ bool SetChoice(const CChoice& choice, CUserContent& content, const QString& text
         return false;
     }
     int value = 0;
-    if (!ParseDigits(text, choice.high, &value) || value < choice.low || (value - choice.low) % choice.step)
+    if (!ParseWholeNumber(text, choice.high, &value) || value < choice.low ||
+        (value - choice.low) % choice.step)
         return false;
     content.*choice.field = value;
     return true;

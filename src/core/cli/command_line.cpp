@@ -6,6 +6,7 @@
 #include "display/display_overlay.h"
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
+#include "drawing/text_helpers.h"
 #include "patterns/text_face.h"
 #include "settings/file_writer.h"
 #include "settings/settings_store.h"

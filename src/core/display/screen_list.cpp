@@ -1,6 +1,7 @@
 #include "display/screen_list.h"
 
 #include "display/edid.h"
+#include "drawing/text_helpers.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,23 +12,6 @@
 #include <cmath>
 
 namespace vistrel {
-
-bool ParseWholeNumber(QStringView text, int max, int* value) {
-    // Digits only: toInt() would also take a sign, spaces around the number and other scripts' digits.
-    if (text.isEmpty() ||
-        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
-        return false;
-    // Leading zeros change no number, however many: only the digits after them count towards the range.
-    while (text.size() > 1 && text.front() == '0')
-        text = text.sliced(1);
-    if (text.size() > 9)
-        return false;
-    const int number = text.toInt();
-    if (number > max)
-        return false;
-    *value = number;
-    return true;
-}
 
 namespace {
 

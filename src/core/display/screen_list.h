@@ -11,11 +11,6 @@ class QScreen;
 
 namespace vistrel {
 
-// A number of decimal digits only (no sign, space or other character) up to `max`, with any number of
-// leading zeros; false leaves `value`.
-// The command line reads its numbers with it too.
-bool ParseWholeNumber(QStringView text, int max, int* value);
-
 // The screens as the platform reports them: their size in device pixels, how they are named and listed,
 // and how the user chooses one.
 class CScreenList {

@@ -3,6 +3,8 @@
 #include <QPaintDevice>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace vistrel {
 
 QFont CreateFontWithFallback(const QString& family, double points, FontStyle style,
@@ -56,6 +58,23 @@ QString WholeCharacterPrefix(const QString& text, qsizetype units) {
     if (n > 0 && text.at(n - 1).isHighSurrogate())
         --n;
     return text.left(n);
+}
+
+bool ParseWholeNumber(QStringView text, int max, int* value) {
+    // Digits only: toInt() would also take a sign, spaces around the number and other scripts' digits.
+    if (text.isEmpty() ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return false;
+    // Leading zeros change no number, however many: only the digits after them count towards the range.
+    while (text.size() > 1 && text.front() == '0')
+        text = text.sliced(1);
+    if (text.size() > 9)
+        return false;
+    const int number = text.toInt();
+    if (number > max)
+        return false;
+    *value = number;
+    return true;
 }
 
 } // namespace vistrel

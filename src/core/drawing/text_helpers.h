@@ -21,5 +21,9 @@ QString WholeCharacterPrefix(const QString& text, qsizetype units);
 // The lines of `text` (broken at CR, LF or CR LF), at most `maxLines` of them (at least one), each cut
 // to at most `maxUnitsPerLine` UTF-16 units without splitting a character.
 QStringList SplitTextLines(const QString& text, int maxLines, int maxUnitsPerLine);
+// A number of decimal digits only (no sign, space or other character) up to `max`, with any number of
+// leading zeros; false leaves `value`. The command line, the screen choice and the choices' --set values
+// are read with it.
+bool ParseWholeNumber(QStringView text, int max, int* value);
 
 } // namespace vistrel

@@ -193,6 +193,8 @@ const SSetCase kSetCases[] = {
     {"lane speed", {"--render", "141", "--set", "speed=32"}, true, ""},
     {"all with a shared name", {"--render", "all", "--set", "gray=15"}, true, ""},
     {"set twice", {"--render", "149", "--set", "x=1", "--set", "x=2"}, true, ""},
+    // Leading zeros count for nothing, however many, as in every other number of the command line.
+    {"many leading zeros", {"--render", "149", "--set", "x=0000000050"}, true, ""},
     {"unknown name",
      {"--render", "148", "--set", "width=25"},
      false,
