@@ -483,7 +483,8 @@ bool CDemonstrationDlg::StepPatternChoice(const QKeyEvent& event) {
         return false;
     if (!StepChoice(*choice, m_choices, delta, event.modifiers() & Qt::ShiftModifier))
         return true;
-    // Named for a while where the family measures nothing, so the user sees what the keys did.
+    // A family that measures part of the screen names the new value for a while, outside that part, so
+    // the user sees what the keys did without a panel over the measured light.
     if (ChoicesOf(m_pattern).measured) {
         m_note.Show(ChoiceValueLines(m_pattern, ChoiceContent()).join(QStringLiteral("    ")));
         m_noteTimer.start(int(m_note.RemainingMs()));
