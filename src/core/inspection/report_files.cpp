@@ -18,7 +18,6 @@ namespace vistrel {
 
 namespace {
 
-constexpr qint64 kChunk = 1 << 20;
 // Names tried for one report before giving up: far more than reports saved in one second.
 constexpr int kNameTries = 1000;
 // A JSON file replaced by Save As is kept in memory up to this size, to be put back when its HTML fails.
@@ -80,35 +79,14 @@ bool Taken(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// Writes `data` whole into the save file's temporary file; false with the reason when it could not.
+// Writes `data` whole into the save file's temporary file; false with the file and the reason when it
+// could not.
 bool Fill(QSaveFile& file, const QByteArray& data, QString* error) {
-    // Unbuffered, so that a short write (a full disk) shows in the count each write returns.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error =
-            QStringLiteral("%1 could not be written: %2").arg(Native(file.fileName()), file.errorString());
-        return false;
-    }
-    for (qint64 done = 0; done < data.size();) {
-        const qint64 size = qMin(kChunk, data.size() - done);
-        const qint64 written = file.write(data.constData() + done, size);
-        if (written != size) {
-            *error =
-                QStringLiteral("%1 could not be written: %2")
-                    .arg(Native(file.fileName()),
-                         written < 0 ? file.errorString()
-                                     : QStringLiteral("only %1 of %2 bytes went in; the disk may be full")
-                                           .arg(done + qMax<qint64>(written, 0))
-                                           .arg(data.size()));
-            return false;
-        }
-        done += size;
-    }
-    if (!file.flush()) {
-        *error =
-            QStringLiteral("%1 could not be written: %2").arg(Native(file.fileName()), file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (CFileWriter::Fill(file, data, &reason))
+        return true;
+    *error = QStringLiteral("%1 could not be written: %2").arg(Native(file.fileName()), reason);
+    return false;
 }
 
 // Writes both files or neither: each goes whole into a temporary file beside it, and only once both are

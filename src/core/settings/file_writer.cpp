@@ -10,9 +10,7 @@ constexpr qint64 kChunk = 1 << 20;
 
 } // namespace
 
-bool CFileWriter::Replace(const QString& path, const QByteArray& data, QString* error,
-                          const WriteFunction& write) {
-    QSaveFile file(path);
+bool CFileWriter::Fill(QSaveFile& file, const QByteArray& data, QString* error, const WriteFunction& write) {
     // Unbuffered, so that a short write shows in the count each write returns: the save file takes a
     // short write as success when it is only found in a later flush.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -33,7 +31,19 @@ bool CFileWriter::Replace(const QString& path, const QByteArray& data, QString* 
         }
         done += size;
     }
-    if (!file.flush() || !file.commit()) {
+    if (!file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CFileWriter::Replace(const QString& path, const QByteArray& data, QString* error,
+                          const WriteFunction& write) {
+    QSaveFile file(path);
+    if (!Fill(file, data, error, write))
+        return false;
+    if (!file.commit()) {
         *error = file.errorString();
         return false;
     }

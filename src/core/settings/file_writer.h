@@ -6,6 +6,7 @@
 #include <functional>
 
 class QIODevice;
+class QSaveFile;
 
 namespace vistrel {
 
@@ -22,6 +23,11 @@ public:
     // False with the reason in `error` when the file could not be replaced.
     static bool Replace(const QString& path, const QByteArray& data, QString* error,
                         const WriteFunction& write = {});
+    // The first half of Replace, for a caller that commits several files together: opens `file` and
+    // writes `data` whole into its temporary file. False with the reason in `error` (the temporary file
+    // goes with `file`).
+    static bool Fill(QSaveFile& file, const QByteArray& data, QString* error,
+                     const WriteFunction& write = {});
 };
 
 } // namespace vistrel
