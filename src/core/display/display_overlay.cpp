@@ -87,6 +87,18 @@ QStringList WrapLine(const QString& line, const QFontMetrics& metrics, int width
     return lines;
 }
 
+QSize PanelSize(const QStringList& lines, const QFontMetrics& metrics, int padding) {
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return QSize(width + 2 * padding, int(lines.size()) * metrics.lineSpacing() + 2 * padding);
+}
+
+QPoint InfoCorner(const QRect& area, double scale) {
+    const int margin = int(std::lround(kMargin * scale));
+    return area.topLeft() + QPoint(margin, margin);
+}
+
 // An opaque dark box with white text, `lines` one under the other, placed by `place` from its size: a
 // fine pattern showing through would blur the text. With `maxWidth`, lines wrap to keep the box that
 // narrow. Returns the box it drew.
@@ -101,10 +113,7 @@ QRect DrawPanel(QPainter& painter, QStringList lines, double scale, const std::f
             wrapped << WrapLine(line, metrics, maxWidth - 2 * padding);
         lines = wrapped;
     }
-    int width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
-    const QSize size(width + 2 * padding, int(lines.size()) * metrics.lineSpacing() + 2 * padding);
+    const QSize size = PanelSize(lines, metrics, padding);
     const QRect box(place(size), size);
 
     painter.save();
@@ -189,8 +198,11 @@ QStringList CDisplayOverlay::HelpLines(int pattern) {
 
 QRect CDisplayOverlay::DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines,
                                 double scale) {
-    const int margin = int(std::lround(kMargin * scale));
-    return DrawPanel(painter, lines, scale, [&](QSize) { return area.topLeft() + QPoint(margin, margin); });
+    return DrawPanel(painter, lines, scale, [&](QSize) { return InfoCorner(area, scale); });
+}
+
+QRect CDisplayOverlay::InfoBox(const QRect& area, const QStringList& lines, double scale) {
+    return QRect(InfoCorner(area, scale), PanelSize(lines, QFontMetrics(PanelFont(scale)), PanelPadding(scale)));
 }
 
 QRect CDisplayOverlay::PanelTextRect(const QRect& box, int line, const QString& text, double scale) {

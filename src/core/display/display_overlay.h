@@ -57,6 +57,8 @@ public:
     // pixels; `scale` sizes the text like the desktop's. Both return the box they covered.
     static QRect DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
     static QRect DrawHelp(QPainter& painter, const QRect& area, const QStringList& lines, double scale);
+    // The box DrawInfo covers, without drawing it.
+    static QRect InfoBox(const QRect& area, const QStringList& lines, double scale);
     // Where `text`, the start of line `line` of a panel drawn as `box`, stands: for a mark after it.
     static QRect PanelTextRect(const QRect& box, int line, const QString& text, double scale);
     // Draws a status panel (the pixel hunt's) at the bottom-left corner of `area`, its lines wrapped to

@@ -21,10 +21,10 @@ CMotionDriver::EStart CMotionDriver::StartTimer(std::uint32_t milliseconds) {
     return m_timer.Start() ? EStart::Started : EStart::TimerNotStarted;
 }
 
-CMotionDriver::EStart CMotionDriver::StartFrames(QWindow* window) {
+CMotionDriver::EStart CMotionDriver::StartFrames(CFrameSource& source) {
     m_timer.Stop(); // one way at a time
     m_clock.Reset();
-    if (!m_ticker.Start(window))
+    if (!source.StartFrames(m_ticker))
         return EStart::NoWindow;
     m_clock.SetDisplayTimed(m_ticker.IsDisplayTimed());
     return EStart::Started;

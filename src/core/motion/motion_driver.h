@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timing/frame_clock.h"
+#include "timing/frame_source.h"
 #include "timing/frame_ticker.h"
 #include "timing/multimedia_timer.h"
 
@@ -10,8 +11,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-
-class QWindow;
 
 namespace vistrel {
 
@@ -31,7 +30,7 @@ public:
         Started,
         TimerRefused,    // the timer runs already, or refuses the period
         TimerNotStarted, // the system gave the timer no thread
-        NoWindow,        // no window whose frames could be followed
+        NoWindow,        // no frames to follow: the source has no window
     };
     // Moves the picture `frames` display frames on; returns what changed, empty when nothing did.
     using FrameStep = std::function<QRect(int frames)>;
@@ -53,8 +52,8 @@ public:
 
     // Ticks every `milliseconds` on the timer's thread; refused while the timer runs.
     EStart StartTimer(std::uint32_t milliseconds);
-    // Follows the frames of `window`; the frame clock starts afresh.
-    EStart StartFrames(QWindow* window);
+    // Follows the frames of `source`; the frame clock starts afresh.
+    EStart StartFrames(CFrameSource& source);
     // Neither ticks nor frames come once it returns; it never waits for anything but a running tick.
     void Stop();
     bool IsTimerRunning() const { return m_timer.IsRunning(); }

@@ -344,7 +344,8 @@ void CResponseTimeDlg::StartMotion() {
         StartTimer();
         return;
     }
-    if (m_driver.StartFrames(windowHandle()) != CMotionDriver::EStart::Started) {
+    m_frames.SetWindow(windowHandle());
+    if (m_driver.StartFrames(m_frames) != CMotionDriver::EStart::Started) {
         m_syncBar->ShowMessage(QStringLiteral("Not synced: the window is not shown"));
         return;
     }

@@ -103,6 +103,7 @@ private:
     void ShowChangedRectangle();
     void ShowMessage(const QString& text);
 
+    CWindowFrames m_frames; // the dialog's window paces the synced square
     CMotionDriver m_driver;
 
     // Guards everything below that the tick reads or writes.

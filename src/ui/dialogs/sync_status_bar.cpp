@@ -1,6 +1,7 @@
 #include "dialogs/sync_status_bar.h"
 
 #include "timing/frame_clock.h"
+#include "timing/frame_status.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -13,9 +14,6 @@ namespace vistrel {
 
 namespace {
 
-constexpr QRgb kGreen = 0xFF00C000;
-constexpr QRgb kRed = 0xFFE00000;
-constexpr QRgb kOff = 0xFFA0A0A0;
 // Times a second the line is written while nothing it says changes.
 constexpr double kRefreshesPerSecond = 4;
 
@@ -38,7 +36,7 @@ protected:
     }
 
 private:
-    QRgb m_color = kOff;
+    QRgb m_color = LampColor(ELamp::Off);
 };
 
 } // namespace
@@ -64,35 +62,6 @@ QString CSyncStatusBar::StatusText() const {
     return m_status->text();
 }
 
-QString CSyncStatusBar::FormatStatus(const CFrameClock& clock, int pixelsPerFrame) {
-    return FormatStatus(clock, QStringLiteral("%1 px/frame = %2 px/s")
-                                   .arg(pixelsPerFrame)
-                                   .arg(pixelsPerFrame * clock.RefreshRate(), 0, 'f', 1));
-}
-
-QString CSyncStatusBar::FormatStatus(const CFrameClock& clock, const QString& speed) {
-    if (!clock.IsMeasured())
-        return clock.IsDisplayTimed() ? QStringLiteral("Measuring the refresh rate...")
-                                      : QStringLiteral("Not synced (frames by a timer), measuring...");
-    const double rate = clock.RefreshRate();
-    if (!clock.IsDisplayTimed()) {
-        // A timer cannot see what the display shows: a count of its own late ticks would claim too much.
-        return QStringLiteral("Not synced (%1 Hz by a timer), %2, dropped frames unknown")
-            .arg(rate, 0, 'f', 2)
-            .arg(speed);
-    }
-    const QString dropped = QStringLiteral("%1 dropped").arg(clock.DroppedFrames());
-    if (clock.IsSynced())
-        return QStringLiteral("Synced at %1 Hz, %2, %3").arg(rate, 0, 'f', 2).arg(speed, dropped);
-    return QStringLiteral("Not synced (%1 Hz unsteady), %2, %3").arg(rate, 0, 'f', 2).arg(speed, dropped);
-}
-
-CSyncStatusBar::ELamp CSyncStatusBar::LampFor(const CFrameClock& clock) {
-    if (!clock.IsSynced())
-        return ELamp::Off;
-    return clock.DroppedFrames() > 0 ? ELamp::Red : ELamp::Green;
-}
-
 void CSyncStatusBar::ShowStatus(const CFrameClock& clock, int pixelsPerFrame) {
     const std::int64_t presentations = clock.Presentations();
     const double rate = clock.IsMeasured() ? clock.RefreshRate() : 0.0;
@@ -105,7 +74,7 @@ void CSyncStatusBar::ShowStatus(const CFrameClock& clock, int pixelsPerFrame) {
     m_shownDropped = clock.DroppedFrames();
     m_shownSynced = clock.IsSynced();
     m_shownMeasured = clock.IsMeasured();
-    m_status->setText(FormatStatus(clock, pixelsPerFrame));
+    m_status->setText(FrameStatusText(clock, pixelsPerFrame));
     SetLamp(LampFor(clock));
 }
 
@@ -113,10 +82,6 @@ void CSyncStatusBar::ShowMessage(const QString& text) {
     m_shownAt = -1;
     m_status->setText(text);
     SetLamp(ELamp::Off);
-}
-
-QRgb CSyncStatusBar::LampColor(ELamp lamp) {
-    return lamp == ELamp::Green ? kGreen : lamp == ELamp::Red ? kRed : kOff;
 }
 
 void CSyncStatusBar::SetLamp(ELamp lamp) {

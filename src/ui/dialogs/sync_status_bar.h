@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QRgb>
+#include "timing/frame_status.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -17,8 +18,6 @@ class CFrameClock;
 class CSyncStatusBar : public QWidget {
     Q_OBJECT
 public:
-    enum class ELamp { Off, Green, Red };
-
     explicit CSyncStatusBar(QWidget* parent = nullptr);
 
     QCheckBox* SyncBox() const { return m_sync; }
@@ -33,12 +32,6 @@ public:
     void ShowMessage(const QString& text);
     // No line, lamp off.
     void Clear() { ShowMessage(QString()); }
-
-    static QString FormatStatus(const CFrameClock& clock, int pixelsPerFrame);
-    // The same with what moves said by `speed` ("hold 2").
-    static QString FormatStatus(const CFrameClock& clock, const QString& speed);
-    static ELamp LampFor(const CFrameClock& clock);
-    static QRgb LampColor(ELamp lamp);
 
 private:
     void SetLamp(ELamp lamp);

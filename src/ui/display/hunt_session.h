@@ -2,6 +2,7 @@
 
 #include "inspection/panel_report.h"
 #include "inspection/pixel_hunt.h"
+#include "show/show_session.h"
 
 #include <QList>
 #include <QObject>
@@ -24,7 +25,7 @@ namespace vistrel {
 // Delete, Ctrl+S, Shift+Ctrl+S, Ctrl+O and clicks, and the window draws it over the pattern. Leaving
 // with unsaved marks, or moving to another screen, saves the report into the documents folder. The
 // screen's facts are read when the hunt starts and kept, so the report never needs a screen that went.
-class CHuntSession : public QObject {
+class CHuntSession : public QObject, public CShowLayer {
     Q_OBJECT
 public:
     // `window` shows the hunt and parents its dialogs.
@@ -51,7 +52,7 @@ public:
     bool HandleClick(QPoint device);
     // Draws the hunt and its status, or the note of the last save once it ended, over the window. The
     // crosshair and loupe keep off the `panels` (the info and help panels, in device pixels).
-    void Draw(QPainter& window, const QImage& surface, double scale, const QList<QRect>& panels = {}) const;
+    void Draw(QPainter& window, const QImage& surface, double scale, const QList<QRect>& panels = {}) const override;
     // What the last save or opening said ("Report saved to ..."), shown for a few seconds.
     QString Note() const { return m_note; }
 

@@ -153,8 +153,8 @@ protected:
     void Paint() {
         m_window->repaint();
         QCoreApplication::processEvents();
-        // The preparation starts once the paint is over, through a call the paint queued.
-        QCoreApplication::sendPostedEvents(m_window, QEvent::MetaCall);
+        // The preparation starts once the frame is out, through a call the session queued.
+        QCoreApplication::sendPostedEvents(&m_window->Session(), QEvent::MetaCall);
     }
     void TearDown() override { delete m_window.data(); }
 
@@ -184,39 +184,25 @@ QImage WindowImageOf(QWidget* window) {
     return static_cast<const QImage*>(device)->convertToFormat(QImage::Format_RGB32);
 }
 
-// A prepared frame copied into the window's image or drawn again straight into it, over whatever the
-// pattern before left there: the window shows what a render shows, and keeps the frame for later paints.
-TEST_F(PreparedStepTest, EveryRouteOfAStepPutsTheRenderInTheWindowsImage) {
-    using Route = CDemonstrationDlg::StepRoute;
-    struct CCase {
-        const char* name;
-        Route route;
-        int first;
-    };
-    for (const CCase& c :
-         {CCase{"copied, text", Route::Copy, 122}, CCase{"drawn, text", Route::Draw, 122},
-          CCase{"chosen, text", Route::Quicker, 122}, CCase{"copied, colours", Route::Copy, 13},
-          CCase{"drawn, colours", Route::Draw, 13}, CCase{"chosen, colours", Route::Quicker, 13}}) {
-        Open(c.first);
-        m_window->SetStepRoute(c.route);
+// A step shows the prepared frame over whatever the pattern before left there: the window shows what a
+// render shows, and keeps the frame for later frames.
+TEST_F(PreparedStepTest, AStepPutsTheRenderInTheWindowsImage) {
+    for (const int first : {122, 13}) {
+        Open(first);
         for (int step = 0; step < 3; ++step) {
             QTest::keyClick(m_window, Qt::Key_Return);
             Paint();
             const QImage render = RenderPatternImage(m_window->Pattern(), kSize, &m_settings.Store());
-            EXPECT_EQ(WindowImageOf(m_window), render) << c.name << ", pattern " << m_window->Pattern();
-            EXPECT_EQ(m_window->Surface(), render) << c.name << ", pattern " << m_window->Pattern();
-            if (c.route != Route::Quicker) {
-                EXPECT_EQ(m_window->LastStepRoute(), c.route) << c.name;
-            }
+            EXPECT_EQ(WindowImageOf(m_window), render) << "pattern " << m_window->Pattern();
+            EXPECT_EQ(m_window->Surface(), render) << "pattern " << m_window->Pattern();
         }
         delete m_window.data();
     }
 }
 
-// Help shown over a drawn frame and taken away again: the pattern comes back from the kept frame.
-TEST_F(PreparedStepTest, APanelOverADrawnStepGoesAwayWithoutATrace) {
+// Help shown over a stepped frame and taken away again: the pattern comes back from the kept frame.
+TEST_F(PreparedStepTest, APanelOverAStepGoesAwayWithoutATrace) {
     Open(13);
-    m_window->SetStepRoute(CDemonstrationDlg::StepRoute::Draw);
     QTest::keyClick(m_window, Qt::Key_Return);
     Paint();
     const QImage shown = WindowImageOf(m_window);

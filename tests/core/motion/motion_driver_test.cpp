@@ -124,14 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MotionDriverStart, FramesNeedAWindowAndOneWayRunsAtATime) {
     CMotionDriver driver;
-    EXPECT_EQ(driver.StartFrames(nullptr), EStart::NoWindow);
+    CWindowFrames none;
+    EXPECT_EQ(driver.StartFrames(none), EStart::NoWindow);
     EXPECT_FALSE(driver.IsFrameDriven());
 
     QWindow window;
     window.resize(64, 48);
     window.show();
     ASSERT_EQ(driver.StartTimer(10), EStart::Started);
-    EXPECT_EQ(driver.StartFrames(&window), EStart::Started);
+    CWindowFrames frames(&window);
+    EXPECT_EQ(driver.StartFrames(frames), EStart::Started);
     EXPECT_TRUE(driver.IsFrameDriven());
     EXPECT_FALSE(driver.IsTimerRunning());
     // The headless platform does not time its frames by a display.
@@ -148,7 +150,8 @@ TEST_F(MotionDriverFrames, FrameStartResetsTheClock) {
     WarmUp();
     QWindow window;
     window.show();
-    ASSERT_EQ(m_driver.StartFrames(&window), EStart::Started);
+    CWindowFrames frames(&window);
+    ASSERT_EQ(m_driver.StartFrames(frames), EStart::Started);
     EXPECT_FALSE(m_driver.Clock().IsMeasured());
     m_driver.Stop();
 }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr QRgb kBlue = 0xFF0000FF;
 constexpr QRgb kGreen = 0xFF008000;
-using ELamp = CSyncStatusBar::ELamp;
 
 // Where the square's corner is after `steps` one-pixel steps from 0 on an axis whose far turn is at
 // `right`: it turns there, and on the near side one step late, at -1.

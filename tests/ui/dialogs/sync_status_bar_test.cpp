@@ -9,7 +9,6 @@ using namespace vistrel;
 
 namespace {
 
-using ELamp = CSyncStatusBar::ELamp;
 
 struct SStatusCase {
     const char* name;
@@ -31,8 +30,8 @@ TEST_P(SyncStatusLine, SaysWhatTheFramesShow) {
     clock.SetDisplayTimed(c.displayTimed);
     while (display.Frame() < 200)
         clock.AddPresentation(display.Next());
-    EXPECT_EQ(CSyncStatusBar::FormatStatus(clock, 2).toStdString(), c.text);
-    EXPECT_EQ(CSyncStatusBar::LampFor(clock), c.lamp);
+    EXPECT_EQ(FrameStatusText(clock, 2).toStdString(), c.text);
+    EXPECT_EQ(LampFor(clock), c.lamp);
 }
 
 const SStatusCase kStatusCases[] = {
@@ -50,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncStatusLine, ::testing::ValuesIn(kStatusCases
 TEST(SyncStatusMeasuring, SaysWhileItMeasures) {
     CFrameClock clock;
     clock.AddPresentation(1000);
-    EXPECT_EQ(CSyncStatusBar::FormatStatus(clock, 1), "Not synced (frames by a timer), measuring...");
+    EXPECT_EQ(FrameStatusText(clock, 1), "Not synced (frames by a timer), measuring...");
     clock.SetDisplayTimed(true);
-    EXPECT_EQ(CSyncStatusBar::FormatStatus(clock, 1), "Measuring the refresh rate...");
+    EXPECT_EQ(FrameStatusText(clock, 1), "Measuring the refresh rate...");
 }
 
 } // namespace

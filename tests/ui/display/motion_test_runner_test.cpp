@@ -147,7 +147,7 @@ TEST_F(MotionTestWindow, TheLampSitsInsideTheInfoPanel) {
     const QPoint lamp(line.right() + 1 + 12, line.center().y() + 1);
     EXPECT_TRUE(box.contains(lamp + QPoint(6, 6)));
     EXPECT_EQ(shown.pixel(lamp) & 0xFFFFFF,
-              CSyncStatusBar::LampColor(CSyncStatusBar::LampFor(*m_window->MeasuredClock())) & 0xFFFFFF)
+              LampColor(LampFor(*m_window->MeasuredClock())) & 0xFFFFFF)
         << status.toStdString();
 }
 

@@ -1,13 +1,11 @@
-#include "display/motion_test_runner.h"
+#include "show/motion_test_runner.h"
 
 #include "catalogue/family_choice.h"
 #include "catalogue/pattern_table.h"
+#include "show/presenter.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QImage>
 #include <QPainter>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -23,19 +21,16 @@ double ShownRate(double rate) {
 
 } // namespace
 
-CMotionTestRunner::CMotionTestRunner(QWidget* window) : m_window(window) {
+CMotionTestRunner::CMotionTestRunner(CPresenter& presenter) : m_presenter(presenter) {
     m_driver.SetFrameStep([this](int frames) { return Step(frames); });
-    m_driver.SetPresent([this](const QRect& device) {
-        emit Changed(device);
-        QCoreApplication::sendPostedEvents(m_window, QEvent::UpdateRequest);
-    });
+    m_driver.SetPresent([this](const QRect& device) { emit Changed(device); });
 }
 
 CMotionTestRunner::~CMotionTestRunner() {
     m_driver.Stop();
 }
 
-void CMotionTestRunner::Paint(QImage& surface, int pattern, CQuillon& quillon) {
+void CMotionTestRunner::Draw(QImage& surface, int pattern, CQuillon& quillon) {
     const CPatternRow* row = FindPatternRow(pattern);
     if (!row || surface.isNull())
         return;
@@ -48,7 +43,7 @@ void CMotionTestRunner::Paint(QImage& surface, int pattern, CQuillon& quillon) {
     }
     if (!m_paused && !m_driver.IsFrameDriven())
         Start();
-    // Only what changed since the last paint is drawn again: the rest of the surface shows it already.
+    // Only what changed since the last frame is drawn again: the rest of the surface shows it already.
     const QRect area = m_shownSize == surface.size() ? m_pending & surface.rect() : surface.rect();
     const CUserContent content = Content();
     if (!area.isEmpty()) {
@@ -64,7 +59,7 @@ void CMotionTestRunner::Paint(QImage& surface, int pattern, CQuillon& quillon) {
 
 void CMotionTestRunner::Start() {
     emit TakingFrames();
-    if (m_driver.StartFrames(m_window->windowHandle()) != CMotionDriver::EStart::Started)
+    if (m_driver.StartFrames(m_presenter) != CMotionDriver::EStart::Started)
         return;
     // A timer's rate is the nominal one, known at once; a display's is measured first.
     if (!m_driver.Ticker().IsDisplayTimed())
@@ -85,7 +80,7 @@ void CMotionTestRunner::TogglePause() {
         Start(); // the count goes on from where it stood
     // The header says what Space does now.
     m_pending = QRect(QPoint(0, 0), m_shownSize);
-    m_window->update();
+    emit Changed(m_pending);
 }
 
 void CMotionTestRunner::StepChoice(int delta) {
@@ -99,7 +94,7 @@ void CMotionTestRunner::StepChoice(int delta) {
     // A new choice starts the dropped-frame count afresh.
     m_driver.Clock().ResetDropped();
     m_pending = QRect(QPoint(0, 0), m_shownSize);
-    m_window->update();
+    emit Changed(m_pending);
 }
 
 CUserContent CMotionTestRunner::Content() const {

@@ -9,13 +9,13 @@
 #include <cstdint>
 
 class QImage;
-class QWidget;
 
 namespace vistrel {
 
+class CPresenter;
 class CQuillon;
 
-// A motion test on the full-screen window. Its frame is a function of the frame number, the rate and
+// A motion test of a show session. Its frame is a function of the frame number, the rate and
 // its choices; the runner counts the frames (the display's where the platform times them, else the
 // ticker's timer at the nominal rate, dropped ones included) and draws the frame the count stands at.
 // Space pauses it; Up and Down change its choice (Frame Skip's hold, Motion Lanes' speed), which lasts
@@ -23,14 +23,15 @@ class CQuillon;
 class CMotionTestRunner : public QObject {
     Q_OBJECT
 public:
-    // `window` shows the test and outlives the runner.
-    explicit CMotionTestRunner(QWidget* window);
+    // `presenter` paces the frames and outlives the runner.
+    explicit CMotionTestRunner(CPresenter& presenter);
     ~CMotionTestRunner() override;
 
-    // Draws pattern `pattern` over `surface` as the count stands. The first paint of a pattern starts it
-    // at frame 0 and starts the frames.
-    void Paint(QImage& surface, int pattern, CQuillon& quillon);
-    // The window leaves the pattern or closes.
+    // Draws pattern `pattern` over `surface` as the count stands: only what changed since the last frame
+    // on a surface of the same size. The first frame of a pattern starts it at frame 0 and starts the
+    // frames.
+    void Draw(QImage& surface, int pattern, CQuillon& quillon);
+    // The session leaves the pattern or closes.
     void Stop();
     void TogglePause();
     bool IsPaused() const { return m_paused; }
@@ -48,7 +49,8 @@ public:
     int PixelsPerFrame() const;
 
 signals:
-    // `device`, a rectangle of the surface, changed; the window shows it before the handler returns.
+    // `device`, a rectangle of the surface, changed; while the frames drive the test, the session presents
+    // it before the handler returns.
     void Changed(const QRect& device);
     // The display's frames are about to drive the test: the window's other follower of them stops.
     void TakingFrames();
@@ -60,7 +62,7 @@ private:
     QRect Change() const;
     double Rate() const;
 
-    QWidget* m_window;
+    CPresenter& m_presenter;
     CMotionDriver m_driver;
     int m_pattern = -1;
     bool m_paused = false;
@@ -69,7 +71,7 @@ private:
     CUserContent m_choices; // the tests' choices as the keys left them
     CUserContent m_shown;   // what the surface shows
     QSize m_shownSize;
-    QRect m_pending; // to draw afresh at the next paint
+    QRect m_pending; // to draw afresh in the next frame
 };
 
 } // namespace vistrel

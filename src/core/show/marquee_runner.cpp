@@ -1,21 +1,16 @@
-#include "display/marquee_runner.h"
+#include "show/marquee_runner.h"
 
-#include "dialogs/user_prompt.h"
 #include "settings/motion_settings.h"
 #include "settings/user_content.h"
-
-#include <QCoreApplication>
-#include <QEvent>
-#include <QScreen>
-#include <QWidget>
+#include "show/presenter.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vistrel {
 
-CMarqueeRunner::CMarqueeRunner(QWidget* window, const CSettingsStore* settings, CQuillon& quillon)
-    : m_window(window), m_settings(settings), m_quillon(quillon) {
+CMarqueeRunner::CMarqueeRunner(CPresenter& presenter, const CSettingsStore* settings, CQuillon& quillon)
+    : m_presenter(presenter), m_settings(settings), m_quillon(quillon) {
     m_driver.SetTick([this] { Tick(); });
     m_driver.SetFrameStep([this](int frames) {
         // The nominal rate may not be the display's: once the rate is measured, the step comes from it.
@@ -27,10 +22,7 @@ CMarqueeRunner::CMarqueeRunner(QWidget* window, const CSettingsStore* settings, 
             m_marquee.MarqueeTick(m_clientRight.load());
         return m_marquee.PendingRect();
     });
-    m_driver.SetPresent([this](const QRect& device) {
-        emit Changed(device);
-        QCoreApplication::sendPostedEvents(m_window, QEvent::UpdateRequest);
-    });
+    m_driver.SetPresent([this](const QRect& device) { emit Changed(device); });
     connect(&m_driver, &CMotionDriver::ShowTicks, this, &CMarqueeRunner::ShowTicks);
 }
 
@@ -39,22 +31,28 @@ CMarqueeRunner::~CMarqueeRunner() {
     m_driver.Stop();
 }
 
-void CMarqueeRunner::Paint(QPainter& painter, const QRect& area) {
+void CMarqueeRunner::Stop() {
+    m_driver.Stop();
+    // Started afresh the next time it is shown.
+    m_started = false;
+}
+
+bool CMarqueeRunner::Draw(QPainter& painter, const QRect& area) {
     if (m_started && m_marquee.Area() != area) {
         m_driver.Stop();
         m_started = false;
     }
-    if (!m_started) {
+    const bool prepare = !m_started;
+    if (prepare) {
         m_marquee.PrepareMarquee(painter, area, ReadUserContent(m_settings).marqueeText, m_quillon);
         m_started = true;
         if (CMotionSettings::IsMarqueeSynced(m_settings))
             StartFrames();
         else
             StartTimer();
-        // The whole screen turned black: show all of it, whatever part this paint was asked for.
-        m_window->update();
     }
     m_marquee.DrawMarqueeFrame(painter);
+    return prepare;
 }
 
 void CMarqueeRunner::StartTimer() {
@@ -69,10 +67,9 @@ void CMarqueeRunner::StartTimer() {
     default:
         return;
     }
-    // Shown once the paint is over: a modal loop inside a paint would paint into the same surface.
+    // Told once the frame is out: a modal loop inside a frame would draw into the same surface.
     QMetaObject::invokeMethod(
-        m_window, [window = m_window, error] { CUserPrompt::ShowMessage(window, error); },
-        Qt::QueuedConnection);
+        this, [this, error] { emit Failed(error); }, Qt::QueuedConnection);
 }
 
 int CMarqueeRunner::StepForRate(double rate) {
@@ -82,17 +79,17 @@ int CMarqueeRunner::StepForRate(double rate) {
 void CMarqueeRunner::StartFrames() {
     // A whole number of pixels per frame, as near the timer's speed as the rate allows: the screen's
     // nominal rate until the display's own is measured, then fixed for the run.
-    const QScreen* screen = m_window->screen();
-    m_step = StepForRate(screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0);
+    const double rate = m_presenter.NominalRate();
+    m_step = StepForRate(rate >= 1 ? rate : CFrameTicker::kNominalRate);
     m_stepMeasured = false;
     emit TakingFrames();
-    if (m_driver.StartFrames(m_window->windowHandle()) != CMotionDriver::EStart::Started)
+    if (m_driver.StartFrames(m_presenter) != CMotionDriver::EStart::Started)
         StartTimer(); // no window to follow: the text still moves
 }
 
 void CMarqueeRunner::Tick() {
     m_marquee.MarqueeTick(m_clientRight.load());
-    // Widgets belong to the UI thread: the change is shown from there.
+    // The surface belongs to the UI thread: the change is drawn and shown from there.
     m_driver.AskToShow();
 }
 

@@ -10,31 +10,32 @@
 #include <cstdint>
 
 class QPainter;
-class QWidget;
 
 namespace vistrel {
 
+class CPresenter;
 class CQuillon;
 class CSettingsStore;
 
-// The marquee on the full-screen window: prepares the text on its first paint and moves it, by a timer
-// or, with the "Marquee Sync" setting, by the display's frames; the window shows what changed.
+// The marquee of a show session: prepares the text on its first frame and moves it, by a timer or, with
+// the "Marquee Sync" setting, by the presenter's frames; the session shows what changed.
 class CMarqueeRunner : public QObject {
     Q_OBJECT
 public:
-    // `window` shows the marquee, `quillon` draws its text; both outlive the runner. `settings` may be
+    // `presenter` paces the frames, `quillon` draws the text; both outlive the runner. `settings` may be
     // null.
-    CMarqueeRunner(QWidget* window, const CSettingsStore* settings, CQuillon& quillon);
+    CMarqueeRunner(CPresenter& presenter, const CSettingsStore* settings, CQuillon& quillon);
     ~CMarqueeRunner() override;
 
-    // Prepared on its first paint.
+    // Prepared on its first frame.
     const CMarquee& Marquee() const { return m_marquee; }
-    // Draws the marquee over `area`, the window's surface in device pixels. The first paint, and the
-    // first on an area of another size (another screen), prepares the text afresh and starts it moving.
-    void Paint(QPainter& painter, const QRect& area);
+    // Draws the marquee over `area`, the session's surface in device pixels. The first frame, and the
+    // first on an area of another size (another screen), prepares the text afresh and starts it moving;
+    // true then, when the whole area changed.
+    bool Draw(QPainter& painter, const QRect& area);
     // The surface's width, for the tick's wrap.
     void SetClientRight(int right) { m_clientRight = right; }
-    void Stop() { m_driver.Stop(); }
+    void Stop();
 
     // The tick period, CMarquee::kPeriodMs unless set before the marquee starts; a period the timer
     // refuses stops the marquee with "Timer Error".
@@ -53,17 +54,19 @@ public:
 
 signals:
     // `device`, a rectangle of the surface, changed. Emitted on the UI thread; while the display's frames
-    // drive the text, the window shows it before the handler returns.
+    // drive the text, the session presents it before the handler returns.
     void Changed(const QRect& device);
-    // The display's frames are about to drive the text: the window's other follower of them stops.
+    // The display's frames are about to drive the text: the session's other follower of them stops.
     void TakingFrames();
+    // The text cannot move: what to tell the user.
+    void Failed(const QString& message);
 
 private:
     void StartTimer();
     void StartFrames();
     void ShowTicks();
 
-    QWidget* m_window;
+    CPresenter& m_presenter;
     const CSettingsStore* m_settings;
     CQuillon& m_quillon;
     CMarquee m_marquee;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "settings/user_content.h"
+
+namespace vistrel {
+
+// The layers a show session can lay over what it shows: drawn over the frame on its way to the screen,
+// never into the pattern, so no render holds them.
+enum class EShowLayer { Info = 1, Help = 2 };
+
+// What is on screen, as a value: a pattern number with the runtime choices it is drawn with (the
+// uniformity level, Frame Skip's hold, the lanes' speed and every other family's), the slide an
+// interlude shows, and the layers over it.
+struct CShowRequest {
+    int pattern = 0;
+    CUserContent choices; // only the families' choice values count
+    int slide = 1;        // the slide of a slide interlude
+    int layers = 0;       // EShowLayer bits
+
+    bool HasLayer(EShowLayer layer) const { return layers & int(layer); }
+    void ToggleLayer(EShowLayer layer) { layers ^= int(layer); }
+};
+
+} // namespace vistrel
