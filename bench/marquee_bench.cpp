@@ -3,8 +3,8 @@
 // should cost about the same. Measured twice: the drawing alone (tick, frame on the kept surface, copy
 // of the union to a screen image) and the whole display window path (tick, queued repaint, paint).
 #include "dialogs/user_prompt.h"
-#include "display/demonstration_dlg.h"
 #include "drawing/quillon.h"
+#include "fullscreen/demonstration_dlg.h"
 #include "patterns/marquee.h"
 #include "settings/settings_store.h"
 #include "settings/user_content.h"

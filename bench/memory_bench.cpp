@@ -6,7 +6,7 @@
 // The screen is an offscreen one of that size, so the numbers do not depend on the desktop at hand.
 #include "browser/pattern_browser_dlg.h"
 #include "catalogue/pattern_catalogue.h"
-#include "display/demonstration_dlg.h"
+#include "fullscreen/demonstration_dlg.h"
 #include "pattern_app.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 #include "catalogue/pattern_catalogue.h"
 #include "cli/command_line.h"
 #include "dialogs/response_time_dlg.h"
-#include "display/all_screens.h"
-#include "display/demonstration_dlg.h"
 #include "display/screen_list.h"
 #include "display_check.h"
+#include "fullscreen/all_screens.h"
+#include "fullscreen/demonstration_dlg.h"
 #include "pattern_app.h"
 #include "settings/settings_store.h"
 

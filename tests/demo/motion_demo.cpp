@@ -3,7 +3,7 @@
 // surface and the cells there are. After --frames N frames (120 unless given) it prints the info panel's
 // status line and ends.
 #include "catalogue/pattern_table.h"
-#include "display/demonstration_dlg.h"
+#include "fullscreen/demonstration_dlg.h"
 #include "patterns/motion_tests.h"
 
 #include <QApplication>

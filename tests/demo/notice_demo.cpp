@@ -5,7 +5,7 @@
 // program ends when its windows are closed.
 #include "browser/pattern_launch.h"
 #include "dialogs/photosensitivity_notice.h"
-#include "display/demonstration_dlg.h"
+#include "fullscreen/demonstration_dlg.h"
 #include "settings/settings_store.h"
 
 #include <QApplication>

@@ -22,9 +22,14 @@ QString WaitForReport(const QString& folder) {
     QString found;
     PollUntil(
         [&] {
+            // The names are claimed before the report is written into them: a report is there once it
+            // reads.
             const QStringList reports = QDir(folder).entryList({"vistrel-report-*.json"}, QDir::Files);
+            CPanelReport report;
+            QString error;
             if (reports.size() == 1 &&
-                QFileInfo::exists(QDir(folder).filePath(reports[0]).replace(".json", ".html")))
+                QFileInfo(QDir(folder).filePath(reports[0]).replace(".json", ".html")).size() > 0 &&
+                ReadReportFile(QDir(folder).filePath(reports[0]), &report, &error))
                 found = QDir(folder).filePath(reports[0]);
             return !found.isEmpty();
         },

@@ -202,7 +202,8 @@ QRect CDisplayOverlay::DrawInfo(QPainter& painter, const QRect& area, const QStr
 }
 
 QRect CDisplayOverlay::InfoBox(const QRect& area, const QStringList& lines, double scale) {
-    return QRect(InfoCorner(area, scale), PanelSize(lines, QFontMetrics(PanelFont(scale)), PanelPadding(scale)));
+    return QRect(InfoCorner(area, scale),
+                 PanelSize(lines, QFontMetrics(PanelFont(scale)), PanelPadding(scale)));
 }
 
 QRect CDisplayOverlay::PanelTextRect(const QRect& box, int line, const QString& text, double scale) {

@@ -47,6 +47,8 @@ signals:
     void FrameShown(const vistrel::CFrameStamp& stamp);
     // The area's size or its surface's format changed: the next frame is drawn afresh.
     void SurfaceChanged();
+    // The window system showed the area again though no frame was presented (it had been covered).
+    void Exposed();
 
 protected:
     void DrawOverlay(QPainter& painter) const;

@@ -18,8 +18,8 @@
 namespace vistrel {
 
 CShowSession::CShowSession(const CSettingsStore* settings, CPresenter& presenter, QObject* parent)
-    : QObject(parent), m_settings(settings), m_presenter(presenter), m_marquee(presenter, settings, m_quillon),
-      m_motion(presenter) {
+    : QObject(parent), m_settings(settings), m_presenter(presenter),
+      m_marquee(presenter, settings, m_quillon), m_motion(presenter) {
     m_slideShowTimer.setInterval(kSlideShowInterval);
     connect(&m_slideShowTimer, &QTimer::timeout, this, &CShowSession::SlideShowStep);
     connect(&m_marquee, &CMarqueeRunner::Changed, this, &CShowSession::ShowMarqueeChange);
@@ -38,6 +38,7 @@ CShowSession::CShowSession(const CSettingsStore* settings, CPresenter& presenter
     connect(&m_secondTimer, &QTimer::timeout, this, &CShowSession::OnSecond);
     connect(&m_presenter, &CPresenter::SurfaceChanged, this, &CShowSession::Render);
     connect(&m_presenter, &CPresenter::FrameShown, this, &CShowSession::FrameShown);
+    connect(&m_presenter, &CPresenter::Exposed, this, &CShowSession::OnExposed);
     m_presenter.SetOverlay([this](QPainter& painter) { DrawLayers(painter); });
 }
 
@@ -57,6 +58,17 @@ void CShowSession::Stop() {
 
 const QImage& CShowSession::Surface() const {
     return m_presenter.Buffer();
+}
+
+void CShowSession::OnExposed() {
+    // Each showing of an interlude shows the next slide, also when the window system shows the same
+    // pattern number again (the window was covered).
+    if (!CPatternCatalogue::IsSlideInterlude(m_request.pattern))
+        return;
+    m_request.slide = m_slideCounter;
+    m_slideCounter = NextSlide(m_slideCounter);
+    // Out at once, so a further showing by the window system is told apart from this frame's.
+    RenderFrame(true);
 }
 
 void CShowSession::SetPattern(int pattern) {
@@ -102,8 +114,9 @@ void CShowSession::SlideShowStep() {
 }
 
 QImage::Format CShowSession::SurfaceFormat(int pattern) const {
-    return PatternHasTenBitLevels(pattern) && HoldsTenBitLevels(m_presenter.SurfaceFormat()) ? QImage::Format_RGB30
-                                                                                            : QImage::Format_RGB32;
+    return PatternHasTenBitLevels(pattern) && HoldsTenBitLevels(m_presenter.SurfaceFormat())
+               ? QImage::Format_RGB30
+               : QImage::Format_RGB32;
 }
 
 bool CShowSession::FitSurface() {
@@ -129,6 +142,10 @@ bool CShowSession::FitSurface() {
 }
 
 void CShowSession::Render() {
+    RenderFrame(false);
+}
+
+void CShowSession::RenderFrame(bool now) {
     if (!FitSurface())
         return; // an empty area has nothing to show
     QImage& surface = m_presenter.Buffer();
@@ -143,7 +160,7 @@ void CShowSession::Render() {
     } else {
         DrawStill();
     }
-    Present(surface.rect());
+    Present(surface.rect(), now);
 }
 
 void CShowSession::DrawStill() {
@@ -265,11 +282,13 @@ void CShowSession::DrawLayers(QPainter& painter) const {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::black);
             painter.setBrush(QColor(m_lamp));
-            painter.drawEllipse(QRectF(text.right() + 1 + side / 2, text.center().y() - side / 2 + 1, side, side));
+            painter.drawEllipse(
+                QRectF(text.right() + 1 + side / 2, text.center().y() - side / 2 + 1, side, side));
             painter.restore();
         }
     }
-    if (!m_noteText.isEmpty())
+    // The note's time may run out before the timer that takes it away comes.
+    if (!m_noteText.isEmpty() && m_note.IsShown())
         CDisplayOverlay::DrawNote(painter, area, m_noteText, scale, m_noteKeepOut);
     if (!m_helpLines.isEmpty())
         panels << CDisplayOverlay::DrawHelp(painter, area, m_helpLines, scale);

@@ -31,7 +31,8 @@ class CShowLayer {
 public:
     virtual ~CShowLayer() = default;
     // Draws over `surface`, the frame in device pixels; `panels` are the session's panels, to keep off.
-    virtual void Draw(QPainter& painter, const QImage& surface, double scale, const QList<QRect>& panels) const = 0;
+    virtual void Draw(QPainter& painter, const QImage& surface, double scale,
+                      const QList<QRect>& panels) const = 0;
 };
 
 // What one full-screen area shows and how it changes: takes show requests and commands (a step, a
@@ -56,6 +57,8 @@ public:
     // Draws the whole frame afresh and presents it: the surface changed its size or format, or the
     // settings the patterns read did.
     void Render();
+    // The window system showed the area again without a new frame (it was covered).
+    void OnExposed();
     // Stops everything that moves or waits; nothing runs once it returns.
     void Stop();
 
@@ -129,6 +132,8 @@ signals:
 private:
     // The surface at the presenter's size and the format `pattern` needs; false while there is no area.
     bool FitSurface();
+    // Draws the whole frame and presents it, at once when `now`.
+    void RenderFrame(bool now);
     // The format `pattern` is drawn on: 10 bits per colour for a pattern with finer levels where the
     // presenter's surface keeps them, 8 otherwise.
     QImage::Format SurfaceFormat(int pattern) const;

@@ -9,7 +9,7 @@
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "dialogs/user_prompt.h"
-#include "display/demonstration_dlg.h"
+#include "fullscreen/demonstration_dlg.h"
 #include "resources/browser_layout.h"
 #include "resources/built_in_pictures.h"
 #include "settings/settings_store.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/skin_dlg.h"
-#include "display/demonstration_dlg.h"
+#include "fullscreen/demonstration_dlg.h"
 
 #include <QIcon>
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "catalogue/pattern_table.h"
 #include "dialogs/photosensitivity_notice.h"
 #include "dialogs/response_time_dlg.h"
-#include "display/demonstration_dlg.h"
+#include "fullscreen/demonstration_dlg.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "catalogue/pattern_catalogue.h"
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/user_prompt.h"
-#include "display/demonstration_dlg.h"
+#include "fullscreen/demonstration_dlg.h"
 #include "resources/browser_layout.h"
 #include "test_support.h"
 

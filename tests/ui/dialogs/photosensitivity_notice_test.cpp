@@ -4,7 +4,7 @@
 #include "catalogue/pattern_table.h"
 #include "dialogs/photosensitivity_notice.h"
 #include "dialogs/user_prompt.h"
-#include "display/demonstration_dlg.h"
+#include "fullscreen/demonstration_dlg.h"
 #include "settings/motion_settings.h"
 #include "test_support.h"
 

@@ -9,7 +9,6 @@ using namespace vistrel;
 
 namespace {
 
-
 struct SStatusCase {
     const char* name;
     bool displayTimed;

@@ -1,5 +1,5 @@
 #include "dialogs/user_prompt.h"
-#include "display/demonstration_dlg.h"
+#include "fullscreen_window.h"
 #include "test_support.h"
 
 #include <QPaintEvent>
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-class MarqueeWindowTest : public ::testing::Test {
+class MarqueeWindowTest : public FullScreenWindowTest {
 protected:
     void SetUp() override {
         CUserPrompt::SetMessageHandler(
@@ -33,28 +33,22 @@ protected:
         ASSERT_TRUE(m_settings.Store().WriteString("Path", "Marquee", "MARQUEE"));
     }
     void TearDown() override {
-        delete m_window.data();
+        FullScreenWindowTest::TearDown();
         CUserPrompt::SetMessageHandler({});
     }
     CDemonstrationDlg* Make(bool slideShow = false, QSize size = QSize(320, 200)) {
-        m_window = new CDemonstrationDlg(&m_settings.Store());
-        m_window->SetSlideShow(slideShow);
-        m_window->SetPattern(126);
-        m_window->resize(size);
+        FullScreenWindowTest::Make(126, slideShow)->resize(size);
         return m_window;
     }
     void ShowAndPaint() {
         m_window->show();
-        m_window->repaint();
-        QCoreApplication::processEvents();
+        Paint();
     }
     bool SurfaceHasInk() const {
         const QImage& s = m_window->Surface();
         return CountOther(s, s.rect(), 0xFF000000) > 0;
     }
 
-    CTempSettings m_settings;
-    QPointer<CDemonstrationDlg> m_window;
     QStringList m_messages;
 };
 

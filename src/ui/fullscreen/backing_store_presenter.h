@@ -40,7 +40,8 @@ private:
     QImage m_buffer;
     QImage::Format m_windowFormat = QImage::Format_Invalid; // of the window's own surface, read on a paint
     quint64 m_frames = 0;
-    bool m_changePending = false; // a SurfaceChanged is on its way
+    bool m_changePending = false;  // a SurfaceChanged is on its way
+    bool m_presentPending = false; // a presented frame awaits its paint
 };
 
 } // namespace vistrel

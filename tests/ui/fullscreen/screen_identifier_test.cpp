@@ -1,11 +1,11 @@
 // Key N over two screens on Qt's offscreen platform: a label on each screen, over the pattern and never
 // in it, gone after three seconds on an injected clock or at the next key.
-#include "display/screen_identifier.h"
+#include "fullscreen/screen_identifier.h"
 
 #include "catalogue/pattern_dispatch.h"
-#include "display/demonstration_dlg.h"
 #include "display/screen_list.h"
 #include "edid_block.h"
+#include "fullscreen_window.h"
 #include "offscreen_screens.h"
 #include "test_support.h"
 
@@ -21,7 +21,7 @@ using namespace vistrel;
 
 namespace {
 
-class ScreenIdentifierTest : public ::testing::Test {
+class ScreenIdentifierTest : public FullScreenWindowTest {
 protected:
     void SetUp() override {
         if (!m_screens.IsAvailable())
@@ -29,20 +29,13 @@ protected:
         m_screens.Set(COffscreenScreens::TwoScreens());
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
     }
-    void TearDown() override { delete m_window.data(); }
     CDemonstrationDlg* Open(int pattern) {
-        m_window = new CDemonstrationDlg(&m_settings.Store());
-        m_window->SetPattern(pattern);
-        m_window->ShowFullScreen(COffscreenScreens::Named("DP-1"));
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        OpenFullScreen(pattern, COffscreenScreens::Named("DP-1"));
         m_window->Identifier().SetClock([this] { return m_now; });
-        m_window->repaint();
         return m_window;
     }
 
     COffscreenScreens m_screens;
-    CTempSettings m_settings;
-    QPointer<CDemonstrationDlg> m_window;
     qint64 m_now = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "display/pointer_hider.h"
+#include "fullscreen/pointer_hider.h"
 
 #include <QEvent>
 #include <QWidget>

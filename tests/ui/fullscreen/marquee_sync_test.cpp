@@ -1,7 +1,7 @@
 #include "dialogs/marquee_setting_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "dialogs/user_prompt.h"
-#include "display/demonstration_dlg.h"
+#include "fullscreen_window.h"
 #include "settings/motion_settings.h"
 #include "simulated_display.h"
 #include "test_support.h"
@@ -20,7 +20,7 @@ using namespace vistrel;
 
 namespace {
 
-class MarqueeSyncTest : public ::testing::Test {
+class MarqueeSyncTest : public FullScreenWindowTest {
 protected:
     void SetUp() override {
         CUserPrompt::SetMessageHandler(
@@ -29,21 +29,15 @@ protected:
         ASSERT_TRUE(CMotionSettings::SetMarqueeSynced(&m_settings.Store(), true));
     }
     void TearDown() override {
-        delete m_window.data();
+        FullScreenWindowTest::TearDown();
         CUserPrompt::SetMessageHandler({});
     }
     CDemonstrationDlg& Open() {
-        m_window = new CDemonstrationDlg(&m_settings.Store());
-        m_window->SetPattern(126);
-        m_window->resize(320, 200);
-        m_window->show();
-        m_window->repaint();
+        FullScreenWindowTest::Open(126);
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->MarqueeRunner().Marquee().IsPrepared(); }, 5000));
         return *m_window;
     }
 
-    CTempSettings m_settings;
-    QPointer<CDemonstrationDlg> m_window;
     QStringList m_messages;
 };
 

@@ -2,9 +2,9 @@
 // pattern between them and a screen going away.
 #include "browser/pattern_browser_dlg.h"
 #include "catalogue/pattern_catalogue.h"
-#include "display/demonstration_dlg.h"
 #include "display/display_overlay.h"
 #include "display/screen_list.h"
+#include "fullscreen_window.h"
 #include "offscreen_screens.h"
 #include "test_support.h"
 
@@ -29,7 +29,7 @@ QJsonObject Screen(const char* name, int x, int w, int h, double dpr) {
 
 // DP-1 (800x600 at scale 1) with HDMI-2 to its right (640x360 logical at scale 1.5: 960x540 device
 // pixels). The platform's own screens come back afterwards.
-class MultiScreenTest : public ::testing::Test {
+class MultiScreenTest : public FullScreenWindowTest {
 protected:
     void SetUp() override {
         if (!QGuiApplication::platformName().startsWith("offscreen"))
@@ -39,20 +39,13 @@ protected:
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
     }
     void TearDown() override {
-        delete m_window.data();
+        FullScreenWindowTest::TearDown();
         m_browser.reset();
     }
     void SetScreens(const QJsonArray& screens) { m_screens.Set(screens); }
     static QScreen* Named(const QString& name) { return COffscreenScreens::Named(name); }
     // A full-screen window on `screen` showing `pattern`, painted.
-    CDemonstrationDlg* Open(int pattern, QScreen* screen) {
-        m_window = new CDemonstrationDlg(&m_settings.Store());
-        m_window->SetPattern(pattern);
-        m_window->ShowFullScreen(screen);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window));
-        m_window->repaint();
-        return m_window;
-    }
+    CDemonstrationDlg* Open(int pattern, QScreen* screen) { return OpenFullScreen(pattern, screen); }
     // Waits until the window is on `name` and its surface has that screen's device size.
     bool WaitForScreen(const QString& name, QSize device) {
         return QTest::qWaitFor([&] {
@@ -64,8 +57,6 @@ protected:
     }
 
     COffscreenScreens m_screens; // the platform's own screens come back when the test ends
-    CTempSettings m_settings;
-    QPointer<CDemonstrationDlg> m_window;
     std::unique_ptr<CPatternBrowserDlg> m_browser;
 };
 

@@ -1,8 +1,8 @@
 #include "catalogue/family_choice.h"
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
-#include "display/demonstration_dlg.h"
 #include "display/display_overlay.h"
+#include "fullscreen_window.h"
 #include "pattern_pixels.h"
 #include "patterns/image_retention.h"
 #include "patterns/light_window.h"
@@ -18,30 +18,12 @@ using namespace vistrel;
 
 namespace {
 
-// Opens a display window of the given size and lets it paint once.
-class DisplayWindowTest : public ::testing::Test {
+class DisplayWindowTest : public FullScreenWindowTest {
 protected:
-    CDemonstrationDlg* Open(int pattern, bool slideShow = false, QSize size = QSize(320, 200)) {
-        m_window = new CDemonstrationDlg(&m_settings.Store());
-        m_window->SetSlideShow(slideShow);
-        m_window->SetPattern(pattern);
-        m_window->resize(size);
-        m_window->show();
-        Paint();
-        return m_window;
-    }
-    void Paint() {
-        m_window->repaint();
-        QCoreApplication::processEvents();
-    }
     unsigned Centre() const {
         const QImage& s = m_window->Surface();
         return Rgb(s, s.width() / 2, s.height() / 2);
     }
-    void TearDown() override { delete m_window.data(); }
-
-    CTempSettings m_settings;
-    QPointer<CDemonstrationDlg> m_window;
 };
 
 TEST_F(DisplayWindowTest, EnterAndLeftClickStepThroughTheGroupAndWrap) {
@@ -202,9 +184,8 @@ TEST_F(DisplayWindowTest, ArrowsStepThePatternsChoices) {
 // measured window, and never drawn into it.
 TEST_F(DisplayWindowTest, WindowChoiceIsNamedForTwoSecondsOutsideTheWindow) {
     qint64 now = 1000;
-    m_window = new CDemonstrationDlg(&m_settings.Store());
+    Make(148);
     m_window->SetClock([&now] { return now; });
-    m_window->SetPattern(148);
     m_window->resize(640, 480);
     m_window->show();
     Paint();
@@ -232,9 +213,8 @@ TEST_F(DisplayWindowTest, WindowChoiceIsNamedForTwoSecondsOutsideTheWindow) {
 // gray follows once the held time is up.
 TEST_F(DisplayWindowTest, RetentionCountsDownOnTheWindowsClock) {
     qint64 now = 5000;
-    m_window = new CDemonstrationDlg(&m_settings.Store());
-    m_window->SetClock([&now] { return now; });
-    m_window->SetPattern(150);
+    Make(150)->SetClock([&now] { return now; });
+    m_window->SetPattern(150); // its seconds counted on the test's clock from now
     m_window->resize(400, 300);
     m_window->show();
     Paint();

@@ -1,6 +1,6 @@
-#include "display/all_screens.h"
+#include "fullscreen/all_screens.h"
 
-#include "display/demonstration_dlg.h"
+#include "fullscreen/demonstration_dlg.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -22,7 +22,7 @@ class QWidget;
 namespace vistrel {
 
 // A pixel hunt in the full-screen window: P starts and ends it; while it runs it takes the arrows, M,
-// Delete, Ctrl+S, Shift+Ctrl+S, Ctrl+O and clicks, and the window draws it over the pattern. Leaving
+// Delete, Ctrl+S, Shift+Ctrl+S, Ctrl+O and clicks, and the show session lays it over the pattern. Leaving
 // with unsaved marks, or moving to another screen, saves the report into the documents folder. The
 // screen's facts are read when the hunt starts and kept, so the report never needs a screen that went.
 class CHuntSession : public QObject, public CShowLayer {
@@ -52,7 +52,8 @@ public:
     bool HandleClick(QPoint device);
     // Draws the hunt and its status, or the note of the last save once it ended, over the window. The
     // crosshair and loupe keep off the `panels` (the info and help panels, in device pixels).
-    void Draw(QPainter& window, const QImage& surface, double scale, const QList<QRect>& panels = {}) const override;
+    void Draw(QPainter& window, const QImage& surface, double scale,
+              const QList<QRect>& panels = {}) const override;
     // What the last save or opening said ("Report saved to ..."), shown for a few seconds.
     QString Note() const { return m_note; }
 
@@ -60,8 +61,11 @@ public:
     CPanelReport MakeReport() const;
 
 signals:
-    // The hunt's picture changed: the window repaints.
+    // The hunt's picture changed: the session presents it again.
     void Changed();
+    // A report of the hunt was saved as `jsonPath` (with its page beside it): what a controller that
+    // gathers the hunt into a report of its own takes.
+    void ReportReady(const vistrel::CPanelReport& report, const QString& jsonPath);
 
 private:
     // Saves into the documents folder, or at `chosenPath`; false (the note says why) when it failed.

@@ -1,4 +1,4 @@
-#include "display/backing_store_presenter.h"
+#include "fullscreen/backing_store_presenter.h"
 
 #include "display/screen_list.h"
 #include "timing/frame_ticker.h"
@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <utility>
 
 namespace vistrel {
 
@@ -49,7 +50,9 @@ double CBackingStorePresenter::NominalRate() const {
 void CBackingStorePresenter::Present(const QRegion& damage, EPace pace, qint64) {
     const double ratio = m_widget->devicePixelRatioF();
     for (const QRect& device : damage)
-        m_widget->update(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toAlignedRect());
+        m_widget->update(
+            QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toAlignedRect());
+    m_presentPending = true;
     if (pace == EPace::Now)
         QCoreApplication::sendPostedEvents(m_widget, QEvent::UpdateRequest);
 }
@@ -71,8 +74,9 @@ void CBackingStorePresenter::Paint(const QPaintEvent& event) {
     // can be read only while painting; a change, as of the area's size, is drawn afresh once this paint
     // is over.
     const QPaintDevice* store = m_widget->backingStore() ? m_widget->backingStore()->paintDevice() : nullptr;
-    const QImage::Format format =
-        store && store->devType() == QInternal::Image ? static_cast<const QImage*>(store)->format() : m_windowFormat;
+    const QImage::Format format = store && store->devType() == QInternal::Image
+                                      ? static_cast<const QImage*>(store)->format()
+                                      : m_windowFormat;
     if ((format != m_windowFormat || DeviceSize() != m_buffer.size()) && !m_changePending) {
         m_changePending = true;
         QMetaObject::invokeMethod(
@@ -84,6 +88,10 @@ void CBackingStorePresenter::Paint(const QPaintEvent& event) {
             Qt::QueuedConnection);
     }
     m_windowFormat = format;
+    if (!std::exchange(m_presentPending, false) && !m_buffer.isNull()) {
+        QMetaObject::invokeMethod(
+            this, [this] { emit Exposed(); }, Qt::QueuedConnection);
+    }
     if (m_buffer.isNull())
         return; // an empty area has nothing to show
 
@@ -102,9 +110,9 @@ void CBackingStorePresenter::Paint(const QPaintEvent& event) {
     window.end();
 
     CFrameStamp stamp;
-    stamp.nanoseconds =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+    stamp.nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
     stamp.shown = CFrameStamp::EShown::Copied;
     stamp.frame = ++m_frames;
     // Told once the paint is over: nothing a listener does may land in this frame.

@@ -1,6 +1,6 @@
 // The mouse pointer over a full-screen pattern hides once the mouse rests.
-#include "display/demonstration_dlg.h"
-#include "display/pointer_hider.h"
+#include "fullscreen/pointer_hider.h"
+#include "fullscreen_window.h"
 #include "test_support.h"
 
 #include <QPointer>
@@ -12,23 +12,17 @@ using namespace vistrel;
 
 namespace {
 
-class PointerHiderTest : public ::testing::Test {
+class PointerHiderTest : public FullScreenWindowTest {
 protected:
     void SetUp() override {
-        m_window = new CDemonstrationDlg(&m_settings.Store());
-        m_window->SetPattern(120);
-        m_window->ShowFullScreen(nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        OpenFullScreen(120);
         m_hider = m_window->findChild<CPointerHider*>();
         ASSERT_NE(m_hider, nullptr);
         m_hider->SetClock([this] { return m_now; });
     }
-    void TearDown() override { delete m_window.data(); }
     void MoveMouse(QPoint to) { QTest::mouseMove(m_window, to); }
     Qt::CursorShape Shape() const { return m_window->cursor().shape(); }
 
-    CTempSettings m_settings;
-    QPointer<CDemonstrationDlg> m_window;
     CPointerHider* m_hider = nullptr;
     qint64 m_now = 0;
 };

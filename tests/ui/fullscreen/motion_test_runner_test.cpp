@@ -1,7 +1,7 @@
 #include "catalogue/pattern_dispatch.h"
 #include "dialogs/sync_status_bar.h"
-#include "display/demonstration_dlg.h"
 #include "display/display_overlay.h"
+#include "fullscreen_window.h"
 #include "patterns/motion_tests.h"
 #include "test_support.h"
 
@@ -20,18 +20,13 @@ constexpr int kMotionLanes = 141;
 
 // The full-screen window on a motion test; the headless platform times no frames, so the ticker's
 // timer counts them at the nominal rate.
-class MotionTestWindow : public ::testing::Test {
+class MotionTestWindow : public FullScreenWindowTest {
 protected:
     CDemonstrationDlg& Open(int pattern) {
-        m_window = new CDemonstrationDlg(&m_settings.Store());
-        m_window->SetPattern(pattern);
-        m_window->resize(320, 200);
-        m_window->show();
-        m_window->repaint();
+        FullScreenWindowTest::Open(pattern);
         EXPECT_TRUE(WaitFor([&] { return m_window->MotionTests().IsFrameDriven(); }));
         return *m_window;
     }
-    void TearDown() override { delete m_window.data(); }
     CMotionTestRunner& Runner() { return m_window->MotionTests(); }
     std::int64_t ShownFrame() { return Runner().Shown().motionFrame; }
     // What a render of the frame the window shows draws.
@@ -46,9 +41,6 @@ protected:
         probe.start(17);
         ASSERT_TRUE(WaitFor([&] { return ticks >= n; }));
     }
-
-    CTempSettings m_settings;
-    QPointer<CDemonstrationDlg> m_window;
 };
 
 // Frame after frame the surface is exactly the render of the frame it shows.
@@ -146,8 +138,7 @@ TEST_F(MotionTestWindow, TheLampSitsInsideTheInfoPanel) {
     const QRect line = CDisplayOverlay::PanelTextRect(box, 1, status, 1);
     const QPoint lamp(line.right() + 1 + 12, line.center().y() + 1);
     EXPECT_TRUE(box.contains(lamp + QPoint(6, 6)));
-    EXPECT_EQ(shown.pixel(lamp) & 0xFFFFFF,
-              LampColor(LampFor(*m_window->MeasuredClock())) & 0xFFFFFF)
+    EXPECT_EQ(shown.pixel(lamp) & 0xFFFFFF, LampColor(LampFor(*m_window->MeasuredClock())) & 0xFFFFFF)
         << status.toStdString();
 }
 

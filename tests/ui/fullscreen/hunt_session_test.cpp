@@ -2,8 +2,8 @@
 // happens to the documents folder or to the screen hunted on.
 #include "browser/pattern_browser_dlg.h"
 #include "dialogs/user_prompt.h"
-#include "display/demonstration_dlg.h"
-#include "display/hunt_session.h"
+#include "fullscreen/hunt_session.h"
+#include "fullscreen_window.h"
 #include "inspection/report_files.h"
 #include "offscreen_screens.h"
 #include "report_folders.h"
@@ -88,13 +88,13 @@ const CFailingFolder kFailingFolders[] = {
      kBetweenJsonAndHtml},
 };
 
-class HuntWindowTest : public ::testing::Test {
+class HuntWindowTest : public FullScreenWindowTest {
 protected:
     void TearDown() override {
         CUserPrompt::SetOpenFileHandler({});
         CUserPrompt::SetSaveFileHandler({});
         CUserPrompt::SetAskHandler({});
-        delete m_window.data();
+        FullScreenWindowTest::TearDown();
         m_browser.reset();
     }
     // A window of pattern 0 hunting, with a dark mark at its centre: on its own, or opened from the
@@ -108,10 +108,7 @@ protected:
             ASSERT_FALSE(m_window.isNull());
             ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
         } else {
-            m_window = new CDemonstrationDlg(&m_settings.Store());
-            m_window->SetPattern(0);
-            m_window->resize(320, 200);
-            m_window->show();
+            Open(0);
         }
         m_window->repaint();
         for (Qt::Key key : {Qt::Key_P, Qt::Key_M, Qt::Key_1})
@@ -124,8 +121,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    CTempSettings m_settings;
-    QPointer<CDemonstrationDlg> m_window;
     std::unique_ptr<CPatternBrowserDlg> m_browser;
 };
 
@@ -194,6 +189,27 @@ TEST_F(HuntWindowTest, WithoutADocumentsFolderTheReportGoesHome) {
     EXPECT_FALSE(m_window->HuntSession().Hunt()->HasUnsavedMarks());
 }
 
+// A saved report is handed on with where it went, for a controller that gathers the hunt into a report
+// of its own; a save that fails hands nothing on.
+TEST_F(HuntWindowTest, ASavedReportIsHandedOnAndAFailedOneIsNot) {
+    const CTestHome home;
+    QFile(home.Documents()).open(QIODevice::WriteOnly); // a file where the folder should be
+    OpenWithAMark();
+    QList<QString> handed;
+    QObject::connect(&m_window->HuntSession(), &CHuntSession::ReportReady,
+                     [&](const CPanelReport& report, const QString& path) {
+                         EXPECT_EQ(report.marks.size(), 1u);
+                         handed << path;
+                     });
+    QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(handed.isEmpty());
+    ASSERT_TRUE(QFile::remove(home.Documents()));
+    ASSERT_TRUE(QDir().mkpath(home.Documents()));
+    QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(QFileInfo(handed[0]).isFile());
+}
+
 // Save As never replaces the page beside the chosen JSON without asking, and a No keeps it and the marks.
 TEST_F(HuntWindowTest, SaveAsAsksBeforeReplacingThePageBesideIt) {
     const CTestHome home;
@@ -260,11 +276,7 @@ TEST_F(HuntWindowTest, TheHuntedScreenGoingAwaySavesItsMarks) {
     screens.Set(COffscreenScreens::TwoScreens());
     const CTestHome home;
     QDir().mkpath(home.Documents());
-    m_window = new CDemonstrationDlg(&m_settings.Store());
-    m_window->SetPattern(0);
-    m_window->ShowFullScreen(COffscreenScreens::Named("HDMI-2"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
-    m_window->repaint();
+    OpenFullScreen(0, COffscreenScreens::Named("HDMI-2"));
     for (Qt::Key key : {Qt::Key_P, Qt::Key_M, Qt::Key_1, Qt::Key_Right, Qt::Key_M, Qt::Key_2})
         QTest::keyClick(m_window, key);
     screens.Set({COffscreenScreens::Screen("DP-1", 0, 800, 600, 1)});
@@ -297,10 +309,7 @@ TEST_F(HuntWindowTest, MarksOfAScreenThatWentStayWhenTheyCannotBeSaved) {
     screens.Set(COffscreenScreens::TwoScreens());
     const CTestHome home;
     QFile(home.Documents()).open(QIODevice::WriteOnly); // a file where the folder should be
-    m_window = new CDemonstrationDlg(&m_settings.Store());
-    m_window->SetPattern(0);
-    m_window->ShowFullScreen(COffscreenScreens::Named("HDMI-2"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+    OpenFullScreen(0, COffscreenScreens::Named("HDMI-2"));
     for (Qt::Key key : {Qt::Key_P, Qt::Key_M, Qt::Key_1})
         QTest::keyClick(m_window, key);
     screens.Set({COffscreenScreens::Screen("DP-1", 0, 800, 600, 1)});

@@ -1,11 +1,11 @@
 // One pattern on every screen at once, on two screens of Qt's offscreen platform of different sizes and
 // scales: each window at its own device size, stepped, closed and joined together.
-#include "display/all_screens.h"
+#include "fullscreen/all_screens.h"
 
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
-#include "display/demonstration_dlg.h"
 #include "display/screen_list.h"
+#include "fullscreen/demonstration_dlg.h"
 #include "offscreen_screens.h"
 #include "test_support.h"
 

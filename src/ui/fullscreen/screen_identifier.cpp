@@ -1,4 +1,4 @@
-#include "display/screen_identifier.h"
+#include "fullscreen/screen_identifier.h"
 
 #include "display/screen_list.h"
 

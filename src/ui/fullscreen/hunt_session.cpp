@@ -1,4 +1,4 @@
-#include "display/hunt_session.h"
+#include "fullscreen/hunt_session.h"
 
 #include "dialogs/user_prompt.h"
 #include "display/display_overlay.h"
@@ -203,6 +203,7 @@ bool CHuntSession::Save(const QString& chosenPath) {
         m_hunt->MarkSaved();
     m_leaveRefused = false;
     SetNote(QStringLiteral("Report saved as %1 and .html").arg(QDir::toNativeSeparators(saved)));
+    emit ReportReady(report, saved);
     return true;
 }
 

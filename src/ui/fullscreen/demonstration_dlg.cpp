@@ -1,13 +1,13 @@
-#include "display/demonstration_dlg.h"
+#include "fullscreen/demonstration_dlg.h"
 
 #include "catalogue/pattern_catalogue.h"
 #include "dialogs/user_prompt.h"
-#include "display/all_screens.h"
-#include "display/backing_store_presenter.h"
-#include "display/hunt_session.h"
-#include "display/pointer_hider.h"
-#include "display/screen_identifier.h"
 #include "display/screen_list.h"
+#include "fullscreen/all_screens.h"
+#include "fullscreen/backing_store_presenter.h"
+#include "fullscreen/hunt_session.h"
+#include "fullscreen/pointer_hider.h"
+#include "fullscreen/screen_identifier.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,0 +1,164 @@
+// The show session without any window: what it draws for a request, what it presents, and the frames a
+// presenter counts moving a motion test on.
+#include "catalogue/pattern_catalogue.h"
+#include "catalogue/pattern_dispatch.h"
+#include "catalogue/pattern_table.h"
+#include "show/presenter.h"
+#include "show/show_session.h"
+#include "simulated_display.h"
+#include "test_support.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace vistrel;
+
+namespace {
+
+constexpr int kFrameSkip = 140;
+constexpr int kTenBitRamps = 138;
+
+// A presenter that composes each frame into a picture of its own, as a screen would show it, and paces
+// motion by frames the test hands it.
+class CFakePresenter : public CPresenter {
+public:
+    QSize DeviceSize() const override { return m_size; }
+    double Scale() const override { return 1; }
+    QImage::Format SurfaceFormat() const override { return m_format; }
+    QImage& Buffer() override { return m_buffer; }
+    const QImage& Buffer() const override { return m_buffer; }
+    void Present(const QRegion& damage, EPace pace, qint64) override {
+        m_presents << damage;
+        m_paces << pace;
+        m_screen = m_buffer.convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&m_screen);
+        DrawOverlay(painter);
+        painter.end();
+        CFrameStamp stamp;
+        stamp.frame = quint64(m_presents.size());
+        emit FrameShown(stamp);
+    }
+    bool StartFrames(CFrameTicker& ticker) override {
+        ++m_frameStarts;
+        ticker.StartSource([] {}, true, 60);
+        return true;
+    }
+    double NominalRate() const override { return 60; }
+
+    QSize m_size{320, 180};
+    QImage::Format m_format = QImage::Format_RGB32;
+    QImage m_buffer;
+    QImage m_screen; // the last frame as shown, layers and all
+    QList<QRegion> m_presents;
+    QList<EPace> m_paces;
+    int m_frameStarts = 0;
+};
+
+class ShowSessionTest : public ::testing::Test {
+protected:
+    CTempSettings m_settings;
+    CFakePresenter m_presenter;
+    CShowSession m_session{&m_settings.Store(), m_presenter};
+};
+
+// A request is drawn as --render draws it, the layers stay out of the surface and go out with the
+// frame, and the frame without them is back exactly once they are turned off.
+TEST_F(ShowSessionTest, ARequestIsDrawnAsARenderAndTheLayersLieOnlyOverIt) {
+    m_session.SetPattern(13);
+    const QImage render = RenderPatternImage(13, m_presenter.m_size, &m_settings.Store());
+    EXPECT_EQ(m_session.Surface(), render);
+    EXPECT_EQ(m_presenter.m_screen, render);
+    ASSERT_FALSE(m_presenter.m_presents.isEmpty());
+    EXPECT_EQ(m_presenter.m_presents.last(), QRegion(render.rect()));
+
+    m_session.ToggleLayer(EShowLayer::Help);
+    m_session.ToggleLayer(EShowLayer::Info);
+    EXPECT_TRUE(m_session.Request().HasLayer(EShowLayer::Info));
+    EXPECT_EQ(m_session.Surface(), render);
+    EXPECT_NE(m_presenter.m_screen, render);
+    EXPECT_TRUE(m_presenter.m_screen.rect().intersects(m_session.InfoBox()));
+    m_session.ToggleLayer(EShowLayer::Help);
+    m_session.ToggleLayer(EShowLayer::Info);
+    EXPECT_EQ(m_presenter.m_screen, render);
+}
+
+// Drawing a frame again changes nothing of what is shown: an interlude keeps its slide however often it
+// is drawn, and shows the next one only when it is asked for again.
+TEST_F(ShowSessionTest, AnInterludeKeepsItsSlideUntilItIsAskedForAgain) {
+    int interlude = -1;
+    for (int pattern = 0; pattern < kPatternCount && interlude < 0; ++pattern) {
+        if (CPatternCatalogue::IsSlideInterlude(pattern))
+            interlude = pattern;
+    }
+    ASSERT_GE(interlude, 0);
+    m_session.SetPattern(interlude);
+    const int slide = m_session.Request().slide;
+    const QImage first = m_session.Surface();
+    for (int i = 0; i < 3; ++i) {
+        m_session.Render();
+        m_session.PresentLayers();
+    }
+    EXPECT_EQ(m_session.Request().slide, slide);
+    EXPECT_EQ(m_session.Surface(), first);
+    m_session.SetPattern(interlude);
+    EXPECT_NE(m_session.Request().slide, slide);
+}
+
+// The surface keeps 10 bits only for a pattern with finer levels on a presenter whose surface holds them.
+TEST_F(ShowSessionTest, TheSurfaceHasTenBitsOnlyWhereBothTheSurfaceAndThePatternNeedThem) {
+    struct CCase {
+        const char* name;
+        QImage::Format presenter;
+        int pattern;
+        QImage::Format surface;
+    };
+    for (const CCase& c :
+         {CCase{"8-bit screen, ramps", QImage::Format_RGB32, kTenBitRamps, QImage::Format_RGB32},
+          CCase{"10-bit screen, ramps", QImage::Format_A2RGB30_Premultiplied, kTenBitRamps,
+                QImage::Format_RGB30},
+          CCase{"10-bit screen, colours", QImage::Format_A2RGB30_Premultiplied, 13, QImage::Format_RGB32}}) {
+        m_presenter.m_format = c.presenter;
+        m_session.SetPattern(c.pattern);
+        EXPECT_EQ(m_session.Surface().format(), c.surface) << c.name;
+    }
+}
+
+// No area, or the smallest: nothing is drawn or presented into nothing, and nothing breaks.
+TEST_F(ShowSessionTest, AnEmptyOrTinyAreaIsHandled) {
+    m_presenter.m_size = QSize();
+    m_session.SetPattern(0);
+    EXPECT_TRUE(m_session.Surface().isNull());
+    EXPECT_TRUE(m_presenter.m_presents.isEmpty());
+    m_presenter.m_size = QSize(1, 1);
+    emit m_presenter.SurfaceChanged();
+    EXPECT_EQ(m_session.Surface().size(), QSize(1, 1));
+    m_session.ToggleLayer(EShowLayer::Info);
+    m_session.ToggleLayer(EShowLayer::Help);
+    EXPECT_EQ(m_presenter.m_presents.size(), 3);
+}
+
+// The frames the presenter counts move a motion test on: after each the surface is the render of the
+// frame counted, presented before the frame's handler returns, and every frame shown is reported.
+TEST_F(ShowSessionTest, ThePresentersFramesMoveAMotionTestOn) {
+    QSignalSpy shown(&m_session, &CShowSession::FrameShown);
+    m_session.SetPattern(kFrameSkip);
+    ASSERT_EQ(m_presenter.m_frameStarts, 1);
+    CMotionTestRunner& runner = m_session.MotionTests();
+    ASSERT_TRUE(runner.IsFrameDriven());
+    CSimulatedDisplay display(60, 0);
+    for (int i = 0; i < 5; ++i) {
+        runner.Driver().OnFramePresented(display.Next());
+        EXPECT_EQ(m_presenter.m_paces.last(), CPresenter::EPace::Now);
+    }
+    EXPECT_GT(runner.Shown().motionFrame, 0);
+    EXPECT_EQ(m_session.Surface(), RenderPatternImage(kFrameSkip, m_presenter.m_size, runner.Shown())
+                                       .convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shown.count(), m_presenter.m_presents.size());
+    // Leaving the pattern stops its frames.
+    m_session.SetPattern(13);
+    EXPECT_FALSE(runner.IsFrameDriven());
+}
+
+} // namespace
