@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -48,7 +49,8 @@ int main(int argc, char* argv[]) {
     const int pattern = at > 0 && at + 1 < app.arguments().size() ? app.arguments().at(at + 1).toInt() : 140;
     CSettingsStore settings;
     settings.SetDefaultsWhenEmpty(true);
-    auto* window = new CDemonstrationDlg(&settings);
+    // A Cancel closes the window, which deletes itself.
+    const QPointer<CDemonstrationDlg> window = new CDemonstrationDlg(&settings);
     LaunchPattern(window, pattern, false, nullptr, &settings);
 
     // What shows, told once each.

@@ -68,6 +68,9 @@ public:
         env.insert("XDG_RUNTIME_DIR", m_runtime.path());
         env.insert("WAYLAND_DISPLAY", m_socket);
         env.insert("QT_QPA_PLATFORM", "wayland");
+        // Client-side decorations make Qt set up EGL, whose Mesa drivers keep an allocation to the end
+        // that the leak checker cannot trace through them; our windows draw into shared memory only.
+        env.insert("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
         env.remove("DISPLAY");
         env.remove("QT_SCALE_FACTOR");
         return env;
