@@ -1,6 +1,5 @@
 #include "fullscreen/demonstration_dlg.h"
 
-#include "catalogue/pattern_catalogue.h"
 #include "dialogs/user_prompt.h"
 #include "display/screen_list.h"
 #include "fullscreen/all_screens.h"
