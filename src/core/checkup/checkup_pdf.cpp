@@ -24,10 +24,18 @@ QImage PixelMap(const CCheckup& checkup) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 2));
     painter.drawRect(QRectF(1, 1, size.width() - 2, size.height() - 2));
-    painter.setPen(QPen(QColor(0xCC, 0, 0), 2));
+    painter.setPen(QPen(QColor(0xCC, 0, 0), 3));
     const double scale = double(size.width()) / std::max(1, device.width());
-    for (const CDefectMark& mark : checkup.marks)
-        painter.drawEllipse(QPointF((mark.at.x() + 0.5) * scale, (mark.at.y() + 0.5) * scale), 8, 8);
+    // A ring at an edge or corner stays whole on the map.
+    constexpr double kRing = 8;
+    const auto inside = [](double at, int side) {
+        return std::clamp(at, kRing + 2, std::max(kRing + 2, side - kRing - 2));
+    };
+    for (const CDefectMark& mark : checkup.marks) {
+        painter.drawEllipse(QPointF(inside((mark.at.x() + 0.5) * scale, size.width()),
+                                    inside((mark.at.y() + 0.5) * scale, size.height())),
+                            kRing, kRing);
+    }
     return image;
 }
 
@@ -62,8 +70,8 @@ QByteArray CheckupPdf(const CCheckup& checkup, const QPageSize& pageSize, QStrin
         document.addResource(QTextDocument::ImageResource, QUrl(QLatin1String(kMapResource)),
                              PixelMap(checkup));
         document.setHtml(CheckupDocumentHtml(checkup));
-        // The page's width in the writer's units, so the text lays out to the paper.
-        document.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
+        // With no page size of its own the document is laid out on a copy, page by page, at the paper's
+        // size and the writer's resolution.
         document.print(&writer);
     }
     if (pdf.isEmpty()) {
