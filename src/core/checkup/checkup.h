@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkup/checkup_steps.h"
+#include "checkup/signal_checks.h"
 #include "display/screen_facts.h"
 #include "inspection/panel_report.h"
 
@@ -73,8 +74,7 @@ struct CCheckup {
     std::array<CStepRecord, kCheckupStepCount> steps;
     std::vector<CDefectMark> marks; // the pixel step's marks
     CMotionMeasure motion;          // the motion step's measures
-    double signalMeasuredRate = 0;  // the signal step's measured rate; 0 where not measured
-    QString frameClock;             // what times the motion steps' frames ("display frames", "timer")
+    CSignalInput signal;            // what the window measured and knows for the signal step
 
     // A new checkup on `screen`, its serial number filled in from the EDID.
     static CCheckup Start(const CScreenFacts& screen, const QDateTime& now);

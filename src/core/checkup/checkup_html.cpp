@@ -105,8 +105,7 @@ QString StepPart(const CCheckup& checkup, int index, PhotoLinks links, int thumb
     html += QStringLiteral("<table>\n");
     html += Row(QStringLiteral("Patterns shown"), PatternList(record.patternsShown));
     if (step.tool == StepTool::SignalFacts) {
-        for (const CSignalCheck& check :
-             SignalChecks(checkup.screen, checkup.signalMeasuredRate, checkup.frameClock)) {
+        for (const CSignalCheck& check : SignalChecks(checkup.screen, checkup.signal)) {
             html += Row(check.label, check.warning.isEmpty()
                                          ? check.found
                                          : check.found + QStringLiteral(". Warning: ") + check.warning);

@@ -314,8 +314,7 @@ bool ReadDate(CFieldReader& read, const char* key, QDateTime* date) {
 
 QJsonObject CheckupObject(const CCheckup& checkup) {
     QJsonArray checks;
-    for (const CSignalCheck& check :
-         SignalChecks(checkup.screen, checkup.signalMeasuredRate, checkup.frameClock)) {
+    for (const CSignalCheck& check : SignalChecks(checkup.screen, checkup.signal)) {
         checks.append(QJsonObject{
             {"key", check.key}, {"label", check.label}, {"found", check.found}, {"warning", check.warning}});
     }
@@ -337,8 +336,9 @@ QJsonObject CheckupObject(const CCheckup& checkup) {
                                  {"brightness", form.brightness},
                                  {"orderNumber", form.orderNumber},
                                  {"serialNumber", form.serialNumber}}},
-            {"signal", QJsonObject{{"measuredRate", checkup.signalMeasuredRate},
-                                   {"frameClock", checkup.frameClock},
+            {"signal", QJsonObject{{"measuredRate", checkup.signal.measuredRate},
+                                   {"surfaceBitsPerColor", checkup.signal.surfaceBitsPerColor},
+                                   {"frameClock", checkup.signal.frameClock},
                                    {"checks", checks}}},
             {"motion", QJsonObject{{"measuredRate", checkup.motion.measuredRate},
                                    {"droppedFrames", checkup.motion.droppedFrames}}},
@@ -396,8 +396,9 @@ bool ReadCheckupJson(const QByteArray& json, CCheckup* checkup, QString* error) 
         return false;
     CFieldReader readSignal(signal, QStringLiteral("signal"), error);
     CFieldReader readMotion(motion, QStringLiteral("motion"), error);
-    if (!readSignal.Number("measuredRate", 0, 100000, &result.signalMeasuredRate) ||
-        !readSignal.Text("frameClock", &result.frameClock) ||
+    if (!readSignal.Number("measuredRate", 0, 100000, &result.signal.measuredRate) ||
+        !readSignal.Whole("surfaceBitsPerColor", 0, 16, &result.signal.surfaceBitsPerColor) ||
+        !readSignal.Text("frameClock", &result.signal.frameClock) ||
         !readMotion.Number("measuredRate", 0, 100000, &result.motion.measuredRate) ||
         !readMotion.Whole("droppedFrames", -1, 1 << 30, &result.motion.droppedFrames))
         return false;

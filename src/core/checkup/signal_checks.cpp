@@ -82,24 +82,28 @@ CSignalCheck CheckScale(const CScreenFacts& facts) {
     return check;
 }
 
-CSignalCheck CheckDepth(const CScreenFacts& facts) {
-    const int bits = facts.BitsPerColor();
-    CSignalCheck check{QStringLiteral("depth"),
-                       QStringLiteral("Bits per colour"),
-                       bits > 0 ? QStringLiteral("%1 (depth %2)").arg(bits).arg(facts.depth)
-                                : QStringLiteral("not known"),
-                       {}};
+CSignalCheck CheckDepth(const CScreenFacts& facts, int surfaceBitsPerColor) {
+    const int bits = surfaceBitsPerColor > 0 ? surfaceBitsPerColor : facts.BitsPerColor();
+    CSignalCheck check{
+        QStringLiteral("depth"),
+        QStringLiteral("Bits per colour"),
+        bits > 0 ? QStringLiteral("%1 (%2screen depth %3)")
+                       .arg(bits)
+                       .arg(surfaceBitsPerColor > 0 ? QStringLiteral("the window's surface; ") : QString())
+                       .arg(facts.depth)
+                 : QStringLiteral("not known"),
+        {}};
     if (facts.edid && facts.edid->bitsPerColor > bits && bits > 0)
         check.found += QStringLiteral("; the monitor takes %1").arg(facts.edid->bitsPerColor);
     return check;
 }
 
-std::vector<CSignalCheck> SignalChecks(const CScreenFacts& facts, double measuredRate,
-                                       const QString& frameClock) {
+std::vector<CSignalCheck> SignalChecks(const CScreenFacts& facts, const CSignalInput& input) {
+    const QString& frameClock = input.frameClock;
     return {CheckMode(facts),
-            CheckRefresh(facts, measuredRate),
+            CheckRefresh(facts, input.measuredRate),
             CheckScale(facts),
-            CheckDepth(facts),
+            CheckDepth(facts, input.surfaceBitsPerColor),
             {QStringLiteral("frameClock"),
              QStringLiteral("Frame clock"),
              frameClock.isEmpty() ? QStringLiteral("not known") : frameClock,

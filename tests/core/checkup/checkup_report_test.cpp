@@ -156,6 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "not a Vistrel checkup"},
         CHostileCheckup{"later version", [] { return With({"version"}, 2); }, "version is 2"},
         CHostileCheckup{"version as text", [] { return With({"version"}, "1"); }, "\"version\""},
+        CHostileCheckup{"surface of 99 bits",
+                        [] {
+                            return With({"signal", "surfaceBitsPerColor"}, 99);
+                        },
+                        "signal.surfaceBitsPerColor"},
+        CHostileCheckup{"dropped frames as text",
+                        [] {
+                            return With({"motion", "droppedFrames"}, "2");
+                        },
+                        "motion.droppedFrames"},
         CHostileCheckup{"no date", [] { return Edited([](QJsonObject& r) { r.remove("date"); }); },
                         "\"date\""},
         CHostileCheckup{"bad date", [] { return With({"date"}, "yesterday"); }, "ISO 8601"},

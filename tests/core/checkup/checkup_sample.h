@@ -30,8 +30,7 @@ inline CCheckup SampleCheckup() {
     checkup.form.pictureMode = "Standard";
     checkup.form.brightness = "40";
     checkup.form.orderNumber = "ORD-77";
-    checkup.frameClock = "display frames";
-    checkup.signalMeasuredRate = 60.01;
+    checkup.signal = {60.01, 8, "display frames"};
     checkup.motion = {59.98, 2};
     for (int n = 1; n <= kCheckupStepCount; ++n) {
         CStepRecord& step = checkup.Step(n);

@@ -224,7 +224,7 @@ TEST(SignalChecks, WarnOfWhatCostsPictureOrRate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<CSignalCheck> checks = SignalChecks(c.facts, c.measured, "display frames");
+        const std::vector<CSignalCheck> checks = SignalChecks(c.facts, {c.measured, 0, "display frames"});
         ASSERT_EQ(checks.size(), 5u);
         EXPECT_EQ(checks[0].key, "mode");
         EXPECT_EQ(!checks[0].warning.isEmpty(), c.mode) << checks[0].warning.toStdString();
@@ -235,6 +235,12 @@ TEST(SignalChecks, WarnOfWhatCostsPictureOrRate) {
         EXPECT_EQ(checks[4].found, "display frames");
     }
     EXPECT_TRUE(CheckMode(Facts({1920, 1080}, 60, 1, 0, 0, 0, 0, 0)).found.contains("not known"));
+    // The window's own surface, where the UI knows it, over the screen's depth.
+    const CScreenFacts deep = Facts({1920, 1080}, 60, 1, 0, 0, 0, 0, 0);
+    EXPECT_EQ(CheckDepth(deep, 0).found, "8 (screen depth 24)");
+    EXPECT_EQ(CheckDepth(deep, 10).found, "10 (the window's surface; screen depth 24)");
+    CScreenFacts unknown;
+    EXPECT_EQ(CheckDepth(unknown, 0).found, "not known");
     EXPECT_EQ(CheckRefresh(Facts({1920, 1080}, 0, 1, 0, 0, 0, 0, 0), 0).found, "not known");
 }
 
