@@ -28,7 +28,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(VISTREL_APP_ID);
     using Mode = CCommandLine::Mode;
     const bool needsDisplay = command.mode != Mode::Help && command.mode != Mode::Version &&
-                              command.mode != Mode::List && command.mode != Mode::Render;
+                              command.mode != Mode::List && command.mode != Mode::Render &&
+                              command.mode != Mode::Compare;
     if (needsDisplay) {
         if (const QByteArray platform = ImpliedPlatform(); !platform.isEmpty())
             qputenv("QT_QPA_PLATFORM", platform);
@@ -64,6 +65,12 @@ int main(int argc, char* argv[]) {
         });
         QGuiApplication app(argc, argv);
         return RunRenderCommand(command, err);
+    }
+    case CCommandLine::Mode::Compare: {
+        // Comparing needs no display either.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return RunCompareCommand(command, err);
     }
     case CCommandLine::Mode::ListScreens: {
         QGuiApplication app(argc, argv);

@@ -1,3 +1,4 @@
+#include "checkup/checkup_json.h"
 #include "cli/command_line.h"
 #include "display/display_overlay.h"
 #include "test_support.h"
@@ -529,6 +530,56 @@ TEST_F(EndToEndTest, ResponseTimeStartsDirectlyAndEndsWithItsWindow) {
     }));
     EXPECT_EQ(vistrel.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vistrel.exitCode(), 0);
+}
+
+// Two checkups side by side without a display; a file that is no checkup, or an output that may not be
+// replaced, is one line and status 2.
+TEST(CommandLineTest, CompareWritesOnePageWithoutADisplay) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    CScreenFacts facts;
+    facts.deviceSize = QSize(800, 600);
+    CCheckup a = CCheckup::Start(facts, QDateTime(QDate(2026, 12, 18), QTime(1, 2, 3), Qt::UTC));
+    CCheckup b = a;
+    a.Step(6).result = StepResult::Pass;
+    b.Step(6).result = StepResult::Fail;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return dir.filePath(name);
+    };
+    const QString pathA = write("a.json", CheckupJson(a));
+    const QString pathB = write("b.json", CheckupJson(b));
+    const QString out = dir.filePath("c.html");
+    CRun run = RunVistrel({"--compare", pathA, pathB, "--output", out}, env);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile page(out);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains("<th>6. Banding</th><td>Pass</td><td>Fail</td>")) << html.toStdString();
+
+    const QString damaged = write("damaged.json", CheckupJson(a).left(100));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.html"));
+    const struct {
+        QStringList arguments;
+        QString named;
+    } bad[] = {
+        {{"--compare", pathA, damaged, "--output", out}, damaged},
+        {{"--compare", pathA, dir.filePath("missing.json"), "--output", out}, dir.filePath("missing.json")},
+        {{"--compare", pathA, pathB, "--output", dir.filePath("folder.html")}, dir.filePath("folder.html")},
+        {{"--compare", pathA, "--output", out}, "--compare"},
+    };
+    for (const auto& c : bad) {
+        run = RunVistrel(c.arguments, env);
+        EXPECT_EQ(run.status, kBadArgumentsStatus) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.named)) << run.err.toStdString();
+    }
 }
 
 } // namespace

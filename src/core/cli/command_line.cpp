@@ -3,6 +3,8 @@
 #include "catalogue/family_choice.h"
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
+#include "checkup/checkup_files.h"
+#include "checkup/checkup_report.h"
 #include "display/display_overlay.h"
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
@@ -18,6 +20,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vistrel {
@@ -188,6 +191,8 @@ QString UsageText() {
             "  vistrel --response-time                    start the response-time test\n"
             "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
             "                                             device resolution, scale factor and refresh rate\n"
+            "  vistrel --compare A.json B.json --output C.html\n"
+            "                                             two saved checkups side by side as one page\n"
             "  vistrel --help | --version\n"
             "\n"
             "Pattern numbers run from 0 to %1; --size from 1x1 to %2x%2, 1920x1080 when not given, of\n"
@@ -256,14 +261,17 @@ CCommandLine Parse(const QStringList& arguments) {
     const QCommandLineOption allScreens("all-screens");
     const QCommandLineOption help(QStringList{"help", "h"});
     const QCommandLineOption version("version");
+    const QCommandLineOption compare("compare", "", "A.json");
     parser.addOptions({list, listScreens, render, size, output, frame, rate, set, pattern, slideshow,
-                       responseTime, screen, allScreens, help, version});
+                       responseTime, screen, allScreens, help, version, compare});
 
     if (!parser.parse(QStringList{"vistrel"} + arguments)) {
         command.error = parser.errorText();
         return command;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    // --compare takes two files: its own value and the one argument after it.
+    if (!parser.positionalArguments().isEmpty() &&
+        !(parser.isSet(compare) && parser.positionalArguments().size() == 1)) {
         command.error = QString("unexpected argument '%1'").arg(parser.positionalArguments().first());
         return command;
     }
@@ -275,12 +283,13 @@ CCommandLine Parse(const QStringList& arguments) {
     }
 
     int modes = 0;
-    for (const auto* o : {&list, &listScreens, &render, &pattern, &slideshow, &responseTime, &help, &version})
+    for (const auto* o :
+         {&list, &listScreens, &render, &pattern, &slideshow, &responseTime, &compare, &help, &version})
         modes += parser.isSet(*o) ? 1 : 0;
     if (modes > 1) {
         command.error =
             "choose one of --list, --list-screens, --render, --pattern, --slideshow, --response-time, "
-            "--help, --version";
+            "--compare, --help, --version";
         return command;
     }
     if (parser.isSet(help))
@@ -299,14 +308,20 @@ CCommandLine Parse(const QStringList& arguments) {
         command.mode = CCommandLine::Mode::SlideShow;
     else if (parser.isSet(responseTime))
         command.mode = CCommandLine::Mode::ResponseTime;
+    else if (parser.isSet(compare))
+        command.mode = CCommandLine::Mode::Compare;
 
     const bool rendering = command.mode == CCommandLine::Mode::Render;
     const bool windowed =
         command.mode == CCommandLine::Mode::Pattern || command.mode == CCommandLine::Mode::SlideShow;
-    if ((parser.isSet(size) || parser.isSet(output) || parser.isSet(frame) || parser.isSet(rate) ||
-         parser.isSet(set)) &&
+    const bool comparing = command.mode == CCommandLine::Mode::Compare;
+    if (parser.isSet(output) && !rendering && !comparing) {
+        command.error = "--output goes with --render or --compare";
+        return command;
+    }
+    if ((parser.isSet(size) || parser.isSet(frame) || parser.isSet(rate) || parser.isSet(set)) &&
         !rendering) {
-        command.error = "--size, --output, --frame, --rate and --set go with --render";
+        command.error = "--size, --frame, --rate and --set go with --render";
         return command;
     }
     if (parser.isSet(screen) && !windowed) {
@@ -379,6 +394,19 @@ CCommandLine Parse(const QStringList& arguments) {
         command.output = parser.value(output);
         if (command.output.isEmpty()) {
             command.error = "--render needs --output PATH";
+            return command;
+        }
+    }
+    if (comparing) {
+        if (parser.positionalArguments().size() != 1 || parser.value(compare).isEmpty() ||
+            parser.positionalArguments().first().isEmpty()) {
+            command.error = "--compare takes two checkup files: --compare A.json B.json --output C.html";
+            return command;
+        }
+        command.compared = QStringList{parser.value(compare), parser.positionalArguments().first()};
+        command.output = parser.value(output);
+        if (command.output.isEmpty()) {
+            command.error = "--compare needs --output PATH";
             return command;
         }
     }
@@ -472,6 +500,29 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
             err << "vistrel: could not write " << path << ": " << error << '\n';
             return 1;
         }
+    }
+    return 0;
+}
+
+int RunCompareCommand(const CCommandLine& command, QTextStream& err) {
+    std::array<CCheckup, 2> checkups;
+    for (int i = 0; i < 2; ++i) {
+        QString error;
+        if (!ReadCheckupFile(command.compared.at(i), &checkups[i], &error)) {
+            err << "vistrel: " << OneLine(error) << '\n';
+            return kBadArgumentsStatus;
+        }
+    }
+    if (const QString why = OutputRefusal(command.output); !why.isEmpty()) {
+        err << "vistrel: will not replace " << command.output << ": " << why << '\n';
+        return kBadArgumentsStatus;
+    }
+    const QString page = CompareHtml(checkups[0], QFileInfo(command.compared.at(0)).fileName(), checkups[1],
+                                     QFileInfo(command.compared.at(1)).fileName());
+    QString error;
+    if (!CFileWriter::Replace(command.output, page.toUtf8(), &error)) {
+        err << "vistrel: could not write " << command.output << ": " << OneLine(error) << '\n';
+        return 1;
     }
     return 0;
 }

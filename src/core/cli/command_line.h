@@ -13,7 +13,18 @@ namespace vistrel {
 
 // What the command line asks for.
 struct CCommandLine {
-    enum class Mode { Browser, List, ListScreens, Render, Pattern, SlideShow, ResponseTime, Help, Version };
+    enum class Mode {
+        Browser,
+        List,
+        ListScreens,
+        Render,
+        Pattern,
+        SlideShow,
+        ResponseTime,
+        Compare,
+        Help,
+        Version
+    };
     Mode mode = Mode::Browser;
     int pattern = -1;       // --pattern, or --render N
     bool renderAll = false; // --render all
@@ -24,6 +35,7 @@ struct CCommandLine {
     QString screen;          // --screen K: an index or the platform's name; empty for the default screen
     bool allScreens = false; // --all-screens: the pattern or slide show on every screen at once
     std::vector<std::pair<QString, QString>> choices; // --set NAME=VALUE, in order
+    QStringList compared;                             // --compare A B: the two checkups' files
     QString error;                                    // one line; set when the arguments are bad
 };
 
@@ -39,5 +51,8 @@ QString ChoicesHelpText();
 QString VersionText();
 // Renders one pattern or all of them to PNG without a window; returns the exit status.
 int RunRenderCommand(const CCommandLine& command, QTextStream& err);
+// Writes two checkups side by side as one HTML page without a window; returns the exit status (2 when a
+// checkup cannot be read or the output may not be replaced, 1 when it cannot be written).
+int RunCompareCommand(const CCommandLine& command, QTextStream& err);
 
 } // namespace vistrel

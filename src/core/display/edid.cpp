@@ -74,6 +74,8 @@ std::optional<CEdid> ParseEdid(const QByteArray& data, QString* error) {
         const int depth = (input >> 4) & 0x07;
         edid.bitsPerColor = depth >= 1 && depth <= 6 ? 4 + 2 * depth : 0;
     }
+    // The screen's size in whole centimetres; the preferred mode's millimetres below replace it.
+    edid.physicalSizeMm = QSize(Byte(data, 21), Byte(data, 22)) * 10;
     for (int at = 54; at < 126; at += 18) {
         const int clock = Byte(data, at) | Byte(data, at + 1) << 8; // in 10 kHz
         if (clock != 0) {
@@ -85,6 +87,10 @@ std::optional<CEdid> ParseEdid(const QByteArray& data, QString* error) {
             const int height = Byte(data, at + 5) | (Byte(data, at + 7) & 0xF0) << 4;
             const int vBlank = Byte(data, at + 6) | (Byte(data, at + 7) & 0x0F) << 8;
             edid.nativeSize = QSize(width, height);
+            const QSize millimetres(Byte(data, at + 12) | (Byte(data, at + 14) & 0xF0) << 4,
+                                    Byte(data, at + 13) | (Byte(data, at + 14) & 0x0F) << 8);
+            if (!millimetres.isEmpty())
+                edid.physicalSizeMm = millimetres;
             const double total = double(width + hBlank) * (height + vBlank);
             edid.nativeRefresh = total > 0 ? clock * 10000.0 / total : 0;
             continue;

@@ -25,6 +25,7 @@ struct CEdid {
     QSize nativeSize;         // the preferred (first detailed) mode; empty where there is none
     double nativeRefresh = 0; // its refresh rate in Hz
     int bitsPerColor = 0;     // EDID 1.4 digital inputs only; 0 where undefined
+    QSize physicalSizeMm;     // the picture's size in mm (from the preferred mode, else the basic cm)
     int minVerticalHz = 0;    // the range limits descriptor, 0 where there is none
     int maxVerticalHz = 0;
 };

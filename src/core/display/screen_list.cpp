@@ -1,6 +1,7 @@
 #include "display/screen_list.h"
 
 #include "display/edid.h"
+#include "display/screen_facts.h"
 #include "drawing/text_helpers.h"
 
 #include <QGuiApplication>
@@ -74,15 +75,11 @@ QString CScreenList::Describe(int index, const QScreen* screen) {
 }
 
 QStringList CScreenList::MonitorLines(const QScreen* screen, const QString& drmRoot) {
-#ifdef Q_OS_LINUX
-    QString note;
-    const std::optional<CEdid> edid = ReadConnectorEdid(screen->name(), &note, drmRoot);
-    return edid ? DescribeEdid(*edid, DeviceSize(screen)) : QStringList{note};
-#else
-    Q_UNUSED(screen);
-    Q_UNUSED(drmRoot);
-    return {};
-#endif
+    const CScreenFacts facts = GatherScreenFacts(screen, drmRoot);
+    if (facts.edid)
+        return DescribeEdid(*facts.edid, facts.deviceSize);
+    // Off Linux nothing is read, and nothing is said.
+    return facts.edidNote.isEmpty() ? QStringList() : QStringList{facts.edidNote};
 }
 
 QStringList CScreenList::IdentifyLines(int index, const QScreen* screen, const QString& drmRoot) {
@@ -91,14 +88,8 @@ QStringList CScreenList::IdentifyLines(int index, const QScreen* screen, const Q
         return lines;
     if (!screen->name().isEmpty())
         lines << screen->name();
-    QString maker = MakerAndModel(screen);
-#ifdef Q_OS_LINUX
-    QString note;
-    if (const std::optional<CEdid> edid = ReadConnectorEdid(screen->name(), &note, drmRoot))
-        maker = edid->maker + ' ' + EdidModel(*edid);
-#else
-    Q_UNUSED(drmRoot);
-#endif
+    const CScreenFacts facts = GatherScreenFacts(screen, drmRoot);
+    const QString maker = facts.edid ? facts.Maker() + ' ' + facts.Model() : MakerAndModel(screen);
     if (maker != QLatin1String("-"))
         lines << maker;
     return lines;

@@ -324,7 +324,7 @@ QString ReportDateText(const QDateTime& date) {
     return date.toOffsetFromUtc(date.offsetFromUtc()).toString(Qt::ISODate);
 }
 
-QByteArray ReportJson(const CPanelReport& report) {
+QJsonObject ReportObject(const CPanelReport& report) {
     QJsonArray defects;
     for (const CDefectMark& mark : report.marks) {
         defects.append(QJsonObject{{"x", mark.at.x()},
@@ -332,14 +332,17 @@ QByteArray ReportJson(const CPanelReport& report) {
                                    {"kind", DefectKindName(mark.kind)},
                                    {"pattern", mark.pattern}});
     }
-    const QJsonObject root{{"format", kReportFormat},
-                           {"version", kReportVersion},
-                           {"program", QJsonObject{{"name", "Vistrel"}, {"version", report.programVersion}}},
-                           {"date", ReportDateText(report.date)},
-                           {"screen", ScreenJson(report.screen)},
-                           {"defects", defects},
-                           {"tally", TallyJson(TallyDefects(report.marks, report.screen.deviceSize))}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return {{"format", kReportFormat},
+            {"version", kReportVersion},
+            {"program", QJsonObject{{"name", "Vistrel"}, {"version", report.programVersion}}},
+            {"date", ReportDateText(report.date)},
+            {"screen", ScreenJson(report.screen)},
+            {"defects", defects},
+            {"tally", TallyJson(TallyDefects(report.marks, report.screen.deviceSize))}};
+}
+
+QByteArray ReportJson(const CPanelReport& report) {
+    return QJsonDocument(ReportObject(report)).toJson(QJsonDocument::Indented);
 }
 
 bool ReadReportJson(const QByteArray& json, CPanelReport* report, QString* error) {
@@ -353,8 +356,13 @@ bool ReadReportJson(const QByteArray& json, CPanelReport* report, QString* error
                                .arg(parseError.errorString())
                                .arg(parseError.offset));
     }
-    const QJsonObject root = document.object();
-    if (!document.isObject() || root.value("format").toString() != QLatin1String(kReportFormat)) {
+    if (!document.isObject())
+        return Fail(error, QStringLiteral("The file is not a Vistrel panel report."));
+    return ReadReportObject(document.object(), report, error);
+}
+
+bool ReadReportObject(const QJsonObject& root, CPanelReport* report, QString* error) {
+    if (root.value("format").toString() != QLatin1String(kReportFormat)) {
         return Fail(error, QStringLiteral("The file is not a Vistrel panel report."));
     }
     int version = 0;
@@ -449,47 +457,53 @@ bool ReadReportJson(const QByteArray& json, CPanelReport* report, QString* error
     return true;
 }
 
-QString ReportHtml(const CPanelReport& report) {
+QString ReportStyle() {
+    return QStringLiteral(
+        "body{font-family:sans-serif;color:#000;background:#fff;margin:2em;max-width:60em}"
+        "table{border-collapse:collapse;margin:1em 0}th,td{border:1px solid #888;padding:.2em "
+        ".6em;text-align:left}"
+        ".map{width:100%;max-width:40em;height:auto;display:block;margin:1em 0}"
+        ".verdict{font-size:1.4em;font-weight:bold}"
+        "@media print{body{margin:0}.map{max-width:100%}}");
+}
+
+QString ReportHtmlFragment(const CPanelReport& report, const CReportHtmlParts& parts) {
     const CDefectTally tally = TallyDefects(report.marks, report.screen.deviceSize);
     const CReportScreen& screen = report.screen;
     const auto fact = [](const QString& name, const QString& value) {
         return QStringLiteral("<tr><th>%1</th><td>%2</td></tr>")
             .arg(name, Escaped(value.isEmpty() ? "-" : value));
     };
-    QString html =
-        QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                       "<title>Vistrel panel report: %1</title><style>"
-                       "body{font-family:sans-serif;color:#000;background:#fff;margin:2em;max-width:60em}"
-                       "table{border-collapse:collapse;margin:1em 0}th,td{border:1px solid #888;padding:.2em "
-                       ".6em;text-align:left}"
-                       ".map{width:100%;max-width:40em;height:auto;display:block;margin:1em 0}"
-                       ".verdict{font-size:1.4em;font-weight:bold}"
-                       "@media print{body{margin:0}.map{max-width:100%}}"
-                       "</style></head><body>\n<h1>Panel report: %1</h1>\n")
-            .arg(Escaped(screen.name));
-    html += QStringLiteral("<p class=\"verdict\">Pixel-fault class (ISO 9241-307): %1</p>\n")
-                .arg(tally.faultClass == PixelFaultClass::None
-                         ? QStringLiteral("worse than class IV")
-                         : QStringLiteral("class ") + PixelFaultClassName(tally.faultClass));
+    const int level = std::clamp(parts.headingLevel, 1, 6);
+    const auto heading = [level](const QString& text) {
+        return QStringLiteral("<h%1>%2</h%1>").arg(level).arg(text);
+    };
+    QString html = QStringLiteral("<p class=\"verdict\">Pixel-fault class (ISO 9241-307): %1</p>\n")
+                       .arg(tally.faultClass == PixelFaultClass::None
+                                ? QStringLiteral("worse than class IV")
+                                : QStringLiteral("class ") + PixelFaultClassName(tally.faultClass));
     html += QStringLiteral("<p>%1 faults on %2 million pixels, against the most each class of ISO 9241-307 "
                            "allows on this panel (its limits per million pixels, scaled to the panel and "
                            "rounded down); the best class whose every limit holds is the verdict.</p>\n")
                 .arg(tally.Total())
                 .arg(tally.megapixels, 0, 'f', 2) +
             LimitsTable(tally);
-    html += QStringLiteral("<h2>Screen</h2><table>\n");
-    html +=
-        fact("Name", screen.name) + fact("Maker", screen.maker) + fact("Model", screen.model) +
-        fact("Serial number", screen.serialNumber) +
-        fact(
-            "Device size",
-            QStringLiteral("%1 x %2 pixels").arg(screen.deviceSize.width()).arg(screen.deviceSize.height())) +
-        fact("Scale factor", QString::number(screen.scaleFactor)) +
-        fact("Refresh rate", QStringLiteral("%1 Hz").arg(screen.refreshRate, 0, 'f', 2)) +
-        fact("Date", ReportDateText(report.date)) +
-        fact("Program", QStringLiteral("Vistrel ") + report.programVersion);
-    html += QStringLiteral("</table>\n<h2>Map of the panel</h2>\n") + PanelMap(report) +
-            QStringLiteral("\n<h2>Defects</h2><table><tr><th>#</th><th>x</th><th>y</th><th>Kind</th>"
+    if (parts.screen) {
+        html += heading(QStringLiteral("Screen")) + QStringLiteral("<table>\n");
+        html += fact("Name", screen.name) + fact("Maker", screen.maker) + fact("Model", screen.model) +
+                fact("Serial number", screen.serialNumber) +
+                fact("Device size", QStringLiteral("%1 x %2 pixels")
+                                        .arg(screen.deviceSize.width())
+                                        .arg(screen.deviceSize.height())) +
+                fact("Scale factor", QString::number(screen.scaleFactor)) +
+                fact("Refresh rate", QStringLiteral("%1 Hz").arg(screen.refreshRate, 0, 'f', 2)) +
+                fact("Date", ReportDateText(report.date)) +
+                fact("Program", QStringLiteral("Vistrel ") + report.programVersion);
+        html += QStringLiteral("</table>\n");
+    }
+    html += heading(QStringLiteral("Map of the panel")) + QStringLiteral("\n") + PanelMap(report) +
+            QStringLiteral("\n") + heading(QStringLiteral("Defects")) +
+            QStringLiteral("<table><tr><th>#</th><th>x</th><th>y</th><th>Kind</th>"
                            "<th>Found on pattern</th></tr>\n");
     for (size_t i = 0; i < report.marks.size(); ++i) {
         const CDefectMark& mark = report.marks[i];
@@ -500,8 +514,8 @@ QString ReportHtml(const CPanelReport& report) {
                     .arg(DefectKindName(mark.kind))
                     .arg(mark.pattern);
     }
-    html += QStringLiteral("</table>\n<h2>Tally</h2><table><tr><th>Kind</th><th>Count</th>"
-                           "<th>Per million pixels</th></tr>\n");
+    html += QStringLiteral("</table>\n") + heading(QStringLiteral("Tally")) +
+            QStringLiteral("<table><tr><th>Kind</th><th>Count</th><th>Per million pixels</th></tr>\n");
     for (int i = 0; i < kDefectKinds; ++i) {
         const auto kind = static_cast<DefectKind>(i);
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
@@ -512,22 +526,33 @@ QString ReportHtml(const CPanelReport& report) {
     html += QStringLiteral("</table>\n<p>Clusters (two or more defects within one 5 x 5 block): %1. "
                            "Class limits are per million pixels, scaled to this panel's %2 million pixels "
                            "and rounded down; stuck sub-pixels and other defects count as sub-pixel "
-                           "faults.</p>\n</body></html>\n")
+                           "faults.</p>\n")
                 .arg(tally.clusters)
                 .arg(tally.megapixels, 0, 'f', 2);
     return html;
 }
 
-QString ReportBaseName(const QString& screenName, const QDateTime& date) {
+QString ReportHtml(const CPanelReport& report) {
+    const QString name = Escaped(report.screen.name);
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                          "<title>Vistrel panel report: ") +
+           name + QStringLiteral("</title><style>") + ReportStyle() +
+           QStringLiteral("</style></head><body>\n<h1>Panel report: ") + name + QStringLiteral("</h1>\n") +
+           ReportHtmlFragment(report) + QStringLiteral("</body></html>\n");
+}
+
+QString FileNamePart(const QString& text, const QString& fallback, int length) {
     QString safe;
-    for (const QChar c : screenName) {
+    for (const QChar c : text) {
         safe +=
             (c.isLetterOrNumber() && c.unicode() < 128) || c == '-' || c == '_' || c == '.' ? c : QChar('_');
     }
-    if (safe.isEmpty()) {
-        safe.prepend("screen");
-    }
-    return QStringLiteral("vistrel-report-%1-%2").arg(safe.left(64), date.toString("yyyyMMdd-HHmmss"));
+    return safe.isEmpty() ? fallback : safe.left(length);
+}
+
+QString ReportBaseName(const QString& screenName, const QDateTime& date) {
+    return QStringLiteral("vistrel-report-%1-%2")
+        .arg(FileNamePart(screenName, QStringLiteral("screen"), 64), date.toString("yyyyMMdd-HHmmss"));
 }
 
 } // namespace vistrel

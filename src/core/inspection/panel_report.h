@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QSize>
 #include <QString>
 
@@ -39,16 +40,34 @@ constexpr qint64 kMaxReportBytes = 16 * 1024 * 1024;
 
 // A report's date as ISO 8601 with the offset from UTC it was made at ("2026-12-18T01:15:15+09:00").
 QString ReportDateText(const QDateTime& date);
-// The report as JSON, the tally and class included.
+// The report as a JSON object, the tally and class included: what the file holds, for a larger document
+// to embed.
+QJsonObject ReportObject(const CPanelReport& report);
+// The report's file: ReportObject written out.
 QByteArray ReportJson(const CPanelReport& report);
 // Reads a report; false with one line in `error`, naming the field at fault, when the text is not a report
 // this program can read (not JSON, another format or version, missing or mistyped fields, marks off the
 // screen or of an unknown kind, too large). A date without an offset, as older reports wrote it, is read
 // as local time.
 bool ReadReportJson(const QByteArray& json, CPanelReport* report, QString* error);
-// A self-contained HTML page: the screen's facts, a map of the panel with the marks, the table of marks
-// and the verdict. Needs no other file and runs no script.
+// Reads a report from the object ReportObject made (or a file held), with ReadReportJson's checks.
+bool ReadReportObject(const QJsonObject& root, CPanelReport* report, QString* error);
+// What of the report a page shows, and at which heading level its sections start.
+struct CReportHtmlParts {
+    int headingLevel = 2;
+    bool screen = true; // the table of the screen's facts, the date and the program
+};
+// The report's part of a page: the verdict with its class limits, the screen's facts, a map of the panel
+// with the marks, the table of marks and the tally; runs no script. Its look is ReportStyle's, which the
+// page that holds it includes.
+QString ReportHtmlFragment(const CPanelReport& report, const CReportHtmlParts& parts = {});
+// The style sheet the fragment's classes ("verdict", "map", "limits") are drawn with, printing on white.
+QString ReportStyle();
+// A self-contained HTML page around the fragment. Needs no other file and runs no script.
 QString ReportHtml(const CPanelReport& report);
+// `text` for a file name: every character that could change the path or trouble a file system replaced
+// by '_', cut to `length`; `fallback` where nothing is left.
+QString FileNamePart(const QString& text, const QString& fallback, int length);
 // "vistrel-report-<screen>-<yyyyMMdd-HHmmss>" with every character of the screen's name that could
 // change the path or trouble a file system replaced by '_'; the name never leaves its folder.
 QString ReportBaseName(const QString& screenName, const QDateTime& date);

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <memory>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -89,25 +90,28 @@ bool Fill(QSaveFile& file, const QByteArray& data, QString* error) {
     return false;
 }
 
-// Writes both files or neither: each goes whole into a temporary file beside it, and only once both are
-// written do they take their places. Should the HTML then fail to take its place, the JSON is taken back:
-// `oldJson` is put back, or with none the new JSON removed.
-bool WriteBoth(const QString& jsonPath, const QByteArray& json, const QString& htmlPath,
-               const QByteArray& html, const std::optional<QByteArray>& oldJson, QString* error) {
-    QSaveFile jsonFile(jsonPath);
-    QSaveFile htmlFile(htmlPath);
-    // A save file not committed removes its temporary file as it goes.
-    if (!Fill(jsonFile, json, error) || !Fill(htmlFile, html, error))
-        return false;
-    if (!jsonFile.commit()) {
-        *error = QStringLiteral("%1 could not be written: %2").arg(Native(jsonPath), jsonFile.errorString());
-        return false;
+// Writes every file or none: each goes whole into a temporary file beside it, and only once all are
+// written do they take their places, in order. Should one then fail to take its place, those before it
+// are taken back: the first is given `oldFirst` back, or with none removed, like the others.
+bool WriteAll(const std::vector<QString>& paths, const std::vector<QByteArray>& data,
+              const std::optional<QByteArray>& oldFirst, QString* error) {
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        files.push_back(std::make_unique<QSaveFile>(paths[i]));
+        // A save file not committed removes its temporary file as it goes.
+        if (!Fill(*files.back(), data[i], error))
+            return false;
     }
-    if (!htmlFile.commit()) {
-        *error = QStringLiteral("%1 could not be written: %2").arg(Native(htmlPath), htmlFile.errorString());
-        QString ignored;
-        if (oldJson ? !CFileWriter::Replace(jsonPath, *oldJson, &ignored) : !QFile::remove(jsonPath))
-            *error += QStringLiteral("; %1 could not be taken back").arg(Native(jsonPath));
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i]->commit())
+            continue;
+        *error = QStringLiteral("%1 could not be written: %2").arg(Native(paths[i]), files[i]->errorString());
+        for (size_t j = 0; j < i; ++j) {
+            QString ignored;
+            if (j == 0 && oldFirst ? !CFileWriter::Replace(paths[j], *oldFirst, &ignored)
+                                   : !QFile::remove(paths[j]))
+                *error += QStringLiteral("; %1 could not be taken back").arg(Native(paths[j]));
+        }
         return false;
     }
     return true;
@@ -143,41 +147,51 @@ QString ReportHtmlPath(const QString& jsonPath) {
     return jsonPath.left(jsonPath.size() - 5) + QLatin1String(".html");
 }
 
-QString WriteReportFiles(const QString& folder, const CPanelReport& report, QString* error) {
+QString WriteNewReportFiles(const QString& folder, const QString& baseName,
+                            const std::vector<CReportFile>& files, QString* error) {
     const auto fail = [&](const QString& reason) {
         *error = QStringLiteral("The report could not be saved: %1.").arg(reason);
         return QString();
     };
     if (const QString reason = NotAFolder(folder); !reason.isEmpty())
         return fail(reason);
-    const QString base = QDir(folder).filePath(ReportBaseName(report.screen.name, report.date));
-    const QByteArray json = ReportJson(report);
-    const QByteArray html = ReportHtml(report).toUtf8();
+    const QString base = QDir(folder).filePath(baseName);
+    std::vector<QByteArray> data;
+    for (const CReportFile& file : files)
+        data.push_back(file.data);
     for (int n = 1; n <= kNameTries; ++n) {
         const QString stem = n == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(n);
-        const QString jsonPath = stem + QLatin1String(".json");
-        const QString htmlPath = stem + QLatin1String(".html");
+        std::vector<QString> paths;
+        for (const CReportFile& file : files)
+            paths.push_back(stem + file.extension);
         QString reason;
         bool taken = false;
-        if (!Claim(jsonPath, &taken, &reason)) {
+        size_t claimed = 0;
+        while (claimed < paths.size() && Claim(paths[claimed], &taken, &reason))
+            ++claimed;
+        if (claimed < paths.size()) {
+            for (size_t i = 0; i < claimed; ++i)
+                QFile::remove(paths[i]);
             if (taken)
                 continue;
             return fail(reason);
         }
-        if (!Claim(htmlPath, &taken, &reason)) {
-            QFile::remove(jsonPath);
-            if (taken)
-                continue;
-            return fail(reason);
+        if (!WriteAll(paths, data, std::nullopt, &reason)) {
+            for (const QString& path : paths)
+                QFile::remove(path);
+            return fail(reason + (paths.size() == 2 ? QStringLiteral("; neither file was kept")
+                                                    : QStringLiteral("; none of the files was kept")));
         }
-        if (!WriteBoth(jsonPath, json, htmlPath, html, std::nullopt, &reason)) {
-            QFile::remove(jsonPath);
-            QFile::remove(htmlPath);
-            return fail(reason + QStringLiteral("; neither file was kept"));
-        }
-        return jsonPath;
+        return paths.front();
     }
     return fail(QStringLiteral("%1 reports named %2 are there already").arg(kNameTries).arg(Native(base)));
+}
+
+QString WriteReportFiles(const QString& folder, const CPanelReport& report, QString* error) {
+    return WriteNewReportFiles(folder, ReportBaseName(report.screen.name, report.date),
+                               {{QStringLiteral(".json"), ReportJson(report)},
+                                {QStringLiteral(".html"), ReportHtml(report).toUtf8()}},
+                               error);
 }
 
 QString WriteReportFilesAt(const QString& chosenPath, const CPanelReport& report, QString* error,
@@ -205,12 +219,12 @@ QString WriteReportFilesAt(const QString& chosenPath, const CPanelReport& report
         oldJson = old.readAll();
     }
     QString reason;
-    if (!WriteBoth(jsonPath, ReportJson(report), htmlPath, ReportHtml(report).toUtf8(), oldJson, &reason))
+    if (!WriteAll({jsonPath, htmlPath}, {ReportJson(report), ReportHtml(report).toUtf8()}, oldJson, &reason))
         return fail(reason + QStringLiteral("; neither file was changed"));
     return jsonPath;
 }
 
-bool ReadReportFile(const QString& path, CPanelReport* report, QString* error) {
+bool ReadReportBytes(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* error) {
     // A FIFO would hold the window until some other program wrote to it.
     if (const QString reason = NotARegularFile(path); !reason.isEmpty()) {
         *error = QStringLiteral("%1 was not opened: %2.").arg(Native(path), reason);
@@ -222,11 +236,18 @@ bool ReadReportFile(const QString& path, CPanelReport* report, QString* error) {
         return false;
     }
     // One byte past the limit is enough to refuse a file that is too large without reading it all.
-    const QByteArray json = file.read(kMaxReportBytes + 1);
+    *bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         *error = QStringLiteral("%1 could not be read: %2").arg(Native(path), file.errorString());
         return false;
     }
+    return true;
+}
+
+bool ReadReportFile(const QString& path, CPanelReport* report, QString* error) {
+    QByteArray json;
+    if (!ReadReportBytes(path, kMaxReportBytes, &json, error))
+        return false;
     if (!ReadReportJson(json, report, error)) {
         *error = QStringLiteral("%1: %2").arg(Native(path), *error);
         return false;

@@ -40,6 +40,16 @@ TEST(CommandLineTest, ParsesEveryForm) {
     EXPECT_EQ(ParseCommandLine({}).mode, CCommandLine::Mode::Browser);
 }
 
+TEST(CommandLineTest, CompareTakesTwoCheckupsAndAnOutput) {
+    const CCommandLine c = ParseCommandLine({"--compare", "a.json", "b.json", "--output", "c.html"});
+    EXPECT_TRUE(c.error.isEmpty()) << c.error.toStdString();
+    EXPECT_EQ(c.mode, CCommandLine::Mode::Compare);
+    EXPECT_EQ(c.compared, (QStringList{"a.json", "b.json"}));
+    EXPECT_EQ(c.output, "c.html");
+    EXPECT_EQ(ParseCommandLine({"--output", "c.html", "--compare", "a.json", "b.json"}).compared,
+              (QStringList{"a.json", "b.json"}));
+}
+
 TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
     const QStringList bad[] = {
         {"--bogus"},
@@ -80,6 +90,14 @@ TEST(CommandLineTest, BadArgumentsGiveOneClearError) {
         {"--pattern", "1", "--all-screens", "--all-screens"},
         {"--pattern", "3", "--pattern", "4"},
         {"stray"},
+        {"--compare", "a.json", "--output", "c.html"},
+        {"--compare", "a.json", "b.json"},
+        {"--compare", "a.json", "b.json", "extra.json", "--output", "c.html"},
+        {"--compare", "a.json", "b.json", "--output", "c.html", "--size", "10x10"},
+        {"--compare", "a.json", "b.json", "--output", "c.html", "--list"},
+        {"--compare", "", "b.json", "--output", "c.html"},
+        {"--list", "--output", "c.html"},
+        {"a.json", "b.json", "--output", "c.html"},
     };
     for (const QStringList& arguments : bad) {
         const QString error = ParseCommandLine(arguments).error;

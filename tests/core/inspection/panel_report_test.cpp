@@ -288,3 +288,28 @@ TEST(PanelReport, MapNumbersOfCloseMarksDoNotOverlap) {
                          QLineF(rings[i].center(), rings[j].center()).length() <
                              (rings[i].width() + rings[j].width()) / 2);
 }
+
+// The report's object is what its file holds, and its page is the fragment a larger page embeds, with
+// the heading levels and parts that page asks for.
+TEST(PanelReport, ObjectAndFragmentForALargerDocument) {
+    const CPanelReport report = SampleReport();
+    EXPECT_EQ(QJsonDocument(ReportObject(report)).toJson(QJsonDocument::Indented), ReportJson(report));
+    CPanelReport read;
+    QString error;
+    ASSERT_TRUE(ReadReportObject(ReportObject(report), &read, &error)) << error.toStdString();
+    EXPECT_EQ(read.marks.size(), report.marks.size());
+    EXPECT_FALSE(ReadReportObject(QJsonObject{{"format", "other"}}, &read, &error));
+    const QString page = ReportHtml(report);
+    const QString fragment = ReportHtmlFragment(report);
+    EXPECT_TRUE(page.contains(fragment));
+    EXPECT_TRUE(page.contains(ReportStyle()));
+    EXPECT_TRUE(page.endsWith(fragment + "</body></html>\n"));
+    const QString embedded = ReportHtmlFragment(report, CReportHtmlParts{3, false});
+    EXPECT_FALSE(embedded.contains("<h2>"));
+    EXPECT_TRUE(embedded.contains("<h3>Map of the panel</h3>"));
+    EXPECT_TRUE(embedded.contains("<h3>Tally</h3>"));
+    EXPECT_FALSE(embedded.contains("<h3>Screen</h3>"));
+    EXPECT_FALSE(embedded.contains("SN123"));
+    EXPECT_TRUE(embedded.contains("ISO 9241-307"));
+    EXPECT_FALSE(embedded.contains("<body"));
+}
