@@ -2,8 +2,8 @@
 
 #include "dialogs/user_prompt.h"
 #include "display/display_overlay.h"
-#include "display/edid.h"
 #include "display/hunt_overlay.h"
+#include "display/screen_facts.h"
 #include "inspection/report_files.h"
 
 #include <QDir>
@@ -46,16 +46,7 @@ void CHuntSession::Toggle(QScreen* screen, QSize deviceSize) {
 
 void CHuntSession::Start(QScreen* screen, QSize deviceSize) {
     m_screen = screen;
-    m_screenFacts = CReportScreen();
-    if (screen) {
-        m_screenFacts = {
-            screen->name(), screen->manufacturer(),     screen->model(),      screen->serialNumber(),
-            QSize(),        screen->devicePixelRatio(), screen->refreshRate()};
-        // The monitor's own word wins over the platform's where its EDID can be read.
-        QString note;
-        if (const std::optional<CEdid> edid = ReadConnectorEdid(screen->name(), &note))
-            ApplyEdid(*edid, &m_screenFacts);
-    }
+    m_screenFacts = screen ? ReportScreenOf(GatherScreenFacts(screen)) : CReportScreen();
     m_leaveRefused = false;
     m_hunt.emplace(deviceSize);
 }
