@@ -1,5 +1,8 @@
 #pragma once
 
+#include "patch/patch.h"
+
+#include <QHostAddress>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -11,9 +14,30 @@ class QTextStream;
 
 namespace vistrel {
 
+// The patch generator's options.
+struct CPatchOptions {
+    QString host;                                  // --patch-client: a name or an address
+    quint16 port = 0;                              // --patch-client's or --patch-server's port
+    QHostAddress address{QHostAddress::LocalHost}; // --patch-server's address, loopback unless given
+    CPatchSettings settings;                       // --patch-window, --patch-range
+    QString log;                                   // --patch-log: the file, empty for none
+};
+
 // What the command line asks for.
 struct CCommandLine {
-    enum class Mode { Browser, List, ListScreens, Render, Pattern, SlideShow, ResponseTime, Help, Version };
+    enum class Mode {
+        Browser,
+        List,
+        ListScreens,
+        Render,
+        Pattern,
+        SlideShow,
+        ResponseTime,
+        PatchClient,
+        PatchServer,
+        Help,
+        Version
+    };
     Mode mode = Mode::Browser;
     int pattern = -1;       // --pattern, or --render N
     bool renderAll = false; // --render all
@@ -24,6 +48,7 @@ struct CCommandLine {
     QString screen;          // --screen K: an index or the platform's name; empty for the default screen
     bool allScreens = false; // --all-screens: the pattern or slide show on every screen at once
     std::vector<std::pair<QString, QString>> choices; // --set NAME=VALUE, in order
+    CPatchOptions patch;                              // --patch-client, --patch-server and theirs
     QString error;                                    // one line; set when the arguments are bad
 };
 
