@@ -9,8 +9,8 @@ namespace vistrel {
 namespace {
 
 constexpr char kLineEnd[] = "\x02\x0D";
-constexpr int kMaxSide = 65535;
-constexpr int kExcerpt = 240;
+constexpr int kMaxRectangleSide = 65535;
+constexpr int kLineExcerpt = 240;
 
 // `count` whole numbers separated by commas, each up to `max`; -1 only where `minusOne` allows it.
 bool ParseNumbers(const QByteArray& field, int count, int max, bool minusOne, int* values) {
@@ -40,15 +40,15 @@ CLineCommand ParseRectangle(const QList<QByteArray>& fields, int bits) {
     int color[3] = {};
     int background[3] = {};
     int place[2] = {};
-    if (!ParseNumbers(fields[1], 2, kMaxSide, false, size) || size[0] < 1 || size[1] < 1)
-        command.refusal = QString("the size must be W,H of whole pixels from 1 to %1").arg(kMaxSide);
+    if (!ParseNumbers(fields[1], 2, kMaxRectangleSide, false, size) || size[0] < 1 || size[1] < 1)
+        command.refusal = QString("the size must be W,H of whole pixels from 1 to %1").arg(kMaxRectangleSide);
     else if (!ParseNumbers(fields[2], 1, 100, false, &percent))
         command.refusal = "the share must be a whole percentage from 0 to 100";
     else if (!ParseNumbers(fields[3], 3, maxCode, false, color))
         command.refusal = QString("the colour must be R,G,B of codes from 0 to %1").arg(maxCode);
     else if (!ParseNumbers(fields[4], 3, maxCode, false, background))
         command.refusal = QString("the background must be R,G,B of codes from 0 to %1").arg(maxCode);
-    else if (!ParseNumbers(fields[5], 2, kMaxSide, true, place) || (place[0] < 0) != (place[1] < 0))
+    else if (!ParseNumbers(fields[5], 2, kMaxRectangleSide, true, place) || (place[0] < 0) != (place[1] < 0))
         command.refusal = "the place must be X,Y of whole pixels, or -1,-1 to centre";
     if (!command.refusal.isEmpty())
         return command;
@@ -81,7 +81,7 @@ CLineCommand ParseLineCommand(const QByteArray& text) {
         command.kind = LineCommandKind::Quit;
     else
         command.refusal = "unknown command";
-    command.patch.message = OneLineExcerpt(QString::fromLatin1(text), kExcerpt);
+    command.patch.message = OneLineExcerpt(QString::fromLatin1(text), kLineExcerpt);
     return command;
 }
 

@@ -13,7 +13,7 @@ namespace vistrel {
 
 namespace {
 
-constexpr int kExcerpt = 240;
+constexpr int kXmlExcerpt = 240;
 
 // A decimal number with a point or a comma, perhaps an exponent; never NaN, an infinity or hex.
 std::optional<double> ParseNumber(QStringView text) {
@@ -187,7 +187,7 @@ CPatchParse ParseXmlPatch(const QByteArray& message) {
         parse.patch.color = *color;
         parse.patch.background = background.value_or(CPatchColor{0, 0, 0, color->bits});
     }
-    parse.patch.message = OneLineExcerpt(QString::fromUtf8(message).simplified(), kExcerpt);
+    parse.patch.message = OneLineExcerpt(QString::fromUtf8(message).simplified(), kXmlExcerpt);
     parse.ok = true;
     return parse;
 }

@@ -533,7 +533,8 @@ TEST(PatchServer, TakesOneClientAtATime) {
     ASSERT_TRUE(first.Connect(rig.server.Port()));
     ASSERT_TRUE(WaitFor([&] { return rig.server.HasClient(); }));
     CLinePeer second;
-    second.Connect(rig.server.Port());
+    // Connected and closed at once: it may never be seen connected.
+    second.Socket().connectToHost(QHostAddress::LocalHost, rig.server.Port());
     EXPECT_TRUE(second.WaitForClosed());
     EXPECT_TRUE(second.Buffer().startsWith("ERROR:")) << second.Buffer().toStdString();
     EXPECT_TRUE(second.Buffer().endsWith(kEnd));
