@@ -494,6 +494,7 @@ CCommandLine Parse(const QStringList& arguments) {
     }
     if (patching) {
         CPatchOptions& patch = command.patch;
+        patch.role = command.mode == CCommandLine::Mode::PatchClient ? PatchRole::Client : PatchRole::Server;
         if (command.mode == CCommandLine::Mode::PatchClient &&
             !ParsePatchPeer(parser.value(patchClient), &patch.host, &patch.port)) {
             command.error =

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "patch/patch.h"
+#include "patch/patch_source.h"
 
-#include <QHostAddress>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,15 +12,6 @@
 class QTextStream;
 
 namespace vistrel {
-
-// The patch generator's options.
-struct CPatchOptions {
-    QString host;                                  // --patch-client: a name or an address
-    quint16 port = 0;                              // --patch-client's or --patch-server's port
-    QHostAddress address{QHostAddress::LocalHost}; // --patch-server's address, loopback unless given
-    CPatchSettings settings;                       // --patch-window, --patch-range
-    QString log;                                   // --patch-log: the file, empty for none
-};
 
 // What the command line asks for.
 struct CCommandLine {
@@ -48,7 +38,7 @@ struct CCommandLine {
     QString screen;          // --screen K: an index or the platform's name; empty for the default screen
     bool allScreens = false; // --all-screens: the pattern or slide show on every screen at once
     std::vector<std::pair<QString, QString>> choices; // --set NAME=VALUE, in order
-    CPatchOptions patch;                              // --patch-client, --patch-server and theirs
+    CPatchOptions patch;                              // --patch-client or --patch-server and their options
     QString error;                                    // one line; set when the arguments are bad
 };
 

@@ -110,15 +110,22 @@ bool RenderPatch(QImage& surface, const CPatch& patch, const CPatchSettings& set
     const int bits = SurfaceBits(surface);
     if (surface.isNull() || bits == 0)
         return false;
-    // Written as raw words: a painter would be as exact, but the raw words say so plainly.
-    surface.fill(uint(SurfaceWord(patch.background, bits, settings.range)));
+    // Written as raw words, each pixel once: the background around the patch, the patch inside.
+    const quint32 back = SurfaceWord(patch.background, bits, settings.range);
+    const quint32 front = SurfaceWord(patch.color, bits, settings.range);
     const QRect area = PatchPixels(patch, surface.size(), settings);
-    if (area.isEmpty())
-        return true;
-    const quint32 word = SurfaceWord(patch.color, bits, settings.range);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(surface.scanLine(y));
-        std::fill(row + area.left(), row + area.right() + 1, word);
+    const int width = surface.width();
+    uchar* const first = surface.bits();
+    const qsizetype stride = surface.bytesPerLine();
+    for (int y = 0; y < surface.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(first + y * stride);
+        if (area.isEmpty() || y < area.top() || y > area.bottom()) {
+            std::fill(row, row + width, back);
+            continue;
+        }
+        std::fill(row, row + area.left(), back);
+        std::fill(row + area.left(), row + area.right() + 1, front);
+        std::fill(row + area.right() + 1, row + width, back);
     }
     return true;
 }

@@ -21,6 +21,7 @@ CPatchServer::CPatchServer(const QHostAddress& address, quint16 port, QObject* p
     : QObject(parent), m_address(address), m_port(port) {
     qRegisterMetaType<vistrel::CPatch>();
     connect(&m_server, &QTcpServer::newConnection, this, &CPatchServer::Accept);
+    m_status = QString("Waiting for calibration software to connect to %1").arg(Where());
 }
 
 CPatchServer::~CPatchServer() {
@@ -80,6 +81,7 @@ void CPatchServer::Accept() {
             continue;
         }
         m_client = socket;
+        m_quitting = false;
         m_reader = CLineReader();
         m_pending = 0;
         socket->setReadBufferSize(kClientBuffer);
@@ -149,7 +151,7 @@ void CPatchServer::Carry(const QByteArray& text) {
             Reply(QString("OK:%1x%2").arg(m_screen.width()).arg(m_screen.height()).toUtf8());
         return;
     case LineCommandKind::Quit:
-        Log("the client asked to quit");
+        m_quitting = true;
         m_client->disconnectFromHost();
         return;
     case LineCommandKind::Unknown:
@@ -168,7 +170,12 @@ void CPatchServer::DropClient() {
     m_client = nullptr;
     m_pending = 0;
     m_reader = CLineReader();
-    Problem("the calibration software went away");
+    // After QUIT the end is the client's wish; otherwise the screen goes black unasked.
+    if (m_quitting)
+        Log("the calibration software said QUIT and went");
+    else
+        Problem("the calibration software went away");
+    m_quitting = false;
     SetStatus(QString("Waiting for calibration software to connect to %1").arg(Where()));
     emit PeerGone();
 }

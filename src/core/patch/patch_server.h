@@ -76,6 +76,7 @@ private:
     quint64 m_sequence = 0;
     quint64 m_pending = 0;
     bool m_reading = false;
+    bool m_quitting = false;
 };
 
 } // namespace vistrel

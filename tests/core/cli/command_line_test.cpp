@@ -253,6 +253,8 @@ TEST_P(CommandLinePatch, ReadsThePatchOptions) {
     ASSERT_TRUE(command.error.isEmpty()) << command.error.toStdString();
     EXPECT_EQ(command.mode, c.mode);
     EXPECT_EQ(command.patch.port, c.port);
+    EXPECT_EQ(command.patch.role,
+              c.mode == CCommandLine::Mode::PatchClient ? PatchRole::Client : PatchRole::Server);
     if (c.mode == CCommandLine::Mode::PatchClient)
         EXPECT_EQ(command.patch.host, c.where);
     else

@@ -3,6 +3,7 @@
 #include "patch/patch_client.h"
 #include "patch/patch_log.h"
 #include "patch/patch_server.h"
+#include "patch/patch_source.h"
 #include "patch/xml_patch.h"
 #include "test_support.h"
 
@@ -506,6 +507,9 @@ TEST(PatchServer, AnswersEveryCommand) {
     const QString log = rig.log.Text();
     EXPECT_TRUE(log.contains("#1 received")) << log.toStdString();
     EXPECT_TRUE(log.contains("#2 shown")) << log.toStdString();
+    EXPECT_TRUE(log.contains("said QUIT")) << log.toStdString();
+    // The problems said were the second client and the unknown command.
+    EXPECT_EQ(rig.log.Echoed().size(), 2) << rig.log.Echoed().join('\n').toStdString();
 }
 
 // Shown at once from the signal's own slot, a run of commands in one write is answered in order.
@@ -579,6 +583,60 @@ TEST(PatchLog, SaysWhenItCannotBeOpened) {
     log.SetEcho([&](const QString& line) { echoed << line; });
     log.Problem("refused");
     EXPECT_EQ(echoed, QStringList{"refused"});
+}
+
+// The window's way in: a source from the command line's options, started, fed back what was shown.
+TEST(PatchSource, RunsEitherProtocolWithItsLog) {
+    QTemporaryDir dir;
+    CPatchOptions options;
+    options.role = PatchRole::Server;
+    options.port = 0;
+    options.log = dir.filePath("server.log");
+    CPatchSource server(options);
+    QStringList echoed;
+    server.SetEcho([&](const QString& line) { echoed << line; });
+    std::vector<CPatch> shown;
+    QObject::connect(&server, &CPatchSource::PatchReceived, [&](const CPatch& patch) {
+        // As a presenter reports each frame shown.
+        shown.push_back(patch);
+        server.AcknowledgeShown(patch.sequence);
+    });
+    QString error;
+    ASSERT_TRUE(server.Start({1280, 720}, &error)) << error.toStdString();
+    EXPECT_TRUE(server.StatusText().startsWith("Waiting")) << server.StatusText().toStdString();
+    CLinePeer peer;
+    ASSERT_TRUE(peer.Connect(server.Port()));
+    peer.Send("CMD:GET_RESOLUTION");
+    EXPECT_EQ(peer.Reply(), "OK:1280x720");
+    peer.Send(LineRectangle(9, 8, 7));
+    EXPECT_EQ(peer.Reply(), "OK");
+    ASSERT_EQ(shown.size(), 1u);
+    QFile log(options.log);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("#1 shown"));
+    EXPECT_TRUE(echoed.isEmpty()) << echoed.join('\n').toStdString();
+
+    CXmlPeer software;
+    CPatchOptions clientOptions;
+    clientOptions.host = "127.0.0.1";
+    clientOptions.port = software.Port();
+    CPatchSource client(clientOptions);
+    int gone = 0;
+    QObject::connect(&client, &CPatchSource::PatchReceived,
+                     [&](const CPatch& patch) { shown.push_back(patch); });
+    QObject::connect(&client, &CPatchSource::PeerGone, [&] { ++gone; });
+    ASSERT_TRUE(client.Start({1280, 720}, &error)) << error.toStdString();
+    ASSERT_TRUE(software.WaitForClient());
+    software.Send(XmlFrame(XmlPatch(1, 1, 1)));
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 2; }));
+    software.Socket().abort();
+    EXPECT_TRUE(WaitFor([&] { return gone == 1; }));
+
+    // A log that cannot be opened stops the start, in one line.
+    clientOptions.log = dir.filePath("no/such/folder/log");
+    CPatchSource unlogged(clientOptions);
+    EXPECT_FALSE(unlogged.Start({1280, 720}, &error));
+    EXPECT_TRUE(error.contains("no/such/folder")) << error.toStdString();
 }
 
 } // namespace
