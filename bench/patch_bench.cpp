@@ -9,7 +9,6 @@
 #include "patch/patch.h"
 #include "patch/xml_patch.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -62,8 +61,8 @@ QByteArray LineMessage(int i) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
+// Needs no display: it draws into images only.
+int main() {
     struct SCase {
         const char* name;
         QImage::Format format;
