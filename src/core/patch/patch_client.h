@@ -24,7 +24,8 @@ public:
     // Arranges for ConnectNow() after `ms` milliseconds; tests give their own to go without waiting.
     using RetrySchedule = std::function<void(int ms)>;
 
-    CPatchClient(const QString& host, quint16 port, QObject* parent = nullptr);
+    explicit CPatchClient(const QString& host = "127.0.0.1", quint16 port = kXmlPatchPort,
+                          QObject* parent = nullptr);
     ~CPatchClient() override;
 
     // Neither is owned; both may be left unset. A patch that does not fit the screen size is refused.
