@@ -90,6 +90,11 @@ int main(int argc, char* argv[]) {
         LaunchResponseTimeTest(new CResponseTimeDlg, &settings);
         return app.exec();
     }
+    case CCommandLine::Mode::PatchClient:
+    case CCommandLine::Mode::PatchServer:
+        // Its core (src/core/patch) is there; the window that shows the patches comes with the show session.
+        err << "vistrel: the patch generator cannot show patches yet: its full-screen window is not built\n";
+        return 1;
     case CCommandLine::Mode::Pattern:
     case CCommandLine::Mode::SlideShow:
         break;

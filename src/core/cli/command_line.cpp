@@ -9,6 +9,7 @@
 #include "display/screen_list.h"
 #include "drawing/quillon.h"
 #include "drawing/text_helpers.h"
+#include "patch/xml_patch.h"
 #include "patterns/text_face.h"
 #include "settings/file_writer.h"
 #include "settings/settings_store.h"
@@ -17,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -64,6 +66,72 @@ bool ParseSize(const QString& text, QSize& size) {
         return false;
     size = QSize(w, h);
     return true;
+}
+
+// A port from 1 to 65535 in digits.
+bool ParsePort(QStringView text, quint16* port) {
+    int value = 0;
+    if (!ParseWholeNumber(text, 65535, &value) || value < 1)
+        return false;
+    *port = quint16(value);
+    return true;
+}
+
+// HOST[:PORT]: a name or an address; an IPv6 address with a port in brackets ([::1]:20002).
+bool ParsePatchPeer(const QString& text, QString* host, quint16* port) {
+    static const QRegularExpression name(
+        R"(^(?=.{1,253}$)[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*\.?$)");
+    *port = kXmlPatchPort;
+    QString where = text;
+    if (text.startsWith('[')) {
+        const qsizetype close = text.indexOf(']');
+        if (close < 0)
+            return false;
+        where = text.mid(1, close - 1);
+        const QString rest = text.sliced(close + 1);
+        if (!rest.isEmpty() && (!rest.startsWith(':') || !ParsePort(QStringView(rest).sliced(1), port)))
+            return false;
+        if (QHostAddress(where).protocol() != QAbstractSocket::IPv6Protocol)
+            return false;
+    } else if (text.count(':') == 1) {
+        where = text.section(':', 0, 0);
+        if (!ParsePort(text.section(':', 1), port))
+            return false;
+    }
+    *host = where;
+    return QHostAddress(where).protocol() != QAbstractSocket::UnknownNetworkLayerProtocol ||
+           name.match(where).hasMatch();
+}
+
+// [ADDRESS:]PORT: an address of this machine's (an IPv6 one in brackets) and a port.
+bool ParsePatchListen(const QString& text, QHostAddress* address, quint16* port) {
+    const qsizetype colon = text.lastIndexOf(':');
+    if (colon < 0)
+        return ParsePort(text, port);
+    QString where = text.first(colon);
+    if (where.startsWith('[') && where.endsWith(']'))
+        where = where.mid(1, where.size() - 2);
+    else if (where.contains(':'))
+        return false;
+    const QHostAddress parsed(where);
+    if (parsed.isNull() || !ParsePort(QStringView(text).sliced(colon + 1), port))
+        return false;
+    *address = parsed;
+    return true;
+}
+
+// A share of the screen's area in percent: above 0 up to 100, with at most two decimals.
+bool ParsePercent(const QString& text, double* percent) {
+    const qsizetype point = text.indexOf('.');
+    const QStringView digits = point < 0 ? QStringView(text) : QStringView(text).first(point);
+    const QStringView decimals = point < 0 ? QStringView() : QStringView(text).sliced(point + 1);
+    int whole = 0;
+    int fraction = 0;
+    if (!ParseWholeNumber(digits, 100, &whole) ||
+        (point >= 0 && (decimals.size() > 2 || !ParseWholeNumber(decimals, 99, &fraction))))
+        return false;
+    *percent = whole + fraction / std::pow(10.0, double(decimals.size()));
+    return *percent > 0 && *percent <= 100;
 }
 
 // `text` on one line: control characters (a newline in an argument, say) shown as escapes.
@@ -189,6 +257,16 @@ QString UsageText() {
             "  vistrel --pattern N|--slideshow --all-screens\n"
             "                                             the same on every screen at once\n"
             "  vistrel --response-time                    start the response-time test\n"
+            "  vistrel --patch-client HOST[:PORT] [--screen K] [PATCH OPTIONS]\n"
+            "                                             show the patches calibration software sends over "
+            "the\n"
+            "                                             XML protocol, connecting to it at HOST:PORT (port "
+            "%8)\n"
+            "  vistrel --patch-server [ADDRESS:]PORT [--screen K] [PATCH OPTIONS]\n"
+            "                                             show the patches of the line protocol, listening "
+            "at\n"
+            "                                             ADDRESS:PORT (loopback unless an address is "
+            "given)\n"
             "  vistrel --list-screens                     print every screen: index, name, maker and model,\n"
             "                                             device resolution, scale factor and refresh rate\n"
             "  vistrel --compare A.json B.json --output C.html\n"
@@ -199,14 +277,21 @@ QString UsageText() {
             "at most %3 pixels (%4x%4); --frame from 0 to %5, --rate from %6 to %7 Hz.\n"
             "--render replaces only regular files, each whole or not at all; a symbolic link is followed to "
             "the\n"
-            "regular file it names, which is replaced while the link stays. Any other output is refused.\n")
+            "regular file it names, which is replaced while the link stays. Any other output is refused.\n"
+            "PATCH OPTIONS: --patch-window PERCENT shows every patch as a centred window of that share of "
+            "the\n"
+            "screen's area; --patch-range limited maps the codes into 16-235 (64-940 at 10 bits), full (the\n"
+            "default) passes them as they are; --patch-log FILE appends a line for every message and what "
+            "was\n"
+            "shown or refused. docs/PATCHES.md tells how to set up calibration software.\n")
             .arg(kLastPattern)
             .arg(kMaxSide)
             .arg(kMaxRenderPixels)
             .arg(kMaxRenderSquare)
             .arg(kMaxFrame)
             .arg(kMinRate)
-            .arg(kMaxRate);
+            .arg(kMaxRate)
+            .arg(kXmlPatchPort);
     return usage +
            "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
            "\n"
@@ -259,11 +344,17 @@ CCommandLine Parse(const QStringList& arguments) {
     const QCommandLineOption responseTime("response-time");
     const QCommandLineOption screen("screen", "", "K");
     const QCommandLineOption allScreens("all-screens");
+    const QCommandLineOption patchClient("patch-client", "", "HOST[:PORT]");
+    const QCommandLineOption patchServer("patch-server", "", "[ADDRESS:]PORT");
+    const QCommandLineOption patchWindow("patch-window", "", "PERCENT");
+    const QCommandLineOption patchRange("patch-range", "", "limited|full");
+    const QCommandLineOption patchLog("patch-log", "", "FILE");
     const QCommandLineOption help(QStringList{"help", "h"});
     const QCommandLineOption version("version");
     const QCommandLineOption compare("compare", "", "A.json");
-    parser.addOptions({list, listScreens, render, size, output, frame, rate, set, pattern, slideshow,
-                       responseTime, screen, allScreens, help, version, compare});
+    parser.addOptions({list,        listScreens, render,     size,         output, frame,      rate,
+                       set,         pattern,     slideshow,  responseTime, screen, allScreens, patchClient,
+                       patchServer, patchWindow, patchRange, patchLog,     help,   version,    compare});
 
     if (!parser.parse(QStringList{"vistrel"} + arguments)) {
         command.error = parser.errorText();
@@ -283,13 +374,13 @@ CCommandLine Parse(const QStringList& arguments) {
     }
 
     int modes = 0;
-    for (const auto* o :
-         {&list, &listScreens, &render, &pattern, &slideshow, &responseTime, &compare, &help, &version})
+    for (const auto* o : {&list, &listScreens, &render, &pattern, &slideshow, &responseTime, &compare,
+                          &patchClient, &patchServer, &help, &version})
         modes += parser.isSet(*o) ? 1 : 0;
     if (modes > 1) {
         command.error =
             "choose one of --list, --list-screens, --render, --pattern, --slideshow, --response-time, "
-            "--compare, --help, --version";
+            "--compare, --patch-client, --patch-server, --help, --version";
         return command;
     }
     if (parser.isSet(help))
@@ -310,8 +401,14 @@ CCommandLine Parse(const QStringList& arguments) {
         command.mode = CCommandLine::Mode::ResponseTime;
     else if (parser.isSet(compare))
         command.mode = CCommandLine::Mode::Compare;
+    else if (parser.isSet(patchClient))
+        command.mode = CCommandLine::Mode::PatchClient;
+    else if (parser.isSet(patchServer))
+        command.mode = CCommandLine::Mode::PatchServer;
 
     const bool rendering = command.mode == CCommandLine::Mode::Render;
+    const bool patching =
+        command.mode == CCommandLine::Mode::PatchClient || command.mode == CCommandLine::Mode::PatchServer;
     const bool windowed =
         command.mode == CCommandLine::Mode::Pattern || command.mode == CCommandLine::Mode::SlideShow;
     const bool comparing = command.mode == CCommandLine::Mode::Compare;
@@ -324,8 +421,13 @@ CCommandLine Parse(const QStringList& arguments) {
         command.error = "--size, --frame, --rate and --set go with --render";
         return command;
     }
-    if (parser.isSet(screen) && !windowed) {
-        command.error = "--screen goes with --pattern or --slideshow";
+    if (parser.isSet(screen) && !windowed && !patching) {
+        command.error = "--screen goes with --pattern, --slideshow, --patch-client or --patch-server";
+        return command;
+    }
+    if ((parser.isSet(patchWindow) || parser.isSet(patchRange) || parser.isSet(patchLog)) && !patching) {
+        command.error =
+            "--patch-window, --patch-range and --patch-log go with --patch-client or --patch-server";
         return command;
     }
     if (parser.isSet(allScreens) && !windowed) {
@@ -416,6 +518,48 @@ CCommandLine Parse(const QStringList& arguments) {
                             .arg(kLastPattern)
                             .arg(parser.value(pattern));
         return command;
+    }
+    if (patching) {
+        CPatchOptions& patch = command.patch;
+        patch.role = command.mode == CCommandLine::Mode::PatchClient ? PatchRole::Client : PatchRole::Server;
+        if (command.mode == CCommandLine::Mode::PatchClient &&
+            !ParsePatchPeer(parser.value(patchClient), &patch.host, &patch.port)) {
+            command.error =
+                QString("--patch-client takes HOST[:PORT], a name or an address and a port from 1 "
+                        "to 65535 ([ADDRESS]:PORT for IPv6), not '%1'")
+                    .arg(parser.value(patchClient));
+            return command;
+        }
+        if (command.mode == CCommandLine::Mode::PatchServer &&
+            !ParsePatchListen(parser.value(patchServer), &patch.address, &patch.port)) {
+            command.error =
+                QString("--patch-server takes [ADDRESS:]PORT, an address of this machine and a port "
+                        "from 1 to 65535 ([ADDRESS]:PORT for IPv6), not '%1'")
+                    .arg(parser.value(patchServer));
+            return command;
+        }
+        if (parser.isSet(patchWindow) &&
+            !ParsePercent(parser.value(patchWindow), &patch.settings.windowPercent)) {
+            command.error = QString("--patch-window takes a share of the screen's area above 0 up to 100 "
+                                    "percent (such as 10 or 18.5), not '%1'")
+                                .arg(parser.value(patchWindow));
+            return command;
+        }
+        if (parser.isSet(patchRange)) {
+            const QString range = parser.value(patchRange);
+            if (range != "limited" && range != "full") {
+                command.error = QString("--patch-range takes limited or full, not '%1'").arg(range);
+                return command;
+            }
+            patch.settings.range = range == "limited" ? PatchRange::Limited : PatchRange::Full;
+        }
+        if (parser.isSet(patchLog)) {
+            patch.log = parser.value(patchLog);
+            if (patch.log.isEmpty()) {
+                command.error = "--patch-log takes the file to write the log to";
+                return command;
+            }
+        }
     }
     if (parser.isSet(screen)) {
         // Which screens exist is known only once the platform is up.

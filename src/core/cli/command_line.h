@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patch/patch_source.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,8 @@ struct CCommandLine {
         SlideShow,
         ResponseTime,
         Compare,
+        PatchClient,
+        PatchServer,
         Help,
         Version
     };
@@ -36,6 +40,7 @@ struct CCommandLine {
     bool allScreens = false; // --all-screens: the pattern or slide show on every screen at once
     std::vector<std::pair<QString, QString>> choices; // --set NAME=VALUE, in order
     QStringList compared;                             // --compare A B: the two checkups' files
+    CPatchOptions patch;                              // --patch-client or --patch-server and their options
     QString error;                                    // one line; set when the arguments are bad
 };
 

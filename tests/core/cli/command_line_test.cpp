@@ -252,4 +252,102 @@ TEST(CommandLineSetAlone, GoesOnlyWithARender) {
     EXPECT_TRUE(help.contains("--set NAME=VALUE"));
 }
 
+// The patch generator's options: where it connects or listens, and how it shows the patches.
+struct SPatchCase {
+    const char* name;
+    QStringList arguments;
+    CCommandLine::Mode mode;
+    QString where; // the client's host, or the server's address
+    quint16 port;
+    double windowPercent;
+    PatchRange range;
+};
+
+class CommandLinePatch : public ::testing::TestWithParam<SPatchCase> {};
+
+TEST_P(CommandLinePatch, ReadsThePatchOptions) {
+    const SPatchCase& c = GetParam();
+    const CCommandLine command = ParseCommandLine(c.arguments);
+    ASSERT_TRUE(command.error.isEmpty()) << command.error.toStdString();
+    EXPECT_EQ(command.mode, c.mode);
+    EXPECT_EQ(command.patch.port, c.port);
+    EXPECT_EQ(command.patch.role,
+              c.mode == CCommandLine::Mode::PatchClient ? PatchRole::Client : PatchRole::Server);
+    if (c.mode == CCommandLine::Mode::PatchClient)
+        EXPECT_EQ(command.patch.host, c.where);
+    else
+        EXPECT_EQ(command.patch.address, QHostAddress(c.where));
+    EXPECT_DOUBLE_EQ(command.patch.settings.windowPercent, c.windowPercent);
+    EXPECT_EQ(command.patch.settings.range, c.range);
+    EXPECT_EQ(command.patch.log, c.arguments.contains("--patch-log") ? "p.log" : "");
+}
+
+constexpr auto kClient = CCommandLine::Mode::PatchClient;
+constexpr auto kServer = CCommandLine::Mode::PatchServer;
+constexpr auto kFull = PatchRange::Full;
+constexpr auto kLimited = PatchRange::Limited;
+
+const SPatchCase kPatchCases[] = {
+    {"client host alone", {"--patch-client", "127.0.0.1"}, kClient, "127.0.0.1", 20002, 0, kFull},
+    {"client host and port", {"--patch-client", "cal.local:30000"}, kClient, "cal.local", 30000, 0, kFull},
+    {"client IPv6 with port", {"--patch-client", "[::1]:20003"}, kClient, "::1", 20003, 0, kFull},
+    {"client IPv6 alone", {"--patch-client", "::1"}, kClient, "::1", 20002, 0, kFull},
+    {"client with every option",
+     {"--patch-client", "localhost", "--screen", "1", "--patch-window", "18.5", "--patch-range", "limited",
+      "--patch-log", "p.log"},
+     kClient,
+     "localhost",
+     20002,
+     18.5,
+     kLimited},
+    {"server port alone", {"--patch-server", "85"}, kServer, "127.0.0.1", 85, 0, kFull},
+    {"server address and port", {"--patch-server", "0.0.0.0:20085"}, kServer, "0.0.0.0", 20085, 0, kFull},
+    {"server IPv6", {"--patch-server", "[::]:85", "--patch-range", "full"}, kServer, "::", 85, 0, kFull},
+    {"server whole window",
+     {"--patch-server", "85", "--patch-window", "100"},
+     kServer,
+     "127.0.0.1",
+     85,
+     100,
+     kFull},
+    {"server log", {"--patch-server", "85", "--patch-log", "p.log"}, kServer, "127.0.0.1", 85, 0, kFull},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLinePatch, ::testing::ValuesIn(kPatchCases),
+                         [](const auto& info) { return RowName(info.param.name); });
+
+// Each says in one line what is wrong.
+TEST(CommandLinePatchBad, GivesOneClearError) {
+    const QStringList bad[] = {
+        {"--patch-client", ""},                                     // client empty
+        {"--patch-client", "host:0"},                               // client port zero
+        {"--patch-client", "host:65536"},                           // client port too large
+        {"--patch-client", "host:http"},                            // client port not a number
+        {"--patch-client", "bad name"},                             // client bad name
+        {"--patch-client", "[::1:20002"},                           // client bracket unclosed
+        {"--patch-client", "[localhost]:1"},                        // client bracket not IPv6
+        {"--patch-server", "127.0.0.1"},                            // server without port
+        {"--patch-server", "localhost:85"},                         // server name for an address
+        {"--patch-server", "::1:85"},                               // server IPv6 without brackets
+        {"--patch-server", "+85"},                                  // server port with a sign
+        {"--patch-client", "h", "--patch-server", "85"},            // both modes
+        {"--patch-server", "85", "--pattern", "3"},                 // with a pattern
+        {"--patch-server", "85", "--all-screens"},                  // every screen
+        {"--patch-server", "85", "--patch-window", "0"},            // window zero
+        {"--patch-server", "85", "--patch-window", "100.01"},       // window over 100
+        {"--patch-server", "85", "--patch-window", "10.125"},       // window three decimals
+        {"--patch-server", "85", "--patch-window", "-10"},          // window with a sign
+        {"--patch-server", "85", "--patch-range", "video"},         // range unknown
+        {"--patch-server", "85", "--patch-log", ""},                // log empty
+        {"--patch-window", "10"},                                   // window alone
+        {"--pattern", "1", "--patch-range", "limited"},             // range with a pattern
+        {"--render", "1", "--output", "x.png", "--patch-log", "l"}, // log with a render
+    };
+    for (const QStringList& arguments : bad) {
+        const QString error = ParseCommandLine(arguments).error;
+        EXPECT_FALSE(error.isEmpty()) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(error.contains('\n')) << error.toStdString();
+    }
+}
+
 } // namespace
