@@ -8,6 +8,7 @@
 #include "fullscreen/demonstration_dlg.h"
 #include "pattern_app.h"
 #include "settings/settings_store.h"
+#include "show/patch_generator.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -92,9 +93,6 @@ int main(int argc, char* argv[]) {
     }
     case CCommandLine::Mode::PatchClient:
     case CCommandLine::Mode::PatchServer:
-        // Its core (src/core/patch) is there; the window that shows the patches comes with the show session.
-        err << "vistrel: the patch generator cannot show patches yet: its full-screen window is not built\n";
-        return 1;
     case CCommandLine::Mode::Pattern:
     case CCommandLine::Mode::SlideShow:
         break;
@@ -119,6 +117,23 @@ int main(int argc, char* argv[]) {
         for (const QString& line : lines.split('\n'))
             QTextStream(stderr) << "vistrel: " << line << '\n';
     });
+    if (command.mode == CCommandLine::Mode::PatchClient || command.mode == CCommandLine::Mode::PatchServer) {
+        window->SetPatchMode();
+        auto* generator = new CPatchGenerator(command.patch, window->Session(), window);
+        generator->SetEcho([](const QString& line) { QTextStream(stderr) << "vistrel: " << line << '\n'; });
+        QString error;
+        QScreen* shown = screen ? screen : QGuiApplication::primaryScreen();
+        if (!generator->Start(shown ? CScreenList::DeviceSize(shown) : QSize(), &error)) {
+            err << "vistrel: " << error << '\n';
+            delete window;
+            return kBadArgumentsStatus;
+        }
+        // Where the generator waits, for scripts and peers started after it.
+        out << generator->Source().StatusText() << '\n';
+        out.flush();
+        window->ShowFullScreen(screen);
+        return app.exec();
+    }
     // The other screens' windows come once this one shows, after the photosensitivity notice if any.
     LaunchPattern(window, command.pattern, command.mode == CCommandLine::Mode::SlideShow, screen, &settings,
                   [window, &settings, all = command.allScreens] {

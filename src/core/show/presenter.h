@@ -38,8 +38,9 @@ public:
     // or before Present returns (a moving picture's frame, so the next one is asked for only after it).
     enum class EPace { Soon, Now };
     // Shows `damage` of the buffer (device pixels) with the overlay over it; where the platform counts
-    // display frames, at display frame `atFrame` (-1: the next one).
-    virtual void Present(const QRegion& damage, EPace pace = EPace::Soon, qint64 atFrame = -1) = 0;
+    // display frames, at display frame `atFrame` (-1: the next one). Returns the number the frame's stamp
+    // will carry (CFrameStamp::frame): a stamp of that number or later says the frame is on screen.
+    virtual quint64 Present(const QRegion& damage, EPace pace = EPace::Soon, qint64 atFrame = -1) = 0;
     void SetOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
 
 signals:

@@ -37,7 +37,7 @@ CShowSession::CShowSession(const CSettingsStore* settings, CPresenter& presenter
     m_secondTimer.setSingleShot(true);
     connect(&m_secondTimer, &QTimer::timeout, this, &CShowSession::OnSecond);
     connect(&m_presenter, &CPresenter::SurfaceChanged, this, &CShowSession::Render);
-    connect(&m_presenter, &CPresenter::FrameShown, this, &CShowSession::FrameShown);
+    connect(&m_presenter, &CPresenter::FrameShown, this, &CShowSession::OnFrameShown);
     connect(&m_presenter, &CPresenter::Exposed, this, &CShowSession::OnExposed);
     m_presenter.SetOverlay([this](QPainter& painter) { DrawLayers(painter); });
 }
@@ -71,9 +71,42 @@ void CShowSession::OnExposed() {
     RenderFrame(true);
 }
 
+void CShowSession::ShowPatch(const CPatch& patch, const CPatchSettings& settings) {
+    if (!m_request.patch)
+        Stop(); // nothing of a pattern moves or counts under a patch
+    m_request.patch = patch;
+    m_request.patchSettings = settings;
+    if (patch.sequence > 0)
+        m_lastPatch = patch;
+    RenderFrame(false);
+}
+
+void CShowSession::SetWaitingText(const QString& text) {
+    m_waitingText = text;
+    PresentLayers();
+}
+
+void CShowSession::SetSourceStatus(const QString& status) {
+    m_sourceStatus = status;
+    if (IsInfoShown())
+        PresentLayers();
+}
+
+void CShowSession::OnFrameShown(const CFrameStamp& stamp) {
+    if (m_patchInFlight && stamp.frame >= m_patchInFlight->second) {
+        const quint64 sequence = m_patchInFlight->first;
+        m_patchInFlight.reset();
+        if (sequence > 0)
+            ++m_patchesShown;
+        emit PatchShown(sequence);
+    }
+    emit FrameShown(stamp);
+}
+
 void CShowSession::SetPattern(int pattern) {
     const bool wasMarquee = IsPatternOfKind(m_request.pattern, PatternKind::Marquee);
     m_request.pattern = pattern;
+    m_request.patch.reset();
     if (!IsPatternOfKind(pattern, PatternKind::Motion))
         m_motion.Stop();
     if (wasMarquee && !IsPatternOfKind(pattern, PatternKind::Marquee))
@@ -114,9 +147,9 @@ void CShowSession::SlideShowStep() {
 }
 
 QImage::Format CShowSession::SurfaceFormat(int pattern) const {
-    return PatternHasTenBitLevels(pattern) && HoldsTenBitLevels(m_presenter.SurfaceFormat())
-               ? QImage::Format_RGB30
-               : QImage::Format_RGB32;
+    const bool tenBit = m_request.patch || PatternHasTenBitLevels(pattern);
+    return tenBit && HoldsTenBitLevels(m_presenter.SurfaceFormat()) ? QImage::Format_RGB30
+                                                                    : QImage::Format_RGB32;
 }
 
 bool CShowSession::FitSurface() {
@@ -149,6 +182,12 @@ void CShowSession::RenderFrame(bool now) {
     if (!FitSurface())
         return; // an empty area has nothing to show
     QImage& surface = m_presenter.Buffer();
+    if (m_request.patch) {
+        RenderPatch(surface, *m_request.patch, m_request.patchSettings);
+        const quint64 frame = Present(surface.rect(), now);
+        m_patchInFlight = std::make_pair(m_request.patch->sequence, frame);
+        return;
+    }
     if (IsPatternOfKind(m_request.pattern, PatternKind::Marquee)) {
         // The slide show never reaches the marquee.
         if (!m_slideShow) {
@@ -205,15 +244,15 @@ void CShowSession::PrepareNext() {
     m_preparer.Prepare(*next, surface.size(), content, m_spare);
 }
 
-void CShowSession::Present(const QRegion& damage, bool now) {
+quint64 CShowSession::Present(const QRegion& damage, bool now) {
     if (Surface().isNull())
-        return;
+        return 0;
     LayOutLayers();
     // A panel changes with every frame it is shown in: it goes out with whatever else does.
     QRegion shown = damage;
     if (IsInfoShown() && !damage.isEmpty())
         shown |= m_infoBox;
-    m_presenter.Present(shown, now ? CPresenter::EPace::Now : CPresenter::EPace::Soon);
+    return m_presenter.Present(shown, now ? CPresenter::EPace::Now : CPresenter::EPace::Soon);
 }
 
 void CShowSession::PresentLayers() {
@@ -242,7 +281,10 @@ void CShowSession::LayOutLayers() {
     m_infoLines.clear();
     m_lamp = 0;
     m_lampLine.clear();
-    if (IsInfoShown()) {
+    if (IsInfoShown() && m_request.patch) {
+        m_infoLines = PatchInfoLines();
+        m_infoBox = CDisplayOverlay::InfoBox(area, m_infoLines, scale);
+    } else if (IsInfoShown()) {
         m_infoLines = CDisplayOverlay::InfoLines(m_request.pattern, m_screen, MeasuredClock(), m_monitorLines,
                                                  m_presenter.SurfaceFormat());
         const QString status = MotionStatus();
@@ -292,8 +334,28 @@ void CShowSession::DrawLayers(QPainter& painter) const {
         CDisplayOverlay::DrawNote(painter, area, m_noteText, scale, m_noteKeepOut);
     if (!m_helpLines.isEmpty())
         panels << CDisplayOverlay::DrawHelp(painter, area, m_helpLines, scale);
+    else if (!m_waitingText.isEmpty())
+        panels << CDisplayOverlay::DrawHelp(painter, area, {m_waitingText}, scale);
     if (m_layer)
         m_layer->Draw(painter, surface, scale, panels);
+}
+
+QStringList CShowSession::PatchInfoLines() const {
+    QStringList lines;
+    // A patch of sequence 0 is the generator's own black field, while no peer sends any.
+    if (m_request.patch->sequence == 0)
+        lines << QStringLiteral("Black field: no patch from calibration software now");
+    if (m_lastPatch) {
+        lines << QStringLiteral("Patch %1: %2").arg(m_lastPatch->sequence).arg(DescribePatch(*m_lastPatch))
+              << QStringLiteral("Message: %1").arg(m_lastPatch->message);
+    }
+    lines << QStringLiteral("Patches shown: %1").arg(m_patchesShown);
+    lines << (Surface().format() == QImage::Format_RGB30
+                  ? QStringLiteral("The screen shows 10 bits per colour: codes reach it unchanged")
+                  : QStringLiteral("The screen shows 8 bits per colour: 10-bit codes are rounded to 8"));
+    if (!m_sourceStatus.isEmpty())
+        lines << m_sourceStatus;
+    return lines;
 }
 
 QString CShowSession::MotionStatus() const {

@@ -16,6 +16,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
+
 class QPainter;
 class QScreen;
 
@@ -52,6 +55,16 @@ public:
     int Pattern() const { return m_request.pattern; }
     // Shows `pattern` with the choices as they stand.
     void SetPattern(int pattern);
+    // Shows `patch` instead of a pattern, at the bits per colour the presenter's surface keeps;
+    // PatchShown says when it is on screen.
+    void ShowPatch(const CPatch& patch, const CPatchSettings& settings);
+    // A line said in the middle of the area over whatever is shown (a patch generator waiting for its
+    // peer); empty for none.
+    void SetWaitingText(const QString& text);
+    // What the controller's source says of itself, for the info panel.
+    void SetSourceStatus(const QString& status);
+    // Patches a peer sent that reached the screen since the session started.
+    quint64 PatchesShown() const { return m_patchesShown; }
     // The next pattern of the pattern's cycle group; nothing in the slide show.
     void Step();
     // Draws the whole frame afresh and presents it: the surface changed its size or format, or the
@@ -128,19 +141,24 @@ signals:
     void Failed(const QString& message);
     // A presented frame reached the screen.
     void FrameShown(const vistrel::CFrameStamp& stamp);
+    // The patch of `sequence` (CPatch::sequence) reached the screen.
+    void PatchShown(quint64 sequence);
 
 private:
     // The surface at the presenter's size and the format `pattern` needs; false while there is no area.
     bool FitSurface();
     // Draws the whole frame and presents it, at once when `now`.
     void RenderFrame(bool now);
-    // The format `pattern` is drawn on: 10 bits per colour for a pattern with finer levels where the
-    // presenter's surface keeps them, 8 otherwise.
+    // The format `pattern` is drawn on: 10 bits per colour for a pattern with finer levels (or a patch)
+    // where the presenter's surface keeps them, 8 otherwise.
     QImage::Format SurfaceFormat(int pattern) const;
+    QStringList PatchInfoLines() const;
+    void OnFrameShown(const CFrameStamp& stamp);
     // Draws the still pattern of the request into the surface.
     void DrawStill();
     void PrepareNext();
-    void Present(const QRegion& damage, bool now = false);
+    // Presents `damage` with the layers; returns the number of the frame it goes out in.
+    quint64 Present(const QRegion& damage, bool now = false);
     void DrawLayers(QPainter& painter) const;
     // Lays the panels out for the next frame: what they say and where.
     void LayOutLayers();
@@ -180,6 +198,13 @@ private:
     QStringList m_helpLines;
     QString m_noteText;
     QRect m_noteKeepOut;
+    QString m_waitingText;
+
+    // The patch presented and not yet seen on screen: its sequence and the frame it goes out in.
+    std::optional<std::pair<quint64, quint64>> m_patchInFlight;
+    quint64 m_patchesShown = 0;
+    std::optional<CPatch> m_lastPatch; // the last a peer sent
+    QString m_sourceStatus;
 };
 
 } // namespace vistrel

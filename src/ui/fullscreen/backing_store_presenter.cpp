@@ -47,14 +47,17 @@ double CBackingStorePresenter::NominalRate() const {
     return screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 0.0;
 }
 
-void CBackingStorePresenter::Present(const QRegion& damage, EPace pace, qint64) {
+quint64 CBackingStorePresenter::Present(const QRegion& damage, EPace pace, qint64) {
     const double ratio = m_widget->devicePixelRatioF();
     for (const QRect& device : damage)
         m_widget->update(
             QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toAlignedRect());
     m_presentPending = true;
+    // Whatever is presented before the next paint goes out with it.
+    const quint64 frame = m_frames + 1;
     if (pace == EPace::Now)
         QCoreApplication::sendPostedEvents(m_widget, QEvent::UpdateRequest);
+    return frame;
 }
 
 bool CBackingStorePresenter::eventFilter(QObject* watched, QEvent* event) {

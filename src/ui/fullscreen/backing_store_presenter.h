@@ -24,7 +24,7 @@ public:
     QImage::Format SurfaceFormat() const override { return m_windowFormat; }
     QImage& Buffer() override { return m_buffer; }
     const QImage& Buffer() const override { return m_buffer; }
-    void Present(const QRegion& damage, EPace pace = EPace::Soon, qint64 atFrame = -1) override;
+    quint64 Present(const QRegion& damage, EPace pace = EPace::Soon, qint64 atFrame = -1) override;
     bool StartFrames(CFrameTicker& ticker) override;
     double NominalRate() const override;
     // Frames presented since the start.

@@ -134,6 +134,13 @@ void CDemonstrationDlg::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void CDemonstrationDlg::SetPatchMode() {
+    m_patchMode = true;
+    // A colorimeter's patch has no pointer over it, whatever the mouse does.
+    delete findChild<CPointerHider*>();
+    setCursor(Qt::BlankCursor);
+}
+
 void CDemonstrationDlg::OnOK() {
     m_session->Step();
 }
@@ -149,6 +156,23 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
     // A key only puts away the screens' labels, so an Esc meant for them leaves the pattern up.
     if (m_identifier->IsShown()) {
         m_identifier->Hide();
+        return;
+    }
+    if (m_patchMode) {
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            OnCancel();
+            break;
+        case Qt::Key_I:
+            m_session->ToggleLayer(EShowLayer::Info);
+            break;
+        case Qt::Key_H:
+        case Qt::Key_F1:
+            m_session->ToggleLayer(EShowLayer::Help);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+        }
         return;
     }
     if (m_hunt->HandleKey(*event, Pattern()))
@@ -199,6 +223,8 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CDemonstrationDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_patchMode)
+        return; // a click changes no patch
     // While hunting, a click places the crosshair on the pixel under the pointer.
     const QPoint device = (event->position() * devicePixelRatioF()).toPoint();
     if (event->button() == Qt::LeftButton && m_hunt->HandleClick(device))

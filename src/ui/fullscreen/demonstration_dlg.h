@@ -67,6 +67,11 @@ public:
     // The pixel hunt over the patterns (key P).
     const CHuntSession& HuntSession() const { return *m_hunt; }
 
+    // The window shows what calibration software asks for (CPatchGenerator drives its session): the
+    // pointer stays hidden, and only Esc, I, H and F1 act.
+    void SetPatchMode();
+    bool IsPatchMode() const { return m_patchMode; }
+
     void OnOK();     // step to the next pattern of the group
     void OnCancel(); // close
 
@@ -101,6 +106,7 @@ private:
     void OnScreenRemoved(QScreen* screen);
 
     QPointer<QObject> m_allScreens;
+    bool m_patchMode = false;
     const CSettingsStore* m_settings;
     QMetaObject::Connection m_screenResized; // follows the size of the screen the window covers
     CBackingStorePresenter* m_presenter;     // a child of the window

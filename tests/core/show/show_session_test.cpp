@@ -29,7 +29,7 @@ public:
     QImage::Format SurfaceFormat() const override { return m_format; }
     QImage& Buffer() override { return m_buffer; }
     const QImage& Buffer() const override { return m_buffer; }
-    void Present(const QRegion& damage, EPace pace, qint64) override {
+    quint64 Present(const QRegion& damage, EPace pace, qint64) override {
         m_presents << damage;
         m_paces << pace;
         m_screen = m_buffer.convertToFormat(QImage::Format_RGB32);
@@ -38,7 +38,16 @@ public:
         painter.end();
         CFrameStamp stamp;
         stamp.frame = quint64(m_presents.size());
-        emit FrameShown(stamp);
+        if (m_stampsHeld)
+            m_held << stamp;
+        else
+            emit FrameShown(stamp);
+        return stamp.frame;
+    }
+    // Stamps held back come in later, as a screen's do.
+    void ReleaseStamps() {
+        for (const CFrameStamp& stamp : std::exchange(m_held, {}))
+            emit FrameShown(stamp);
     }
     bool StartFrames(CFrameTicker& ticker) override {
         ++m_frameStarts;
@@ -54,6 +63,8 @@ public:
     QList<QRegion> m_presents;
     QList<EPace> m_paces;
     int m_frameStarts = 0;
+    bool m_stampsHeld = false;
+    QList<CFrameStamp> m_held;
 };
 
 class ShowSessionTest : public ::testing::Test {
@@ -159,6 +170,45 @@ TEST_F(ShowSessionTest, ThePresentersFramesMoveAMotionTestOn) {
     // Leaving the pattern stops its frames.
     m_session.SetPattern(13);
     EXPECT_FALSE(runner.IsFrameDriven());
+}
+
+} // namespace
+
+namespace {
+
+// A patch is drawn as its render draws it, at the bits the presenter's surface keeps, and is said to be
+// shown only once the stamp of the frame it went out in comes, not on an earlier frame's.
+TEST_F(ShowSessionTest, APatchIsShownExactlyAndToldOnlyWithItsOwnFrame) {
+    m_presenter.m_format = QImage::Format_A2RGB30_Premultiplied;
+    m_session.SetPattern(13);
+    QSignalSpy shown(&m_session, &CShowSession::PatchShown);
+    m_presenter.m_stampsHeld = true;
+    m_session.Render(); // a frame before the patch, its stamp still on its way
+    CPatch patch;
+    patch.color = {1023, 512, 3, 10};
+    patch.background = {0, 4, 1020, 10};
+    patch.rect = QRectF(0.25, 0.5, 0.5, 0.25);
+    patch.sequence = 7;
+    m_session.ShowPatch(patch, {});
+    QImage expected(m_presenter.m_size, QImage::Format_RGB30);
+    ASSERT_TRUE(RenderPatch(expected, patch, {}));
+    EXPECT_EQ(m_session.Surface(), expected);
+    ASSERT_EQ(m_presenter.m_held.size(), 2);
+    const CFrameStamp earlier = m_presenter.m_held.takeFirst();
+    emit m_presenter.FrameShown(earlier);
+    EXPECT_EQ(shown.count(), 0);
+    m_presenter.ReleaseStamps();
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.takeFirst().at(0).toULongLong(), 7u);
+    EXPECT_EQ(m_session.PatchesShown(), 1u);
+    // On a screen of 8 bits the same patch is rounded to 8.
+    m_presenter.m_format = QImage::Format_RGB32;
+    m_session.ShowPatch(patch, {});
+    EXPECT_EQ(m_session.Surface().format(), QImage::Format_RGB32);
+    EXPECT_EQ(m_session.Surface().pixel(0, 0), qRgb(0, 1, 254));
+    // A pattern asked for again ends the patch.
+    m_session.SetPattern(13);
+    EXPECT_FALSE(m_session.Request().patch);
 }
 
 } // namespace
