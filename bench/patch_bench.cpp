@@ -3,12 +3,18 @@
 // one message (read and drawn) over the time of one fill. A message redraws the whole frame (background
 // and patch), so a ratio near 1 means the reading costs next to nothing.
 //
+// Then the whole way through the full-screen window on the headless platform: from a message read to
+// the frame showing it painted, as the line protocol's OK waits for, against the same fill.
+//
 // Each case runs in rounds; a round's time is divided by its iterations, and the table shows the median
 // round, so one busy moment of a shared machine does not skew it.
+#include "fullscreen/demonstration_dlg.h"
 #include "patch/line_command.h"
 #include "patch/patch.h"
 #include "patch/xml_patch.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <algorithm>
@@ -61,8 +67,26 @@ QByteArray LineMessage(int i) {
 
 } // namespace
 
-// Needs no display: it draws into images only.
-int main() {
+// The median time from a line command read to the frame that shows it painted by the window's presenter.
+double MessageToShownMs(CDemonstrationDlg& window) {
+    CShowSession& session = window.Session();
+    quint64 shown = 0;
+    QObject::connect(&session, &CShowSession::PatchShown, [&](quint64 sequence) { shown = sequence; });
+    return MedianMs([&](int i) {
+        CPatch patch = ParseLineCommand(LineMessage(i)).patch;
+        patch.sequence = quint64(i) + 1;
+        session.ShowPatch(patch, {});
+        QElapsedTimer waited;
+        waited.start();
+        while (shown != patch.sequence && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    });
+}
+
+// Needs no display: it draws into images, and into a window of the headless platform.
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     struct SCase {
         const char* name;
         QImage::Format format;
@@ -94,5 +118,20 @@ int main() {
         std::printf("%-30s %12.3f %12.0f %12.3f %8.2f\n", c.name, message, 1000 / message, fill,
                     message / fill);
     }
+
+    CDemonstrationDlg window(nullptr);
+    window.SetPatchMode();
+    window.resize(kFrame);
+    window.show();
+    QCoreApplication::processEvents();
+    if (window.Surface().size() != kFrame && window.Session().Surface().size() != kFrame)
+        window.Session().Render();
+    QImage surface(kFrame, QImage::Format_RGB32);
+    const double fill = MedianMs([&](int i) { surface.fill(uint(0xC0000000u | uint(i))); });
+    const double shown = MessageToShownMs(window);
+    std::printf("\nA line command read until its frame is painted in the window, at %dx%d:\n\n",
+                kFrame.width(), kFrame.height());
+    std::printf("%-30s %12.3f %12.0f %12.3f %8.2f\n", "message to shown", shown, 1000 / shown, fill,
+                shown / fill);
     return 0;
 }
