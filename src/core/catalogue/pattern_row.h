@@ -39,13 +39,16 @@ struct CPatternRow {
     const char* title;
     const char* description;
     const CPatternFamily* family;
-    PatternRenderer renderer; // the family's
     CPatternParameter parameter;
+    // The family's, copied for the callers that read them off the row.
+    PatternRenderer renderer;
+    PatternKind kind;
+    CFamilyChoices choices;
 
     constexpr CPatternRow(int number, const char* category, const char* title, const char* description,
                           const CPatternFamily& family, CPatternParameter parameter)
         : number(number), category(category), title(title), description(description), family(&family),
-          renderer(family.renderer), parameter(parameter) {}
+          parameter(parameter), renderer(family.renderer), kind(family.kind), choices(family.choices) {}
 };
 
 } // namespace vistrel
