@@ -169,9 +169,9 @@ constexpr CPatternRow Interlude(int number) {
     return {number, nullptr, nullptr, nullptr, Family::kSlideInterlude, {}};
 }
 
-// Every pattern number in order, with its place in the browser, its texts, its renderer and what that
-// renderer draws. The browser's categories, the cycle groups, the slide interludes, the dispatch, the
-// listing and the thumbnails all come from here.
+// Every pattern number in order, with its place in the browser, its texts, its family and what the
+// family's renderer draws. The browser's categories, the cycle groups, the slide interludes, the dispatch,
+// the listing and the thumbnails all come from here.
 // clang-format off
 inline constexpr CPatternRow kPatternTable[] = {
     {0, CategoryLabel::kMasterPattern, "Master Pattern", "Shows overall picture quality and color characteristics.", Family::kMasterPattern, {}},
