@@ -5,6 +5,7 @@
 #include "asset_art.h"
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
+#include "catalogue/pattern_table.h"
 #include "resources/browser_layout.h"
 #include "resources/built_in_pictures.h"
 #include "settings/settings_store.h"
@@ -34,33 +35,9 @@ QString Bitmap(int number) {
 }
 constexpr int kScalableSide = 64; // the icon's drawing space
 
-// Patterns laid out for a whole screen, drawn at `scale` times the cell and scaled down: at the cell
-// size their texts would cover them, or they would find the window too small and stay black. The others
-// are drawn at the cell size, where fine patterns such as checker boards keep their pixels.
-struct CLargeThumbnail {
-    PatternRenderer renderer;
-    int scale;
-};
-constexpr CLargeThumbnail kLargeThumbnails[] = {
-    {RenderMasterPattern, 10},         // its labels
-    {RenderColorBalance, 10},          // the patches' names
-    {RenderBlendedColors, 10},         // its title
-    {RenderBlendedColorsVertical, 10}, // its title
-    {RenderMarqueeStill, 12},          // its text can be read
-    {RenderScreenRatio, 4},            // its label stays small beside the circles, as on a screen
-    {RenderChromaCheck, 10},           // its rows of text
-    {RenderLevelSteps, 8},             // the patches' labels
-    {RenderRangeMarker, 8},            // the bars' labels
-    {RenderOverscanRuler, 4},          // the ladders and the checker, drawn only on a larger client
-};
-
 int ThumbnailScale(int pattern) {
-    const PatternRenderer renderer = FindRenderer(pattern);
-    for (const CLargeThumbnail& large : kLargeThumbnails) {
-        if (renderer == large.renderer)
-            return large.scale;
-    }
-    return 1;
+    const CPatternRow* row = FindPatternRow(pattern);
+    return row ? row->family->thumbnailScale : 1;
 }
 
 // The thumbnail of one catalogue entry at the cell size, drawn by the pattern's own renderer.

@@ -2,6 +2,7 @@
 
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
+#include "patterns/text_face.h"
 #include "resources/built_in_pictures.h"
 #include "settings/settings_store.h"
 
@@ -118,7 +119,7 @@ const std::vector<CSlide>& AllSlides() {
 }
 
 QFont Font(int pixels, bool bold) {
-    QFont font("Arial");
+    QFont font(CTextFace::kFamily);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);

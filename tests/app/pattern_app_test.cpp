@@ -145,7 +145,7 @@ TEST(PatternApp, ALockThatNamesNoLiveProcessOfThisUserHereIsTakenOver) {
          [&](const QString& p) { return WriteLock(p, ownPid + "\nvistrel\nanother-host.invalid\n"); }},
         {"no process", [](const QString& p) { return WriteLock(p, "0\nvistrel\n" + HostName() + "\n"); }},
         {"huge", [](const QString& p) { return WriteLock(p, QByteArray(1 << 20, '7')); }},
-        {"FIFO", [](const QString& p) { return QProcess::execute("mkfifo", {p}) == 0; }},
+        {"FIFO", [](const QString& p) { return MakeFifo(p); }},
         {"link to a device", [](const QString& p) { return QFile::link("/dev/zero", p); }},
     };
     for (const auto& lock : locks) {
@@ -181,7 +181,7 @@ TEST(PatternApp, ALockOfALiveCopyOfThisUserHereRefusesTheStart) {
 TEST(PatternApp, UnreadableSettingsAreReportedAsSuchAndLeftAlone) {
     QTemporaryDir folder;
     const QString fifo = folder.filePath("Vistrel.conf");
-    ASSERT_EQ(QProcess::execute("mkfifo", {fifo}), 0);
+    ASSERT_TRUE(MakeFifo(fifo));
     CStart start(fifo, folder.filePath("locks"));
     ASSERT_TRUE(QDir().mkpath(folder.filePath("locks")));
     ASSERT_TRUE(start.app.InitInstance());

@@ -1,6 +1,7 @@
 // Starts the real program under a private X server, drives it with xdotool and checks screenshots.
 #include "browser/pattern_browser_dlg.h"
 #include "catalogue/pattern_table.h"
+#include "child_process.h"
 #include "resources/browser_layout.h"
 #include "xvfb_session.h"
 
@@ -37,21 +38,12 @@ public:
         QDir().mkpath(home + "/runtime");
         QFile::setPermissions(home + "/runtime",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(VISTREL_BINARY, {});
-        m_process.waitForStarted(kTimeout);
+        m_process = std::make_unique<CChildProcess>(VISTREL_BINARY, QStringList(), env, kTimeout);
     }
-    ~CProgram() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    QProcess& Process() { return m_process; }
+    QProcess& Process() { return m_process->Process(); }
 
 private:
-    QProcess m_process;
+    std::unique_ptr<CChildProcess> m_process;
 };
 
 unsigned At(const QImage& image, QPoint p) {
@@ -81,17 +73,21 @@ protected:
     // Waits for the browser's window and returns its place on the screen.
     QRect WaitForBrowser() {
         QString window;
-        PollUntil([&] { return !(window = m_server.FindWindow("^Vistrel V3\\.2\\.3$")).isEmpty(); });
+        WaitFor([&] { return !(window = m_server.FindWindow("^Vistrel V3\\.2\\.3$")).isEmpty(); },
+                CXvfbSession::kTimeoutMs, kServerPollMs);
         if (window.isEmpty())
             return {};
         QRect geometry;
-        PollUntil([&] { return (geometry = m_server.Geometry(window)).width() == 640; });
+        WaitFor([&] { return (geometry = m_server.Geometry(window)).width() == 640; },
+                CXvfbSession::kTimeoutMs, kServerPollMs);
         // Painted once the skin shows under a point no control covers.
         const QImage skin(":/bitmaps/129.png");
-        PollUntil([&] {
-            const QImage shot = m_server.Screenshot();
-            return At(shot, geometry.topLeft() + QPoint(320, 30)) == At(skin, QPoint(320, 30));
-        });
+        WaitFor(
+            [&] {
+                const QImage shot = m_server.Screenshot();
+                return At(shot, geometry.topLeft() + QPoint(320, 30)) == At(skin, QPoint(320, 30));
+            },
+            CXvfbSession::kTimeoutMs, kServerPollMs);
         return geometry;
     }
 
@@ -125,40 +121,48 @@ TEST_F(BrowserOnX, NewUserShowsAFullScreenColourAndComesBack) {
     const QRect list = CBrowserLayout::kList.translated(window.topLeft());
     const int thumbX = list.left() + 2 + 50;
     ASSERT_TRUE(
-        PollUntil([&] { return At(m_server.Screenshot(), QPoint(thumbX, list.top() + 40)) == 0xFFFFFFu; }));
+        WaitFor([&] { return At(m_server.Screenshot(), QPoint(thumbX, list.top() + 40)) == 0xFFFFFFu; },
+                CXvfbSession::kTimeoutMs, kServerPollMs));
 
     // Scroll until the sixth row (50 % gray, pattern 18) shows, then release the mouse on it.
     const unsigned gray = FindPatternRow(18)->parameter.color & 0xFFFFFFu;
     int rowY = -1;
-    ASSERT_TRUE(PollUntil([&] {
-        shot = m_server.Screenshot();
-        for (int y = list.top(); y < list.bottom() - 30; ++y) {
-            if (At(shot, QPoint(thumbX, y)) == gray && At(shot, QPoint(thumbX, y + 30)) == gray) {
-                rowY = y + 30;
-                return true;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            shot = m_server.Screenshot();
+            for (int y = list.top(); y < list.bottom() - 30; ++y) {
+                if (At(shot, QPoint(thumbX, y)) == gray && At(shot, QPoint(thumbX, y + 30)) == gray) {
+                    rowY = y + 30;
+                    return true;
+                }
             }
-        }
-        // The wheel, down; the next look comes once the list has moved, so the row found is where the
-        // click will land.
-        const QImage before = shot.copy(list);
-        m_server.Click(list.center(), 5);
-        PollUntil([&] { return m_server.Screenshot().copy(list) != before; }, 5000);
-        return false;
-    }));
+            // The wheel, down; the next look comes once the list has moved, so the row found is where the
+            // click will land.
+            const QImage before = shot.copy(list);
+            m_server.Click(list.center(), 5);
+            WaitFor([&] { return m_server.Screenshot().copy(list) != before; }, 5000, kServerPollMs);
+            return false;
+        },
+        CXvfbSession::kTimeoutMs, kServerPollMs));
     m_server.Click(QPoint(thumbX + 150, rowY));
-    ASSERT_TRUE(PollUntil([&] {
-        shot = m_server.Screenshot();
-        return At(shot, QPoint(5, 5)) == gray && At(shot, QPoint(640, 512)) == gray &&
-               At(shot, QPoint(1275, 1019)) == gray;
-    })) << "pattern 18 did not fill the screen";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            shot = m_server.Screenshot();
+            return At(shot, QPoint(5, 5)) == gray && At(shot, QPoint(640, 512)) == gray &&
+                   At(shot, QPoint(1275, 1019)) == gray;
+        },
+        CXvfbSession::kTimeoutMs, kServerPollMs))
+        << "pattern 18 did not fill the screen";
 
     // Esc returns to the browser, with the chosen row highlighted.
     m_server.Key("Escape");
-    ASSERT_TRUE(PollUntil([&] {
-        shot = m_server.Screenshot();
-        return At(shot, window.topLeft() + QPoint(320, 30)) == At(skin, QPoint(320, 30)) &&
-               At(shot, QPoint(5, 5)) != gray;
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            shot = m_server.Screenshot();
+            return At(shot, window.topLeft() + QPoint(320, 30)) == At(skin, QPoint(320, 30)) &&
+                   At(shot, QPoint(5, 5)) != gray;
+        },
+        CXvfbSession::kTimeoutMs, kServerPollMs));
     EXPECT_EQ(At(shot, QPoint(list.left() + 1, rowY)), 0xE6E6FAu);
     EXPECT_EQ(program.Process().state(), QProcess::Running);
 }
@@ -175,14 +179,17 @@ TEST_F(BrowserOnX, OnlyOneCopyRunsAndAKilledCopyDoesNotBlockTheNext) {
     // The second copy says so and ends when the message is closed, changing no setting.
     CProgram second(m_server, m_home.path());
     QString message;
-    ASSERT_TRUE(PollUntil([&] { return !(message = m_server.FindWindow("^Vistrel$")).isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !(message = m_server.FindWindow("^Vistrel$")).isEmpty(); },
+                        CXvfbSession::kTimeoutMs, kServerPollMs));
     EXPECT_EQ(second.Process().state(), QProcess::Running);
     // Return closes it once it has the keyboard.
-    ASSERT_TRUE(PollUntil([&] {
-        m_server.Run("xdotool", {"windowfocus", "--sync", message});
-        m_server.Key("Return");
-        return second.Process().waitForFinished(500);
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            m_server.Run("xdotool", {"windowfocus", "--sync", message});
+            m_server.Key("Return");
+            return second.Process().waitForFinished(500);
+        },
+        CXvfbSession::kTimeoutMs, kServerPollMs));
     EXPECT_EQ(second.Process().exitCode(), 1);
     EXPECT_EQ(QSettings(SettingsFile(m_home.path()), QSettings::IniFormat).value("Version/Ver").toString(),
               "2.0");
@@ -191,7 +198,8 @@ TEST_F(BrowserOnX, OnlyOneCopyRunsAndAKilledCopyDoesNotBlockTheNext) {
     first->Process().kill();
     ASSERT_TRUE(first->Process().waitForFinished(kTimeout));
     first.reset();
-    ASSERT_TRUE(PollUntil([&] { return m_server.FindWindow("^Vistrel V3\\.2\\.3$").isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return m_server.FindWindow("^Vistrel V3\\.2\\.3$").isEmpty(); },
+                        CXvfbSession::kTimeoutMs, kServerPollMs));
     CProgram third(m_server, m_home.path());
     ASSERT_FALSE(WaitForBrowser().isEmpty());
     EXPECT_TRUE(m_server.FindWindow("^Vistrel$").isEmpty());

@@ -2,6 +2,7 @@
 // depth 30, read back from the server's own pixels.
 #include "catalogue/pattern_dispatch.h"
 #include "catalogue/pattern_table.h"
+#include "child_process.h"
 #include "patterns/color_depth.h"
 #include "xvfb_session.h"
 #include "xwd_image.h"
@@ -49,13 +50,13 @@ TEST(ColorDepthEndToEnd, RenderWritesTheRampsAsSixteenBitPngsAndOtherPatternsAsB
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
         const QString out = dir.filePath(QString("%1.png").arg(c.pattern));
-        QProcess render;
-        render.setProcessEnvironment(env);
-        render.start(VISTREL_BINARY,
-                     {"--render", QString::number(c.pattern), "--size",
-                      QString("%1x%2").arg(c.size.width()).arg(c.size.height()), "--output", out});
-        ASSERT_TRUE(render.waitForFinished(60000));
-        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        const CProcessRun render =
+            RunProcess(VISTREL_BINARY,
+                       {"--render", QString::number(c.pattern), "--size",
+                        QString("%1x%2").arg(c.size.width()).arg(c.size.height()), "--output", out},
+                       env, 60000);
+        ASSERT_TRUE(render.finished);
+        ASSERT_EQ(render.status, 0) << render.err.toStdString();
         QFile file(out);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray png = file.readAll();
@@ -94,10 +95,8 @@ TEST(ColorDepthEndToEnd, AtDepthThirtyTheScreenShowsEveryLevel) {
     if (!x.Missing().isEmpty())
         GTEST_SKIP() << x.Missing().toStdString();
     QTemporaryDir home;
-    QProcess vistrel;
-    vistrel.setProcessEnvironment(x.Environment(home.path()));
-    vistrel.setProcessChannelMode(QProcess::ForwardedChannels);
-    vistrel.start(VISTREL_BINARY, {"--pattern", QString::number(kGrayRamp)});
+    const CChildProcess vistrel(VISTREL_BINARY, {"--pattern", QString::number(kGrayRamp)},
+                                x.Environment(home.path()));
     for (const int pattern : {kGrayRamp, kColorRamps}) {
         SCOPED_TRACE(pattern);
         if (pattern != kGrayRamp) {
@@ -110,11 +109,13 @@ TEST(ColorDepthEndToEnd, AtDepthThirtyTheScreenShowsEveryLevel) {
         std::optional<CXwdImage> shot;
         // The root's own pixels, read in the server's depth (without -screen xwd would convert a screen
         // with windows of several visuals to 24 bits).
-        const bool shown = PollUntil([&] {
-            const auto dump = x.Run("xwd", {"-silent", "-root", "-screen"});
-            shot = dump ? ParseXwd(*dump) : std::nullopt;
-            return shot && RampLevels(*shot, bands.front()).size() == size_t(kDeepLevels);
-        });
+        const bool shown = WaitFor(
+            [&] {
+                const auto dump = x.Run("xwd", {"-silent", "-root", "-screen"});
+                shot = dump ? ParseXwd(*dump) : std::nullopt;
+                return shot && RampLevels(*shot, bands.front()).size() == size_t(kDeepLevels);
+            },
+            CXvfbSession::kTimeoutMs, kServerPollMs);
         ASSERT_TRUE(shot);
         EXPECT_EQ(shot->depth, 30);
         ASSERT_EQ(QSize(shot->width, shot->height), screen);
@@ -135,8 +136,6 @@ TEST(ColorDepthEndToEnd, AtDepthThirtyTheScreenShowsEveryLevel) {
             EXPECT_EQ(different, 0);
         }
     }
-    vistrel.kill();
-    vistrel.waitForFinished(5000);
 }
 
 } // namespace

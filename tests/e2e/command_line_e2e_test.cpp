@@ -1,4 +1,5 @@
 #include "checkup/checkup_json.h"
+#include "child_process.h"
 #include "cli/command_line.h"
 #include "display/display_overlay.h"
 #include "test_support.h"
@@ -20,22 +21,11 @@ using namespace vistrel;
 
 namespace {
 
-struct CRun {
-    int status;
-    QString out;
-    QString err;
-};
+using CRun = CProcessRun;
 
 CRun RunVistrel(const QStringList& arguments,
                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(VISTREL_BINARY, arguments);
-    if (!process.waitForFinished(120000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunProcess(VISTREL_BINARY, arguments, env);
 }
 
 TEST(CommandLineTest, RenderWritesOneExactPngWithoutADisplay) {
@@ -252,10 +242,6 @@ TEST(CommandLineTest, ListHelpAndVersionPrintAndSucceed) {
     EXPECT_TRUE(version.out.startsWith("Vistrel " VISTREL_VERSION));
 }
 
-bool MakeFifo(const QString& path) {
-    return QProcess::execute("mkfifo", {path}) == 0;
-}
-
 // What a path is now: its kind, and for a link what it points to.
 QString KindOf(const QString& path) {
     const QFileInfo info(path);
@@ -351,13 +337,12 @@ TEST(CommandLineTest, RenderOnAFullDiskFailsNamingTheFileAndLeavesNoPartialPng) 
 TEST(CommandLineTest, AnOutputNameThatIsNotValidTextIsRefused) {
     QTemporaryDir dir;
     // The shell passes the name's bytes as they are.
-    QProcess process;
-    process.start("sh",
-                  {"-c", R"sh(exec "$0" --render 13 --size 8x6 --output "$1/$(printf 'bad\377name.png')")sh",
-                   VISTREL_BINARY, dir.path()});
-    ASSERT_TRUE(process.waitForFinished(120000));
-    EXPECT_EQ(process.exitCode(), kBadArgumentsStatus);
-    EXPECT_EQ(process.readAllStandardError().count('\n'), 1);
+    const CProcessRun run = RunProcess(
+        "sh", {"-c", R"sh(exec "$0" --render 13 --size 8x6 --output "$1/$(printf 'bad\377name.png')")sh",
+               VISTREL_BINARY, dir.path()});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, kBadArgumentsStatus);
+    EXPECT_EQ(run.err.count('\n'), 1);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
@@ -374,6 +359,10 @@ TEST(CommandLineTest, DocumentsCountThePatterns) {
         const QRegularExpressionMatch m = count.match(text);
         ASSERT_TRUE(m.hasMatch()) << path;
         EXPECT_EQ(m.captured(1).toInt(), kPatternCount) << path;
+        // Where a document gives the range of numbers, it ends at the last one.
+        static const QRegularExpression range("\\(0 to (\\d+)\\)");
+        for (auto it = range.globalMatch(text); it.hasNext();)
+            EXPECT_EQ(it.next().captured(1).toInt(), kLastPattern) << path;
     }
 }
 
@@ -426,10 +415,7 @@ protected:
         if (!x.Missing().isEmpty())
             GTEST_SKIP() << x.Missing().toStdString();
     }
-    void TearDown() override {
-        vistrel.kill();
-        vistrel.waitForFinished();
-    }
+    void TearDown() override { StopProcess(vistrel); }
     // Starts vistrel with `arguments`; `scale` sets the desktop's scale factor when given.
     bool Start(const QStringList& arguments, const QString& scale = QString()) {
         QProcessEnvironment env = x.Environment(home.path());
@@ -475,8 +461,7 @@ TEST_F(EndToEndTest, OnePixelCheckerStaysExactOnScaledDesktops) {
             for (int x0 = 0; x0 < shot.width(); ++x0)
                 wrong += (shot.pixel(x0, y) & 0xFFFFFF) != ((x0 + y) % 2 == 0 ? 0xFFFFFFu : 0u);
         EXPECT_EQ(wrong, 0) << "scale " << scale;
-        vistrel.kill();
-        vistrel.waitForFinished();
+        StopProcess(vistrel);
     }
 }
 
@@ -492,19 +477,20 @@ TEST_F(EndToEndTest, PatternWindowShowsTheDefaultsOfAFreshProfile) {
         const QImage expected = QImage(png).convertToFormat(QImage::Format_RGB32);
         ASSERT_TRUE(Start({"--pattern", QString::number(pattern)}));
         int differing = -1;
-        PollUntil([&] {
-            const QImage shot = x.Screenshot().convertToFormat(QImage::Format_RGB32);
-            if (shot.size() != expected.size())
-                return false;
-            differing = 0;
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x0 = 0; x0 < shot.width(); ++x0)
-                    differing += (shot.pixel(x0, y) & 0xFFFFFF) != (expected.pixel(x0, y) & 0xFFFFFF);
-            return differing == 0;
-        });
+        WaitFor(
+            [&] {
+                const QImage shot = x.Screenshot().convertToFormat(QImage::Format_RGB32);
+                if (shot.size() != expected.size())
+                    return false;
+                differing = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x0 = 0; x0 < shot.width(); ++x0)
+                        differing += (shot.pixel(x0, y) & 0xFFFFFF) != (expected.pixel(x0, y) & 0xFFFFFF);
+                return differing == 0;
+            },
+            CXvfbSession::kTimeoutMs, kServerPollMs);
         EXPECT_EQ(differing, 0) << "pattern " << pattern;
-        vistrel.kill();
-        vistrel.waitForFinished();
+        StopProcess(vistrel);
     }
     EXPECT_FALSE(QFile::exists(home.filePath("config/Corvalyx/Vistrel.conf")));
 }
@@ -524,10 +510,12 @@ TEST_F(EndToEndTest, ResponseTimeStartsDirectlyAndEndsWithItsWindow) {
     ASSERT_TRUE(Start({"--response-time"}));
     ASSERT_TRUE(x.WaitForWindowTitle("Response Time"));
     // Esc closes the dialog once it has the keyboard; the program ends with its only window.
-    ASSERT_TRUE(PollUntil([&] {
-        x.XDoTool({"key", "Escape"});
-        return vistrel.waitForFinished(500);
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            x.XDoTool({"key", "Escape"});
+            return vistrel.waitForFinished(500);
+        },
+        CXvfbSession::kTimeoutMs, kServerPollMs));
     EXPECT_EQ(vistrel.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(vistrel.exitCode(), 0);
 }

@@ -21,11 +21,13 @@ TEST(FixedDialogs, UnderWaylandAMaximiseRequestIsUndone) {
     demo.start(RESPONSE_TIME_DEMO, {"--maximise"});
     QString out;
     static const QRegularExpression size("size (\\d+x\\d+)\n"), back("state 2 .*\nstate 0 (\\d+x\\d+)\n");
-    const bool undone = PollUntil([&] {
-        demo.waitForReadyRead(50);
-        out += QString::fromUtf8(demo.readAllStandardOutput());
-        return back.match(out).hasMatch() || demo.state() == QProcess::NotRunning;
-    });
+    const bool undone = WaitFor(
+        [&] {
+            demo.waitForReadyRead(50);
+            out += QString::fromUtf8(demo.readAllStandardOutput());
+            return back.match(out).hasMatch() || demo.state() == QProcess::NotRunning;
+        },
+        CXvfbSession::kTimeoutMs, kServerPollMs);
     demo.kill();
     demo.waitForFinished();
     // A compositor that ends the connection says why on the demo's stderr.

@@ -1,8 +1,10 @@
 // Hostile settings files, pictures and texts against `vistrel --render` of the picture and text
 // patterns: no crash, no hang, and the settings file stays exactly as it was.
+#include "child_process.h"
 #include "pattern_app.h"
 #include "picture_fixtures.h"
 #include "settings/settings_store.h"
+#include "test_support.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -32,10 +34,6 @@ const std::vector<int> kTextPatterns = {122, 123, 124, 126};
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     return picture_fixtures::WriteFile(path, bytes);
-}
-
-bool MakeFifo(const QString& path) {
-    return QProcess::execute("mkfifo", {path}) == 0;
 }
 
 // 2.5 million short keys, then the real entries.
@@ -217,30 +215,13 @@ struct CPathState {
 };
 
 // A render of `pattern` at 320x240 into `out` for a user whose home is `home`, within kBoundMs.
-struct CRender {
-    bool finished = false;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int exitCode = -1;
-    QString err;
-};
-CRender RenderFor(const QTemporaryDir& home, int pattern, const QString& out) {
+CProcessRun RenderFor(const QTemporaryDir& home, int pattern, const QString& out) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    QProcess render;
-    render.setProcessEnvironment(env);
-    render.start(VISTREL_BINARY,
-                 {"--render", QString::number(pattern), "--size", "320x240", "--output", out});
-    CRender result;
-    result.finished = render.waitForFinished(kBoundMs);
-    if (!result.finished) {
-        render.kill();
-        render.waitForFinished();
-    }
-    result.status = render.exitStatus();
-    result.exitCode = render.exitCode();
-    result.err = QString::fromLocal8Bit(render.readAllStandardError());
-    return result;
+    return RunProcess(VISTREL_BINARY,
+                      {"--render", QString::number(pattern), "--size", "320x240", "--output", out}, env,
+                      kBoundMs);
 }
 
 class HostileCorpusTest : public ::testing::TestWithParam<CorpusCase> {};
@@ -256,11 +237,10 @@ TEST_P(HostileCorpusTest, RendersWithoutCrashOrHangAndLeavesTheSettingsAlone) {
 
     for (const int pattern : c.patterns) {
         const QString out = home.filePath(QString("%1.png").arg(pattern));
-        const CRender render = RenderFor(home, pattern, out);
+        const CProcessRun render = RenderFor(home, pattern, out);
         EXPECT_TRUE(render.finished) << c.name << ": pattern " << pattern << " did not finish";
-        EXPECT_EQ(render.status, QProcess::NormalExit) << c.name << ": pattern " << pattern;
-        EXPECT_EQ(render.exitCode, 0)
-            << c.name << ": pattern " << pattern << ": " << render.err.toStdString();
+        // A crash is status -1.
+        EXPECT_EQ(render.status, 0) << c.name << ": pattern " << pattern << ": " << render.err.toStdString();
         EXPECT_EQ(QImage(out).size(), QSize(320, 240)) << c.name << ": pattern " << pattern;
         EXPECT_TRUE(CPathState(settings) == before)
             << c.name << ": pattern " << pattern << " changed the settings";
@@ -331,9 +311,9 @@ TEST_P(HostilePictureTest, DrawsOrIsNamed) {
     ASSERT_TRUE(CSettingsStore(config + "/Vistrel.conf").WriteString("Path", "Image1", picture));
 
     const QString out = home.filePath("2.png");
-    const CRender render = RenderFor(home, 2, out);
+    const CProcessRun render = RenderFor(home, 2, out);
     ASSERT_TRUE(render.finished);
-    EXPECT_EQ(render.exitCode, 0);
+    EXPECT_EQ(render.status, 0);
     const QString& err = render.err;
     const QImage image(out);
     ASSERT_EQ(image.size(), QSize(320, 240));
@@ -370,11 +350,11 @@ TEST(HostileCommandLineTest, MalformedNumbersExitTwoWithOneLine) {
         {"--pattern", "5\n"},
     };
     for (const QStringList& arguments : cases) {
-        QProcess run;
-        run.start(VISTREL_BINARY, arguments);
-        ASSERT_TRUE(run.waitForFinished(kBoundMs)) << arguments.join(' ').toStdString();
-        const QString err = QString::fromLocal8Bit(run.readAllStandardError());
-        EXPECT_EQ(run.exitCode(), 2) << arguments.join(' ').toStdString();
+        const CProcessRun run =
+            RunProcess(VISTREL_BINARY, arguments, QProcessEnvironment::systemEnvironment(), kBoundMs);
+        ASSERT_TRUE(run.finished) << arguments.join(' ').toStdString();
+        const QString& err = run.err;
+        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
         EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
         EXPECT_TRUE(err.startsWith("vistrel: ")) << err.toStdString();
         EXPECT_FALSE(QFile::exists(out));

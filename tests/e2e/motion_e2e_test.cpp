@@ -1,6 +1,7 @@
 // Frame Skip on real display servers: under weston the display's frames drive it and its lit cell
 // advances one cell per frame; under Xvfb, which times no frames, it says it is not synced and still
 // moves. On both, nothing shows or moves before the photosensitivity notice was answered.
+#include "child_process.h"
 #include "weston_session.h"
 #include "xvfb_session.h"
 
@@ -33,17 +34,12 @@ struct CDemoRun {
 };
 
 CDemoRun RunDemo(const QProcessEnvironment& env) {
-    QProcess demo;
-    demo.setProcessEnvironment(env);
-    demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    demo.start(QCoreApplication::applicationDirPath() + "/motion_demo",
-               {"--frames", QString::number(kFrames)});
+    const CProcessRun demo = RunProcess(QCoreApplication::applicationDirPath() + "/motion_demo",
+                                        {"--frames", QString::number(kFrames)}, env, kTimeoutMs);
     CDemoRun run;
-    run.finished = demo.waitForFinished(kTimeoutMs);
-    if (!run.finished)
-        demo.kill();
+    run.finished = demo.finished;
     static const QRegularExpression frameLine(R"(^frame (\d+) cell (-?\d+) of (\d+)$)");
-    for (const QString& line : QString::fromLocal8Bit(demo.readAllStandardOutput()).split('\n')) {
+    for (const QString& line : demo.out.split('\n')) {
         if (const auto match = frameLine.match(line); match.hasMatch())
             run.frames.append(
                 {match.captured(1).toLongLong(), match.captured(2).toInt(), match.captured(3).toInt()});
@@ -115,12 +111,15 @@ qint64 ChangedPixelsBeside(const QImage& a, const QImage& b, const QRect& ignore
 qint64 MostChangedWhileWatching(const std::function<QImage()>& shoot, const QRect& ignore = QRect(),
                                 int ms = 1500) {
     QImage first = shoot();
-    const bool settled = PollUntil([&] {
-        const QImage next = shoot();
-        const bool same = !first.isNull() && !next.isNull() && ChangedPixelsBeside(first, next, ignore) == 0;
-        first = next;
-        return same;
-    });
+    const bool settled = WaitFor(
+        [&] {
+            const QImage next = shoot();
+            const bool same =
+                !first.isNull() && !next.isNull() && ChangedPixelsBeside(first, next, ignore) == 0;
+            first = next;
+            return same;
+        },
+        CXvfbSession::kTimeoutMs, kServerPollMs);
     if (!settled)
         return -1;
     qint64 most = 0;
@@ -134,12 +133,14 @@ qint64 MostChangedWhileWatching(const std::function<QImage()>& shoot, const QRec
 // Whether two screenshots in a row differ, within the timeout.
 bool SeenMoving(const std::function<QImage()>& shoot) {
     QImage last = shoot();
-    return PollUntil([&] {
-        const QImage next = shoot();
-        const bool moved = !last.isNull() && !next.isNull() && ChangedPixels(last, next) > 0;
-        last = next;
-        return moved;
-    });
+    return WaitFor(
+        [&] {
+            const QImage next = shoot();
+            const bool moved = !last.isNull() && !next.isNull() && ChangedPixels(last, next) > 0;
+            last = next;
+            return moved;
+        },
+        CXvfbSession::kTimeoutMs, kServerPollMs);
 }
 
 // Under X: while the notice is up, no window of the test shows and nothing on the screen changes; OK
@@ -150,22 +151,23 @@ TEST(MotionEndToEnd, UnderXvfbNothingMovesBeforeTheNoticeIsAnswered) {
         GTEST_SKIP() << x.Missing().toStdString();
     for (const char* pattern : {"140", "141"}) {
         QTemporaryDir home;
-        QProcess vistrel;
-        vistrel.setProcessEnvironment(x.Environment(home.path()));
-        vistrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        vistrel.start(VISTREL_BINARY, {"--pattern", pattern});
+        CChildProcess child(VISTREL_BINARY, {"--pattern", pattern}, x.Environment(home.path()));
+        QProcess& vistrel = child.Process();
         QString notice;
-        ASSERT_TRUE(PollUntil([&] {
-            return !(notice = x.FindWindow("^Photosensitivity warning$")).isEmpty();
-        })) << pattern;
+        ASSERT_TRUE(WaitFor([&] { return !(notice = x.FindWindow("^Photosensitivity warning$")).isEmpty(); },
+                            CXvfbSession::kTimeoutMs, kServerPollMs))
+            << pattern;
         const QString title = QString("^Vistrel: pattern %1$").arg(pattern);
         EXPECT_EQ(MostChangedWhileWatching([&] { return x.Screenshot(); }), 0) << pattern;
         EXPECT_TRUE(x.FindWindow(title).isEmpty()) << pattern;
 
         ASSERT_TRUE(x.XDoTool({"windowfocus", "--sync", notice}));
         ASSERT_TRUE(x.Key("Return"));
-        ASSERT_TRUE(PollUntil([&] { return !x.FindWindow(title).isEmpty(); })) << pattern;
-        EXPECT_TRUE(PollUntil([&] { return x.FindWindow("^Photosensitivity warning$").isEmpty(); }));
+        ASSERT_TRUE(
+            WaitFor([&] { return !x.FindWindow(title).isEmpty(); }, CXvfbSession::kTimeoutMs, kServerPollMs))
+            << pattern;
+        EXPECT_TRUE(WaitFor([&] { return x.FindWindow("^Photosensitivity warning$").isEmpty(); },
+                            CXvfbSession::kTimeoutMs, kServerPollMs));
         EXPECT_TRUE(SeenMoving([&] { return x.Screenshot(); })) << pattern;
         vistrel.terminate();
         EXPECT_TRUE(vistrel.waitForFinished(kTimeoutMs));
@@ -184,17 +186,18 @@ TEST(MotionEndToEnd, UnderWestonNothingMovesBeforeTheNoticeIsAnswered) {
         QProcessEnvironment env = weston.Environment();
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        QProcess demo;
-        demo.setProcessEnvironment(env);
-        demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        demo.start(QCoreApplication::applicationDirPath() + "/notice_demo", {"--pattern", "140"});
+        CChildProcess child(QCoreApplication::applicationDirPath() + "/notice_demo", {"--pattern", "140"},
+                            env);
+        QProcess& demo = child.Process();
         QString said;
         const auto hear = [&](const char* line) {
-            return PollUntil([&] {
-                       demo.waitForReadyRead(100);
-                       said += QString::fromLocal8Bit(demo.readAllStandardOutput());
-                       return said.contains(line) || demo.state() == QProcess::NotRunning;
-                   }) &&
+            return WaitFor(
+                       [&] {
+                           demo.waitForReadyRead(100);
+                           said += QString::fromLocal8Bit(demo.readAllStandardOutput());
+                           return said.contains(line) || demo.state() == QProcess::NotRunning;
+                       },
+                       CXvfbSession::kTimeoutMs, kServerPollMs) &&
                    said.contains(line);
         };
         ASSERT_TRUE(hear("notice shown")) << said.toStdString();

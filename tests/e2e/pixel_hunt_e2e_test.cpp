@@ -1,6 +1,7 @@
 // The pixel hunt in the real window under Xvfb: marks made with the keyboard reach the saved report,
 // and none of the hunt stays on the screen once it ends.
 #include "catalogue/pattern_dispatch.h"
+#include "child_process.h"
 #include "inspection/report_files.h"
 #include "xvfb_session.h"
 
@@ -20,7 +21,7 @@ constexpr int kTimeout = 60000;
 // The one report file a folder holds, once there is one; empty when none came in time.
 QString WaitForReport(const QString& folder) {
     QString found;
-    PollUntil(
+    WaitFor(
         [&] {
             // The names are claimed before the report is written into them: a report is there once it
             // reads.
@@ -33,7 +34,7 @@ QString WaitForReport(const QString& folder) {
                 found = QDir(folder).filePath(reports[0]);
             return !found.isEmpty();
         },
-        kTimeout);
+        kTimeout, kServerPollMs);
     return found;
 }
 
@@ -57,11 +58,8 @@ TEST(PixelHuntWindow, MarksMadeWithKeysReachTheReport) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
-    QProcess vistrel;
-    vistrel.setProcessEnvironment(x.Environment(home.path()));
-    vistrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    vistrel.start(VISTREL_BINARY, {"--pattern", "23"});
-    ASSERT_TRUE(vistrel.waitForStarted(kTimeout));
+    CChildProcess vistrel(VISTREL_BINARY, {"--pattern", "23"}, x.Environment(home.path()));
+    ASSERT_TRUE(vistrel.IsRunning());
     ASSERT_TRUE(x.WaitForWindowTitle("Vistrel: pattern 23"));
     const QImage render = RenderPatternImage(23, QSize(800, 600), nullptr);
     ASSERT_TRUE(x.WaitForPixel(QPoint(10, 10), 0x000000));
@@ -70,7 +68,7 @@ TEST(PixelHuntWindow, MarksMadeWithKeysReachTheReport) {
     for (const char* key : {"p", "m", "1", "ctrl+Right", "m", "2", "shift+Down", "m", "4"})
         ASSERT_TRUE(x.Key(key)) << key;
     // The hunt shows over the pattern: the crosshair's dashes cross the black screen.
-    ASSERT_TRUE(PollUntil([&] { return !SameColors(x.Screenshot(), render); }, kTimeout));
+    ASSERT_TRUE(WaitFor([&] { return !SameColors(x.Screenshot(), render); }, kTimeout, kServerPollMs));
     ASSERT_TRUE(x.Key("ctrl+s"));
     const QString saved = WaitForReport(QDir(home.path()).filePath("Documents"));
     ASSERT_FALSE(saved.isEmpty()) << "no report in " << home.path().toStdString();
@@ -92,18 +90,8 @@ TEST(PixelHuntWindow, MarksMadeWithKeysReachTheReport) {
     // Leaving the hunt (the marks are saved, so no second report) and letting the note fade leaves the
     // pattern exactly as rendered.
     ASSERT_TRUE(x.Key("p"));
-    QImage last;
-    EXPECT_TRUE(PollUntil(
-        [&] {
-            last = x.Screenshot();
-            return SameColors(last, render);
-        },
-        kTimeout));
-    if (!SameColors(last, render))
-        last.save("/tmp/r22/hunt_last.png");
+    EXPECT_TRUE(WaitFor([&] { return SameColors(x.Screenshot(), render); }, kTimeout, kServerPollMs));
     EXPECT_EQ(QDir(QDir(home.path()).filePath("Documents")).entryList({"*.json"}).size(), 1);
-    vistrel.kill();
-    vistrel.waitForFinished(5000);
 }
 
 // The RandR monitor being hunted on goes away (xrandr --delmonitor): the program lives on, its window
@@ -119,26 +107,23 @@ TEST(PixelHuntWindow, TheHuntedMonitorGoingAwayKeepsTheMarks) {
     ASSERT_TRUE(home.isValid());
     const QString documents = QDir(home.path()).filePath("Documents");
     ASSERT_TRUE(QDir().mkpath(documents));
-    QProcess vistrel;
-    vistrel.setProcessEnvironment(x.Environment(home.path()));
-    vistrel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    vistrel.start(VISTREL_BINARY, {"--pattern", "0", "--screen", "M2"});
-    ASSERT_TRUE(vistrel.waitForStarted(kTimeout));
+    CChildProcess vistrel(VISTREL_BINARY, {"--pattern", "0", "--screen", "M2"}, x.Environment(home.path()));
+    ASSERT_TRUE(vistrel.IsRunning());
     ASSERT_TRUE(x.WaitForWindowTitle("Vistrel: pattern 0"));
     // Pattern 0 fills M2 at its size: wait until it is drawn there before the keys go to it.
     const QImage render = RenderPatternImage(0, kTwoMonitors[1].size(), nullptr);
-    ASSERT_TRUE(
-        PollUntil([&] { return SameColors(x.Screenshot().copy(kTwoMonitors[1]), render); }, kTimeout));
+    ASSERT_TRUE(WaitFor([&] { return SameColors(x.Screenshot().copy(kTwoMonitors[1]), render); }, kTimeout,
+                        kServerPollMs));
     for (const char* key : {"p", "m", "1", "Right", "m", "2"})
         ASSERT_TRUE(x.Key(key)) << key;
-    ASSERT_TRUE(
-        PollUntil([&] { return !SameColors(x.Screenshot().copy(kTwoMonitors[1]), render); }, kTimeout));
+    ASSERT_TRUE(WaitFor([&] { return !SameColors(x.Screenshot().copy(kTwoMonitors[1]), render); }, kTimeout,
+                        kServerPollMs));
     ASSERT_TRUE(x.Run("xrandr", {"--delmonitor", "M2"}));
 
     const QString saved = WaitForReport(documents);
     ASSERT_FALSE(saved.isEmpty()) << "no report; the program "
-                                  << (vistrel.state() == QProcess::Running ? "runs" : "ended");
-    EXPECT_EQ(vistrel.state(), QProcess::Running);
+                                  << (vistrel.Process().state() == QProcess::Running ? "runs" : "ended");
+    EXPECT_EQ(vistrel.Process().state(), QProcess::Running);
     CPanelReport report;
     QString error;
     ASSERT_TRUE(ReadReportFile(saved, &report, &error)) << error.toStdString();
@@ -152,7 +137,6 @@ TEST(PixelHuntWindow, TheHuntedMonitorGoingAwayKeepsTheMarks) {
     // The window lives on M1 and still takes keys: Esc leaves the new hunt, Esc again ends the program.
     ASSERT_TRUE(x.Key("Escape"));
     ASSERT_TRUE(x.Key("Escape"));
-    ASSERT_TRUE(vistrel.waitForFinished(kTimeout));
-    EXPECT_EQ(vistrel.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(vistrel.exitCode(), 0);
+    ASSERT_TRUE(vistrel.Process().waitForFinished(kTimeout));
+    EXPECT_EQ(ExitStatus(vistrel.Process()), 0);
 }

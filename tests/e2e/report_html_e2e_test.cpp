@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "inspection/panel_report.h"
 
 #include <QFile>
@@ -36,17 +37,15 @@ TEST(ReportHtmlInBrowser, ShowsTheMapAndTheTable) {
         file.write(ReportHtml(report).toUtf8());
     }
     const QString shot = dir.filePath("shot.png");
-    QProcess browser;
-    browser.setProcessChannelMode(QProcess::MergedChannels);
     // A closed network and no profile of the user's: nothing reaches out, nothing is kept.
-    browser.start(chromium,
-                  {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    const CProcessRun browser = RunProcess(
+        chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
                    "--user-data-dir=" + dir.filePath("profile"), "--hide-scrollbars",
                    "--window-size=1000,1600", "--screenshot=" + shot, "file://" + page});
-    ASSERT_TRUE(browser.waitForFinished(120000)) << browser.readAll().toStdString();
+    ASSERT_TRUE(browser.finished) << (browser.out + browser.err).toStdString();
     const QImage image(shot);
-    ASSERT_FALSE(image.isNull()) << browser.readAll().toStdString();
+    ASSERT_FALSE(image.isNull()) << (browser.out + browser.err).toStdString();
     if (qEnvironmentVariableIsSet("VISTREL_KEEP_SHOT"))
         image.save(qEnvironmentVariable("VISTREL_KEEP_SHOT"));
     int red = 0;

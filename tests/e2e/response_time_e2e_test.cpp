@@ -28,15 +28,7 @@ constexpr int kTimeoutMs = 30000;
 // Ends a started process when the test leaves, however it leaves.
 struct SProcessGuard {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    ~SProcessGuard() {
-        if (process->state() == QProcess::NotRunning)
-            return;
-        process->terminate();
-        if (!process->waitForFinished(3000)) {
-            process->kill();
-            process->waitForFinished(3000);
-        }
-    }
+    ~SProcessGuard() { StopProcess(*process, 3000); }
 };
 
 class ResponseTimeEndToEnd : public ::testing::Test {
@@ -67,15 +59,12 @@ protected:
 
     // Takes screenshots until `accept` likes one; the last one is in m_shot.
     bool PollScreen(const std::function<bool(const QImage&)>& accept) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < kTimeoutMs) {
-            m_shot = Screenshot();
-            if (!m_shot.isNull() && accept(m_shot))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
+        return WaitFor(
+            [&] {
+                m_shot = Screenshot();
+                return !m_shot.isNull() && accept(m_shot);
+            },
+            kTimeoutMs, kServerPollMs);
     }
 
     // Starts the demo with `arguments` and finds where its dialog lies on the root window.
@@ -86,14 +75,14 @@ protected:
         ASSERT_TRUE(m_demo.process->waitForStarted(kTimeoutMs));
 
         // The dialog's window and where it lies on the root window.
-        QElapsedTimer clock;
-        clock.start();
-        while (m_window.isEmpty() && clock.elapsed() < kTimeoutMs) {
-            if (const auto found = Run("xdotool", {"search", "--onlyvisible", "--name", "^Response Time$"}))
-                m_window = QString::fromLatin1(*found).split('\n', Qt::SkipEmptyParts).value(0);
-            if (m_window.isEmpty())
-                QThread::msleep(100);
-        }
+        WaitFor(
+            [&] {
+                if (const auto found =
+                        Run("xdotool", {"search", "--onlyvisible", "--name", "^Response Time$"}))
+                    m_window = QString::fromLatin1(*found).split('\n', Qt::SkipEmptyParts).value(0);
+                return !m_window.isEmpty();
+            },
+            kTimeoutMs, kServerPollMs);
         ASSERT_FALSE(m_window.isEmpty())
             << "the dialog did not show; the demo is "
             << (m_demo.process->state() == QProcess::Running ? "running" : "not running")

@@ -1,6 +1,7 @@
 // The real full-screen window on scaled X and Wayland desktops, compared pixel for pixel with the
 // headless render at the screen's device size; and choosing screens from the command line.
 #include "catalogue/pattern_dispatch.h"
+#include "child_process.h"
 #include "cli/command_line.h"
 #include "settings/settings_store.h"
 #include "weston_session.h"
@@ -41,36 +42,32 @@ qint64 DifferentPixels(const QImage& a, const QImage& b) {
 // Waits until a screenshot equals `expected`; returns the last one taken.
 QImage WaitForShot(const std::function<QImage()>& shoot, const QImage& expected) {
     QImage shot;
-    PollUntil(
+    WaitFor(
         [&] {
             shot = shoot();
             return DifferentPixels(shot, expected) == 0;
         },
-        kTimeout);
+        kTimeout, kServerPollMs);
     return shot;
 }
 
 // One run of vistrel for a fresh user of its own.
 class CVistrelRun {
 public:
-    CVistrelRun(QProcessEnvironment env, const QStringList& arguments) {
-        env.insert("HOME", m_home.path());
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(VISTREL_BINARY, arguments);
-        m_process.waitForStarted(kTimeout);
-    }
-    ~CVistrelRun() {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool IsRunning() const { return m_process.state() == QProcess::Running; }
-    QProcess& Process() { return m_process; }
+    CVistrelRun(const QProcessEnvironment& env, const QStringList& arguments)
+        : m_process(VISTREL_BINARY, arguments, WithHome(env, m_home), kTimeout) {}
+    bool IsRunning() const { return m_process.IsRunning(); }
+    QProcess& Process() { return m_process.Process(); }
 
 private:
+    static QProcessEnvironment WithHome(QProcessEnvironment env, const QTemporaryDir& home) {
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        return env;
+    }
+
     QTemporaryDir m_home;
-    QProcess m_process;
+    CChildProcess m_process;
 };
 
 // Patterns with lines on the outermost rows and columns, bars and one-pixel checks.
@@ -190,7 +187,8 @@ TEST(SeparateXScreensEndToEnd, SMovesThePatternToTheOtherScreenAndBack) {
             EXPECT_EQ(DifferentPixels(shot, expected[to]), 0) << "on screen " << to;
             // Nothing of the window is left on the screen it came from.
             const int from = 1 - to;
-            EXPECT_TRUE(PollUntil([&] { return DifferentPixels(x.Screenshot(from), expected[from]) != 0; }))
+            EXPECT_TRUE(WaitFor([&] { return DifferentPixels(x.Screenshot(from), expected[from]) != 0; },
+                                CXvfbSession::kTimeoutMs, kServerPollMs))
                 << "still on screen " << from;
         }
         if (byEscape)
@@ -218,14 +216,14 @@ TEST(AllScreensEndToEnd, TwoMonitorsOfOneXScreenEachShowThePatternAtItsSize) {
         const QImage expected[] = {RenderPatternImage(pattern, kTwoMonitors[0].size(), nullptr),
                                    RenderPatternImage(pattern, kTwoMonitors[1].size(), nullptr)};
         qint64 different[2] = {-1, -1};
-        PollUntil(
+        WaitFor(
             [&] {
                 const QImage shot = x.Screenshot();
                 for (int i = 0; i < 2; ++i)
                     different[i] = DifferentPixels(shot.copy(kTwoMonitors[i]), expected[i]);
                 return different[0] == 0 && different[1] == 0;
             },
-            kTimeout);
+            kTimeout, kServerPollMs);
         EXPECT_EQ(different[0], 0) << "pattern " << pattern << " on M1";
         EXPECT_EQ(different[1], 0) << "pattern " << pattern << " on M2";
     };
@@ -287,26 +285,14 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
     }
-    struct CResult {
-        int status;
-        QString out;
-        QString err;
-    };
     // Runs vistrel to its end with a home of its own, which must stay empty.
-    CResult Run(const QStringList& arguments) {
+    CProcessRun Run(const QStringList& arguments) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + m_folder.filePath("screens.json"));
         env.insert("HOME", m_home.path());
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         env.insert("XDG_RUNTIME_DIR", m_runtime.path());
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(VISTREL_BINARY, arguments);
-        if (!process.waitForFinished(kTimeout))
-            process.kill();
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return RunProcess(VISTREL_BINARY, arguments, env, kTimeout);
     }
 
     QTemporaryDir m_folder;
@@ -315,7 +301,7 @@ protected:
 };
 
 TEST_F(ScreenChoiceTest, ListScreensPrintsOneLinePerScreen) {
-    const CResult run = Run({"--list-screens"});
+    const CProcessRun run = Run({"--list-screens"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     // Each screen's line is followed by indented lines of what its monitor says of itself, which
     // depend on the machine's connectors: here only that there is at least one.
@@ -338,7 +324,7 @@ TEST_F(ScreenChoiceTest, AScreenThatDoesNotExistExitsWithStatusTwoAndWritesNothi
             QStringList arguments{mode};
             if (QString(mode) == "--pattern")
                 arguments << "13";
-            const CResult run = Run(arguments << "--screen" << choice);
+            const CProcessRun run = Run(arguments << "--screen" << choice);
             EXPECT_EQ(run.status, kBadArgumentsStatus) << choice;
             EXPECT_EQ(run.err, QString("vistrel: there is no screen '%1'; the screens are 0 \"DP-1\", 1 "
                                        "\"HDMI-2\"\n")
@@ -356,8 +342,8 @@ TEST_F(ScreenChoiceTest, ANameSharedByTwoScreensIsRefusedWithTheirIndexes) {
         QStringList arguments{mode};
         if (QString(mode) == "--pattern")
             arguments << "13";
-        const CResult run = Run(QStringList(arguments) << "--screen"
-                                                       << "screen");
+        const CProcessRun run = Run(QStringList(arguments) << "--screen"
+                                                           << "screen");
         EXPECT_EQ(run.status, kBadArgumentsStatus) << mode;
         EXPECT_EQ(run.err,
                   "vistrel: 2 screens are named 'screen', choose one by its index; the screens are 0 "

@@ -2,6 +2,7 @@
 // and name the package.
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
+#include "child_process.h"
 #include "display/display_overlay.h"
 #include "patterns/text_face.h"
 #include "test_support.h"
@@ -39,19 +40,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-struct CRender {
-    int status;
-    QString err;
-};
-
-CRender Render(const QString& which, const QString& output, const QProcessEnvironment& env) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(VISTREL_BINARY, {"--render", which, "--size", "320x240", "--output", output});
-    if (!process.waitForFinished(120000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
+CProcessRun Render(const QString& which, const QString& output, const QProcessEnvironment& env) {
+    return RunProcess(VISTREL_BINARY, {"--render", which, "--size", "320x240", "--output", output}, env);
 }
 
 QByteArray Bytes(const QString& path) {
@@ -64,8 +54,8 @@ QByteArray Bytes(const QString& path) {
 TEST(TextFace, TheTextPatternsAreTheOnesAMissingFaceChangesAndARenderSaysSo) {
     QTemporaryDir out;
     const CFontlessEnvironment fontless;
-    const CRender usual = Render("all", out.filePath("usual"), QProcessEnvironment::systemEnvironment());
-    const CRender without = Render("all", out.filePath("fontless"), fontless.Environment());
+    const CProcessRun usual = Render("all", out.filePath("usual"), QProcessEnvironment::systemEnvironment());
+    const CProcessRun without = Render("all", out.filePath("fontless"), fontless.Environment());
     ASSERT_EQ(usual.status, 0) << usual.err.toStdString();
     ASSERT_EQ(without.status, 0) << without.err.toStdString();
     EXPECT_EQ(usual.err, "") << "this machine lacks " << CTextFace::kTwin;
@@ -84,7 +74,7 @@ TEST(TextFace, TheTextPatternsAreTheOnesAMissingFaceChangesAndARenderSaysSo) {
     EXPECT_GT(textPatterns, 10);
 
     // A pattern without text has nothing to say.
-    const CRender plain = Render("13", out.filePath("13.png"), fontless.Environment());
+    const CProcessRun plain = Render("13", out.filePath("13.png"), fontless.Environment());
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.err, "");
 }

@@ -4,10 +4,12 @@
 #include "catalogue/pattern_table.h"
 #include "drawing/quillon.h"
 #include "settings/settings_store.h"
+#include "wait_for.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -18,6 +20,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace vistrel {
 
@@ -70,19 +74,9 @@ inline std::string RowName(const std::string& text) {
     return name;
 }
 
-// Runs the event loop until `done` holds or `ms` pass; says whether it held.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        // Sleeps between events instead of spinning, so the timer thread gets the processor.
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+// Makes a named pipe at `path`: a file that blocks whoever opens it for reading until a writer comes.
+inline bool MakeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
 // Paints `pattern` over what `surface` holds through the program's dispatch, as one paint of a fresh
@@ -91,6 +85,15 @@ inline void PaintOver(QImage& surface, int pattern, std::optional<QRect> client 
                       const CSettingsStore* settings = nullptr) {
     CQuillon quillon;
     RenderPatternIn(surface, client.value_or(surface.rect()), pattern, quillon, ReadUserContent(settings));
+}
+
+// Renders a pattern over a surface of `under`, as the display window's surface shows something else
+// before: what the pattern leaves untouched keeps `under`.
+inline QImage RenderOver(QRgb under, int pattern, QSize size) {
+    QImage surface(size, QImage::Format_RGB32);
+    surface.fill(under);
+    PaintOver(surface, pattern);
+    return surface;
 }
 
 // Renders a pattern as the display window would on a fresh black surface.

@@ -48,14 +48,17 @@ public:
                                   "--idle-time=0", QString("--width=%1").arg(size.width()),
                                   QString("--height=%1").arg(size.height()), QString("--scale=%1").arg(scale),
                                   "--socket=" + m_socket, "--log=" + m_runtime.filePath("weston.log")});
-        const bool started = m_server.waitForStarted(kTimeoutMs) && PollUntil([&] {
-                                 return QFileInfo::exists(m_runtime.filePath(m_socket)) ||
-                                        m_server.state() == QProcess::NotRunning;
-                             });
+        const bool started = m_server.waitForStarted(kTimeoutMs) &&
+                             WaitFor(
+                                 [&] {
+                                     return QFileInfo::exists(m_runtime.filePath(m_socket)) ||
+                                            m_server.state() == QProcess::NotRunning;
+                                 },
+                                 kTimeoutMs, kServerPollMs);
         if (!started || m_server.state() == QProcess::NotRunning)
             m_missing = "weston did not start";
     }
-    ~CWestonSession() { StopServer(m_server); }
+    ~CWestonSession() { StopProcess(m_server); }
     CWestonSession(const CWestonSession&) = delete;
     CWestonSession& operator=(const CWestonSession&) = delete;
 
@@ -83,11 +86,8 @@ public:
         shooter.setProcessEnvironment(Environment());
         shooter.setWorkingDirectory(folder.path());
         shooter.start("weston-screenshooter", {});
-        if (!shooter.waitForFinished(kTimeoutMs) || shooter.exitCode() != 0) {
-            shooter.kill();
-            shooter.waitForFinished();
+        if (!FinishProcess(shooter, kTimeoutMs) || ExitStatus(shooter) != 0)
             return {};
-        }
         const QStringList shots = QDir(folder.path()).entryList({"*.png"}, QDir::Files);
         return shots.isEmpty() ? QImage()
                                : QImage(folder.filePath(shots.first())).convertToFormat(QImage::Format_RGB32);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "child_process.h"
+#include "wait_for.h"
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <QList>
@@ -14,28 +17,6 @@
 #include <optional>
 
 namespace vistrel {
-
-// Polls `done` every 50 ms until it holds or `timeoutMs` has passed.
-inline bool PollUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-// Ends a server the test started: politely first, then for good.
-inline void StopServer(QProcess& server) {
-    if (server.state() == QProcess::NotRunning)
-        return;
-    server.terminate();
-    if (!server.waitForFinished(5000))
-        server.kill();
-    server.waitForFinished(5000);
-}
 
 // A private X server for end-to-end tests of the real windows, with screenshots and xdotool input.
 // Xvfb picks a free display itself, so parallel tests never collide.
@@ -65,11 +46,14 @@ public:
                                          << "-noreset");
         QByteArray number;
         // The display number comes once the server accepts clients.
-        const bool started = m_server.waitForStarted(kTimeoutMs) && PollUntil([&] {
-                                 m_server.waitForReadyRead(100);
-                                 number += m_server.readAllStandardOutput();
-                                 return number.contains('\n') || m_server.state() == QProcess::NotRunning;
-                             });
+        const bool started = m_server.waitForStarted(kTimeoutMs) &&
+                             WaitFor(
+                                 [&] {
+                                     m_server.waitForReadyRead(100);
+                                     number += m_server.readAllStandardOutput();
+                                     return number.contains('\n') || m_server.state() == QProcess::NotRunning;
+                                 },
+                                 kTimeoutMs, kServerPollMs);
         bool ok = false;
         const int display = number.trimmed().toInt(&ok);
         if (started && ok)
@@ -77,7 +61,7 @@ public:
         else
             m_missing = "Xvfb did not start";
     }
-    ~CXvfbSession() { StopServer(m_server); }
+    ~CXvfbSession() { StopProcess(m_server); }
     CXvfbSession(const CXvfbSession&) = delete;
     CXvfbSession& operator=(const CXvfbSession&) = delete;
 
@@ -105,11 +89,8 @@ public:
         env.insert("DISPLAY", QString("%1.%2").arg(m_display).arg(screen));
         process.setProcessEnvironment(env);
         process.start(tool, arguments);
-        if (!process.waitForFinished(kTimeoutMs)) {
-            process.kill();
-            process.waitForFinished();
+        if (!FinishProcess(process, kTimeoutMs))
             return std::nullopt;
-        }
         if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
             return std::nullopt;
         return process.readAllStandardOutput();
@@ -130,12 +111,12 @@ public:
 
     // Waits until the pixel at `point` of the screen has `rgb`.
     bool WaitForPixel(QPoint point, QRgb rgb, int timeoutMs = kTimeoutMs) const {
-        return PollUntil(
+        return WaitFor(
             [&] {
                 const QImage shot = Screenshot();
                 return shot.valid(point) && (shot.pixel(point) & 0xFFFFFF) == (rgb & 0xFFFFFF);
             },
-            timeoutMs);
+            timeoutMs, kServerPollMs);
     }
 
     // The first visible window whose name matches the regular expression; empty when there is none.
@@ -148,7 +129,7 @@ public:
     // Waits until a window with exactly this title exists.
     bool WaitForWindowTitle(const QString& title, int timeoutMs = kTimeoutMs) const {
         const QString pattern = "^" + QRegularExpression::escape(title) + "$";
-        return PollUntil([&] { return XDoTool({"search", "--name", pattern}); }, timeoutMs);
+        return WaitFor([&] { return XDoTool({"search", "--name", pattern}); }, timeoutMs, kServerPollMs);
     }
 
     QRect Geometry(const QString& window) const {

@@ -31,7 +31,7 @@ QString WithUnit(const QString& value, const char* unit) {
 const CFamilyChoices& ChoicesOf(int pattern) {
     static constexpr CFamilyChoices kNone{};
     const CPatternRow* row = FindPatternRow(pattern);
-    return row ? row->choices : kNone;
+    return row ? row->family->choices : kNone;
 }
 
 const CChoice* FindChoice(int pattern, const QString& name) {
@@ -117,14 +117,14 @@ bool SetChoice(const CChoice& choice, CUserContent& content, const QString& text
 
 void CopyChoiceValues(const CUserContent& from, CUserContent& to) {
     for (const CPatternRow& row : kPatternTable) {
-        for (const CChoice& choice : row.choices)
+        for (const CChoice& choice : row.family->choices)
             to.*choice.field = from.*choice.field;
     }
 }
 
 bool SameChoiceValues(const CUserContent& a, const CUserContent& b) {
     for (const CPatternRow& row : kPatternTable) {
-        for (const CChoice& choice : row.choices) {
+        for (const CChoice& choice : row.family->choices) {
             if (a.*choice.field != b.*choice.field)
                 return false;
         }

@@ -2,7 +2,6 @@
 
 #include "catalogue/pattern_table.h"
 #include "drawing/quillon.h"
-#include "patterns/text_face.h"
 
 #include <QPainter>
 
@@ -55,12 +54,16 @@ void RenderPatternInto(QImage& surface, int pattern, const CSettingsStore* setti
 
 bool PatternHasTenBitLevels(int pattern) {
     const CPatternRow* row = FindPatternRow(pattern);
-    return row && row->renderer == RenderDepthRamps;
+    return row && row->family->levels == FamilyLevels::TenBit;
 }
 
 bool PatternDrawsText(int pattern) {
     const CPatternRow* row = FindPatternRow(pattern);
-    return row && CTextFace::DrawsText(row->renderer, row->parameter);
+    if (!row)
+        return false;
+    const FamilyText text = row->family->text;
+    return text == FamilyText::Always ||
+           (text == FamilyText::WithLabel && row->parameter.label && *row->parameter.label);
 }
 
 } // namespace vistrel

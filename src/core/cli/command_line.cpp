@@ -7,6 +7,7 @@
 #include "checkup/checkup_report.h"
 #include "display/display_overlay.h"
 #include "display/screen_list.h"
+#include "display/window_keys.h"
 #include "drawing/quillon.h"
 #include "drawing/text_helpers.h"
 #include "patch/xml_patch.h"
@@ -211,28 +212,6 @@ QString ChoiceRefusal(const CCommandLine& command, const QString& name, const QS
 
 } // namespace
 
-// Every family's choices, for --help: the patterns, then each choice's name, keys, values and meaning.
-QString ChoicesHelpText() {
-    QString text;
-    for (int p = 0; p <= kLastPattern; ++p) {
-        const CFamilyChoices& choices = ChoicesOf(p);
-        if (!choices.count || (p > 0 && ChoicesOf(p - 1).items == choices.items))
-            continue;
-        int last = p;
-        while (last < kLastPattern && ChoicesOf(last + 1).items == choices.items)
-            ++last;
-        const CPatternRow* row = FindPatternRow(p);
-        text += QString("  %1 %2\n")
-                    .arg(last > p ? QString("%1-%2").arg(p).arg(last) : QString::number(p),
-                         QString::fromUtf8(row->title));
-        for (const CChoice& choice : choices)
-            text += QString("      %1=%2 (%3): %4\n")
-                        .arg(QString::fromUtf8(choice.name), ChoiceValuesText(choice), ChoiceKeysText(choice),
-                             QString::fromUtf8(choice.help));
-    }
-    return text;
-}
-
 QString UsageText() {
     const QString usage =
         QStringLiteral(
@@ -296,8 +275,8 @@ QString UsageText() {
            "K is a screen's index or its name as --list-screens shows it (DP-2, HDMI-1, ...).\n"
            "\n"
            "Keys of the full-screen pattern window:\n" +
-           CDisplayOverlay::KeysHelpText() +
-           "\nChoices of the patterns, for the arrow keys and --set NAME=VALUE:\n" + ChoicesHelpText();
+           WindowKeysHelpText() + "\nChoices of the patterns, for the arrow keys and --set NAME=VALUE:\n" +
+           ChoicesHelpText();
 }
 
 QString VersionText() {

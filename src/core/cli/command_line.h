@@ -51,8 +51,6 @@ CCommandLine ParseCommandLine(const QStringList& arguments);
 // Parses main()'s arguments; one whose bytes are not valid text in the system's encoding is an error.
 CCommandLine ParseArguments(int argc, const char* const argv[]);
 QString UsageText();
-// Every family's choices as --help lists them: the patterns, each choice's name, values, keys and meaning.
-QString ChoicesHelpText();
 QString VersionText();
 // Renders one pattern or all of them to PNG without a window; returns the exit status.
 int RunRenderCommand(const CCommandLine& command, QTextStream& err);

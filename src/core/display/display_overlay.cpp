@@ -3,6 +3,7 @@
 #include "catalogue/family_choice.h"
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
+#include "display/panel_face.h"
 #include "display/screen_list.h"
 #include "patterns/color_depth.h"
 #include "patterns/text_face.h"
@@ -36,7 +37,7 @@ QString PatternTitle(int pattern) {
 
 // The panels' face, sized like the desktop's text.
 QFont PanelFont(double scale) {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(QString::fromLatin1(kPanelFamily));
     font.setPixelSize(std::max(8, int(std::lround(kTextPixels * scale))));
     return font;
 }
@@ -134,10 +135,7 @@ QRect DrawPanel(QPainter& painter, QStringList lines, double scale, const std::f
 } // namespace
 
 QString CDisplayOverlay::KeysHelpText() {
-    QString text;
-    for (const CKey& key : kKeys)
-        text += QString("  %1%2\n").arg(QString::fromUtf8(key.keys), -19).arg(QString::fromUtf8(key.action));
-    return text;
+    return WindowKeysHelpText();
 }
 
 QString CDisplayOverlay::MeasuredRateText(const CFrameClock* clock) {
@@ -187,13 +185,7 @@ QStringList CDisplayOverlay::InfoLines(int pattern, const QScreen* screen, const
 }
 
 QStringList CDisplayOverlay::HelpLines(int pattern) {
-    QStringList lines{QStringLiteral("Keys")};
-    for (const CKey& key : kKeys)
-        lines << QString("%1  -  %2").arg(QString::fromUtf8(key.keys), QString::fromUtf8(key.action));
-    const QStringList choices = ChoiceHelpLines(pattern);
-    if (!choices.isEmpty())
-        lines << QString() << QStringLiteral("Choices of this pattern") << choices;
-    return lines;
+    return WindowHelpLines(pattern);
 }
 
 QRect CDisplayOverlay::DrawInfo(QPainter& painter, const QRect& area, const QStringList& lines,

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "display/window_keys.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
-#include <iterator>
 class QPainter;
 class QRect;
 class QScreen;
@@ -18,24 +19,10 @@ class CFrameClock;
 // only, never into the pattern's surface, so they appear in no render.
 class CDisplayOverlay {
 public:
-    struct CKey {
-        const char* keys;
-        const char* action;
-    };
+    using CKey = CWindowKey;
     // Every key and mouse button of the window, in the order the help lists them.
-    static constexpr CKey kKeys[] = {
-        {"Enter, left click", "next pattern of the group"},
-        {"Esc, right click", "close the pattern"},
-        {"S", "move the pattern to the next screen"},
-        {"N", "show on every screen its index, name, maker and model"},
-        {"A", "show the pattern on every screen at once; steps and Esc act on all"},
-        {"I", "show or hide the pattern and screen info"},
-        {"H, F1", "show or hide the list of keys"},
-        {"P", "hunt for defective pixels: arrows move, M marks, Delete removes, Ctrl+S saves a report"},
-        {"Arrow keys", "change the pattern's choices, listed below where it has any (Shift: larger steps)"},
-        {"Space", "pause or go on with a motion test"},
-    };
-    static constexpr int kKeyCount = int(std::size(kKeys));
+    static constexpr auto& kKeys = kWindowKeys;
+    static constexpr int kKeyCount = kWindowKeyCount;
 
     // The keys as indented lines for --help.
     static QString KeysHelpText();

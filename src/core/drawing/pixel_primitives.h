@@ -29,9 +29,23 @@ struct CPixelSpan {
 };
 CPixelSpan PixelSpan(double a, double b);
 
-// The first pixel of part i of `parts` equal parts of `length`: no gap and no overlap between parts.
+// The first pixel of part i of `parts` equal parts of `length`: the first whose centre lies at or past the
+// edge i * length / parts, as a filled rectangle's. Exact integer arithmetic, so the edge between two parts
+// is the same pixel seen from either side: no gap and no overlap.
 inline int PartEdge(int i, int parts, int length) {
+    return int((2 * qint64(i) * length + parts - 1) / (2 * qint64(parts)));
+}
+// The pixel a one-pixel line along edge i of `parts` equal parts of `length` lands on: the edge's floor,
+// as any line's.
+inline int PartLine(int i, int parts, int length) {
     return int(qint64(i) * length / parts);
+}
+// Part (column, row) of a grid of `columns` x `rows` equal parts of `area`.
+inline QRect PartRect(int column, int columns, int row, int rows, const QRect& area) {
+    const int left = area.left() + PartEdge(column, columns, area.width());
+    const int top = area.top() + PartEdge(row, rows, area.height());
+    return QRect(left, top, area.left() + PartEdge(column + 1, columns, area.width()) - left,
+                 area.top() + PartEdge(row + 1, rows, area.height()) - top);
 }
 
 // Rows a band holds. A 4K band of 8 rows stays under the allocator's 128 KB limit for mapping memory

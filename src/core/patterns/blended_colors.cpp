@@ -6,6 +6,7 @@
 #include "patterns/solid_fills.h"
 
 #include "drawing/quillon.h"
+#include "patterns/text_face.h"
 
 #include <algorithm>
 #include <array>
@@ -52,8 +53,8 @@ void DrawBlends(CRenderContext& context, const char* title, double titleHeight,
     if (std::all_of(holes.begin(), holes.end(), [](const QRect& hole) { return hole.isEmpty(); }))
         return;
     q.DrawString(context.painter, 0, 0, context.W(), titleHeight, QString::fromLatin1(title),
-                 QStringLiteral("Arial"), kTitleSize, FontStyleBold, kTitleColor, StringAlignmentCenter,
-                 StringAlignmentCenter, TextRenderingHintSystemDefault);
+                 QString::fromLatin1(CTextFace::kFamily), kTitleSize, FontStyleBold, kTitleColor,
+                 StringAlignmentCenter, StringAlignmentCenter, TextRenderingHintSystemDefault);
     const CQuillon::CColumnBatch batch(q, context.painter);
     for (std::size_t i = 0; i < bars.size(); ++i)
         q.LinearGradient(context.painter, bars[i].x, bars[i].y, bars[i].width, bars[i].height,

@@ -14,16 +14,6 @@
 
 namespace vistrel {
 
-namespace {
-
-// The first pixel whose centre lies at or right of cell edge i * length / cells. Exact integer arithmetic,
-// so the edge between two cells is the same pixel seen from either side: no gap, no overlap.
-int CellEdge(int i, int cells, int length) {
-    return int((2 * qint64(i) * length + cells - 1) / (2 * qint64(cells)));
-}
-
-} // namespace
-
 void RenderCheckerBoard(CRenderContext& context) {
     const QSize cells = context.parameter.size;
     const int W = context.W();
@@ -38,15 +28,15 @@ void RenderCheckerBoard(CRenderContext& context) {
             return;
         QPainter band(&bands[parity]);
         for (int c = 0; c < cells.width(); ++c) {
-            const int left = CellEdge(c, cells.width(), W);
-            const int right = CellEdge(c + 1, cells.width(), W);
+            const int left = PartEdge(c, cells.width(), W);
+            const int right = PartEdge(c + 1, cells.width(), W);
             context.quillon.FillRectangle(band, left, 0, right - left, bandRows,
                                           (c + parity) % 2 == 0 ? kOpaqueWhite : kOpaqueBlack);
         }
     }
     for (int r = 0; r < cells.height(); ++r)
-        FillRows(context.painter, bands[r % 2], 0, CellEdge(r, cells.height(), H),
-                 CellEdge(r + 1, cells.height(), H));
+        FillRows(context.painter, bands[r % 2], 0, PartEdge(r, cells.height(), H),
+                 PartEdge(r + 1, cells.height(), H));
 }
 
 void RenderDots(CRenderContext& context) {

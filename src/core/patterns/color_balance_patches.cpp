@@ -6,6 +6,7 @@
 #include "patterns/solid_fills.h"
 
 #include "drawing/quillon.h"
+#include "patterns/text_face.h"
 
 #include <array>
 #include <iterator>
@@ -20,7 +21,7 @@ constexpr ARGB kGridTitleColor = 0xFFFFFFFF;
 constexpr ARGB kLightLabel = 0xFFFFFFFF;
 constexpr ARGB kGrayLabel = 0xFFA9A9A9;
 constexpr double kTextSize = 12;
-const QString kFont = QStringLiteral("Arial");
+const QString kFont = QString::fromLatin1(CTextFace::kFamily);
 
 // Row by row, left to right.
 constexpr std::array<ColorPatch, 16> kStandardColors{{

@@ -4,6 +4,7 @@
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
+#include "patterns/text_face.h"
 
 #include <QColor>
 #include <QPainter>
@@ -16,7 +17,7 @@ namespace vistrel {
 namespace {
 
 constexpr QRgb kRampLabelColor = 0xFFFFFFFF;
-const QString kRampFont = QStringLiteral("Arial");
+const QString kRampFont = QString::fromLatin1(CTextFace::kFamily);
 
 struct CRampChannel {
     QRgb channels;

@@ -9,6 +9,7 @@
 #include "drawing/text_clusters.h"
 #include "drawing/text_helpers.h"
 #include "drawing/worker_thread.h"
+#include "patterns/text_face.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -160,7 +161,7 @@ struct CLadderFace {
 
 // The ladder's font of `points`: anti-aliased without grid fitting.
 QFont LadderFont(int points, const QPaintDevice* device, const CLadderFace& face = {}) {
-    QFont font = CreateFontWithFallback("Arial", points, FontStyleRegular, device);
+    QFont font = CreateFontWithFallback(CTextFace::kFamily, points, FontStyleRegular, device);
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferAntialias));
     font.setHintingPreference(QFont::PreferNoHinting);
     if (!face.families.isEmpty())
@@ -247,7 +248,8 @@ void InkRows(const QTextLayout& layout, int y, int* top, int* bottom) {
 void DrawLadder(QPainter& dc, QPainter& elsewhere, const QStringList& textLines, const CLadderFace& face,
                 int W, int H, int part, int parts) {
     // One tab stop for every line, just past the widest size label, so the texts start in one column.
-    const QFont largest = CreateFontWithFallback("Arial", kLastLadderSize, FontStyleRegular, dc.device());
+    const QFont largest =
+        CreateFontWithFallback(CTextFace::kFamily, kLastLadderSize, FontStyleRegular, dc.device());
     const double tabStop = std::ceil(
         QFontMetricsF(largest, dc.device()).horizontalAdvance(QString("%1pt").arg(kLastLadderSize)) +
         kLadderGapEms * CQuillon::PointsToPixels(kLastLadderSize));
@@ -355,7 +357,7 @@ void RenderLegibilityTiles(CRenderContext& context) {
     const int H = context.H();
     const CTileColors colors = kTileColors[context.parameter.variant == 1 ? 1 : 0];
 
-    QFont font("Arial");
+    QFont font(CTextFace::kFamily);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kTilePixelHeight);
     CQuillon::MakeFontExact(font);

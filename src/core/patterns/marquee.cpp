@@ -5,6 +5,7 @@
 #include "drawing/quillon.h"
 #include "drawing/text_helpers.h"
 #include "patterns/render_context.h"
+#include "patterns/text_face.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -39,7 +40,7 @@ void CMarquee::PrepareMarquee(QPainter& dc, const QRect& area, const QString& te
     if (m_text.size() < text.size() && m_text.back().isHighSurrogate())
         m_text.chop(1);
     const QStringList lines = SplitTextLines(m_text, kMaxTextUnits + 1, kMaxTextUnits);
-    const QFont font = CreateFontWithFallback("Arial", kPoints, FontStyleRegular, dc.device());
+    const QFont font = CreateFontWithFallback(CTextFace::kFamily, kPoints, FontStyleRegular, dc.device());
     const QFontMetricsF metrics(font, dc.device());
     std::vector<double> widths;
     widths.reserve(lines.size());

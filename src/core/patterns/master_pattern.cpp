@@ -6,6 +6,7 @@
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
+#include "patterns/text_face.h"
 
 #include <array>
 #include <cmath>
@@ -111,8 +112,9 @@ private:
             // Kept clear of the grid line on the cell's left edge, as a text layout's own margin would.
             m_c.quillon.DrawString(m_c.painter, patch.cell.column * m_U + kLabelInset, patch.cell.row * m_V,
                                    m_U - kLabelInset, m_V, QString::fromLatin1(patch.label),
-                                   QStringLiteral("Arial"), 12, FontStyleRegular, kOpaqueWhite,
-                                   StringAlignmentNear, StringAlignmentNear, TextRenderingHintSystemDefault);
+                                   QString::fromLatin1(CTextFace::kFamily), 12, FontStyleRegular,
+                                   kOpaqueWhite, StringAlignmentNear, StringAlignmentNear,
+                                   TextRenderingHintSystemDefault);
         }
         // Closes the ring at full level.
         FillCell({9, 7}, kOpaqueWhite);

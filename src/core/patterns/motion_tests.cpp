@@ -4,6 +4,7 @@
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
+#include "patterns/text_face.h"
 
 #include <QPainter>
 
@@ -14,7 +15,7 @@ namespace vistrel {
 
 namespace {
 
-const QString kMotionFont = QStringLiteral("Arial");
+const QString kMotionFont = QString::fromLatin1(CTextFace::kFamily);
 constexpr QRgb kUnlitCell = 0xFF262626;
 constexpr QRgb kUnlitNumber = 0xFF8C8C8C;
 constexpr QRgb kHeaderText = 0xFFFFFFFF;
@@ -122,11 +123,7 @@ QRect FrameSkipCellRect(QSize size, double rate, int choice, int index) {
         return QRect();
     const CGrid grid = FrameSkipGrid(size, cells);
     const int column = index % grid.columns, row = index / grid.columns;
-    const int left = grid.area.left() + PartEdge(column, grid.columns, grid.area.width());
-    const int top = grid.area.top() + PartEdge(row, grid.rows, grid.area.height());
-    const QRect cell(left, top,
-                     grid.area.left() + PartEdge(column + 1, grid.columns, grid.area.width()) - left,
-                     grid.area.top() + PartEdge(row + 1, grid.rows, grid.area.height()) - top);
+    const QRect cell = PartRect(column, grid.columns, row, grid.rows, grid.area);
     // A dark gap keeps neighbours apart on a photo.
     const int gap = std::max(1, std::min(cell.width(), cell.height()) / 16);
     return cell.adjusted(0, 0, -gap, -gap);

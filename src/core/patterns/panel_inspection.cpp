@@ -4,6 +4,7 @@
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"
+#include "patterns/text_face.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -16,14 +17,7 @@ namespace vistrel {
 namespace {
 
 constexpr QRgb kLabelColor = 0xFFFFFFFF;
-const QString kLabelFont = QStringLiteral("Arial");
-
-QRect PartRect(int column, int columns, int row, int rows, QSize size) {
-    const int left = PartEdge(column, columns, size.width());
-    const int top = PartEdge(row, rows, size.height());
-    return QRect(left, top, PartEdge(column + 1, columns, size.width()) - left,
-                 PartEdge(row + 1, rows, size.height()) - top);
-}
+const QString kLabelFont = QString::fromLatin1(CTextFace::kFamily);
 
 // A label's type size in points for a band `height` pixels high, legible but inside its band.
 double LabelPoints(int height) {
@@ -98,7 +92,7 @@ void RenderGammaChart(CRenderContext& context, QRgb mask) {
         int height = size.height();
         for (int column = 0; column < kColumns; ++column) {
             for (int row = 0; row < kRows; ++row) {
-                const QRect cell = PartRect(column, kColumns, row, kRows, size);
+                const QRect cell = PartRect(column, kColumns, row, kRows, QRect(QPoint(), size));
                 const int margin = std::max(1, std::min(cell.width(), cell.height()) / 12);
                 width = std::min(width, cell.width() - 2 * margin);
                 height = std::min(height, (cell.height() - 2 * margin) / 4);
@@ -110,8 +104,8 @@ void RenderGammaChart(CRenderContext& context, QRgb mask) {
     for (int tenths = kFirstGammaTenths; tenths <= kLastGammaTenths; ++tenths) {
         const int index = tenths - kFirstGammaTenths;
         for (int vertical = 0; vertical < 2; ++vertical) {
-            const QRect cell =
-                PartRect(index % kColumns, kColumns, index / kColumns * 2 + vertical, kRows, size);
+            const QRect cell = PartRect(index % kColumns, kColumns, index / kColumns * 2 + vertical, kRows,
+                                        QRect(QPoint(), size));
             const int margin = std::max(1, std::min(cell.width(), cell.height()) / 12);
             const QRect inner = cell.adjusted(margin, margin, -margin, -margin);
             const int labelHeight = inner.height() / 4;
@@ -180,7 +174,7 @@ void RenderInversion(CRenderContext& context) {
     const int bands = int(kInversionColors.size());
     for (int b = 0; b < bands; ++b) {
         const CInversionColors& colors = kInversionColors[b];
-        const QRect band = PartRect(0, 1, b, bands, size);
+        const QRect band = PartRect(0, 1, b, bands, QRect(QPoint(), size));
         FillWalk(dc, band, colors.light, colors.dark,
                  [walk](int x, int y) { return InversionLight(walk, x, y); });
         // The label sits on a black plate in the band's corner, so it reads on any walk.
@@ -211,8 +205,8 @@ void RenderUniformity(CRenderContext& context) {
     q.FillRectangle(dc, 0, 0, size.width(), size.height(), qRgb(level, level, level));
     const QRgb line = qRgb(lineLevel, lineLevel, lineLevel);
     for (int i = 1; i < fields; ++i) {
-        q.FillRectangle(dc, PartEdge(i, fields, size.width()), 0, 1, size.height(), line);
-        q.FillRectangle(dc, 0, PartEdge(i, fields, size.height()), size.width(), 1, line);
+        q.FillRectangle(dc, PartLine(i, fields, size.width()), 0, 1, size.height(), line);
+        q.FillRectangle(dc, 0, PartLine(i, fields, size.height()), size.width(), 1, line);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "drawing/clipped_painter.h"
 #include "drawing/quillon.h"
+#include "patterns/text_face.h"
 
 #include <QFont>
 #include <QPainter>
@@ -63,7 +64,7 @@ void RenderScreenRatio(CRenderContext& context) {
 
     const QString label = QString::fromLatin1(aspect.label);
     if (!label.isEmpty()) {
-        QFont font(QStringLiteral("Arial"));
+        QFont font(CTextFace::kFamily);
         font.setPixelSize(16);
         font.setBold(true);
         CQuillon::MakeFontExact(font);

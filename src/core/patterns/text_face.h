@@ -19,8 +19,6 @@ public:
 
     // The family the font system draws kFamily in.
     static QString ResolvedFamily();
-    // Whether `renderer` draws text in the face with `parameter`.
-    static bool DrawsText(PatternRenderer renderer, const CPatternParameter& parameter);
     // Empty when the face is Arial or its twin; otherwise one line saying which face the text takes
     // instead and which package to install.
     static QString MissingFaceNote();

@@ -16,7 +16,7 @@ TEST(FamilyChoiceTest, TheTableDeclaresSoundChoices) {
     const CUserContent fresh;
     int families = 0;
     for (const CPatternRow& row : kPatternTable) {
-        const CFamilyChoices& choices = row.choices;
+        const CFamilyChoices& choices = row.family->choices;
         ASSERT_LE(choices.count, 2) << row.number;
         std::set<QString> names;
         std::set<int> keys;

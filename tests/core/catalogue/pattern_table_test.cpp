@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 
@@ -124,17 +125,38 @@ TEST(PatternTableTest, NumbersOutsideTheTableHaveNoRow) {
 // one moving pattern, is the only row drawn by the marquee's renderer.
 TEST(PatternTableTest, RowsSayTheirKind) {
     for (const CPatternRow& row : kPatternTable) {
-        EXPECT_EQ(row.kind == PatternKind::Interlude, row.category == nullptr) << row.number;
-        EXPECT_EQ(row.kind == PatternKind::Marquee, row.renderer == RenderMarqueeStill) << row.number;
-        EXPECT_EQ(row.kind == PatternKind::Motion,
+        EXPECT_EQ(row.family->kind == PatternKind::Interlude, row.category == nullptr) << row.number;
+        EXPECT_EQ(row.family->kind == PatternKind::Marquee, row.renderer == RenderMarqueeStill) << row.number;
+        EXPECT_EQ(row.family->kind == PatternKind::Motion,
                   row.renderer == RenderFrameSkip || row.renderer == RenderMotionLanes)
             << row.number;
-        EXPECT_TRUE(IsPatternOfKind(row.number, row.kind)) << row.number;
+        EXPECT_TRUE(IsPatternOfKind(row.number, row.family->kind)) << row.number;
     }
     EXPECT_TRUE(IsPatternOfKind(kMarqueePattern, PatternKind::Marquee));
     for (PatternKind kind :
          {PatternKind::Still, PatternKind::Marquee, PatternKind::Interlude, PatternKind::Motion})
         EXPECT_FALSE(IsPatternOfKind(kPatternCount, kind));
+}
+
+// A renderer is one family: every row it draws names the same family, so what holds for the family
+// (its text, its levels, its thumbnail, its kind and choices) is said once. A thumbnail is drawn at a
+// whole multiple of its cell, and only the text that a parameter may leave out depends on the row.
+TEST(PatternTableTest, EachRendererIsOneFamily) {
+    std::map<PatternRenderer, const CPatternFamily*> families;
+    for (const CPatternRow& row : kPatternTable) {
+        ASSERT_NE(row.family, nullptr) << row.number;
+        EXPECT_EQ(row.renderer, row.family->renderer) << row.number;
+        const auto [it, added] = families.emplace(row.renderer, row.family);
+        EXPECT_EQ(it->second, row.family) << row.number << " names a second family for its renderer";
+        EXPECT_GE(row.family->thumbnailScale, 1) << row.number;
+        if (row.family->text == FamilyText::WithLabel)
+            EXPECT_NE(row.parameter.label, nullptr) << row.number;
+    }
+    // A screen-ratio frame of the screen's own shape has no name and writes nothing.
+    EXPECT_FALSE(PatternDrawsText(91));
+    EXPECT_TRUE(PatternDrawsText(92));
+    EXPECT_FALSE(PatternDrawsText(-1));
+    EXPECT_FALSE(PatternDrawsText(kPatternCount));
 }
 
 // The display window keeps its surface between paints: any pixel a pattern leaves alone would show

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QRegion>
 
 #include <cmath>
 #include <functional>
@@ -35,6 +36,41 @@ std::string Picture(const QImage& image) {
         text += '\n';
     }
     return text;
+}
+
+// A part's first pixel is the first whose centre lies at or past the part's edge, so equal parts tile a
+// length with neither gap nor overlap, as filled rectangles do; a line along the edge lands on its floor.
+TEST(RoundingTest, PartEdgesFollowPixelCentresAndLinesTheirFloor) {
+    struct {
+        int i, parts, length, edge, line;
+    } const cases[] = {
+        {0, 3, 767, 0, 0},      {1, 3, 767, 256, 255},  {2, 3, 767, 511, 511},
+        {3, 3, 767, 767, 767},  {1, 2, 5, 2, 2},        {1, 4, 6, 1, 1},
+        {3, 7, 1366, 585, 585}, {5, 7, 1366, 976, 975}, {1, 3, 2000000000, 666666667, 666666666},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PartEdge(c.i, c.parts, c.length), c.edge) << c.i << "/" << c.parts << " of " << c.length;
+        EXPECT_EQ(PartLine(c.i, c.parts, c.length), c.line) << c.i << "/" << c.parts << " of " << c.length;
+        // Pixel edge - 1 has its centre before i * length / parts, pixel edge at or past it.
+        const double at = double(c.i) * c.length / c.parts;
+        if (c.edge > 0)
+            EXPECT_LT(c.edge - 1 + 0.5, at);
+        EXPECT_GE(c.edge + 0.5, at);
+    }
+    // The parts of a grid over an area tile it exactly.
+    const QRect area(3, -2, 101, 37);
+    QRegion covered;
+    int pixels = 0;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const QRect part = PartRect(column, 7, row, 5, area);
+            EXPECT_FALSE(covered.intersects(part)) << column << "," << row;
+            covered += part;
+            pixels += part.width() * part.height();
+        }
+    }
+    EXPECT_EQ(covered, QRegion(area));
+    EXPECT_EQ(pixels, area.width() * area.height());
 }
 
 TEST(RoundingTest, FloorAndTruncateDifferOnlyBelowZero) {

@@ -2,6 +2,7 @@
 // not a regular file, and reading back every report the program saves.
 #include "inspection/report_files.h"
 #include "report_folders.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,8 +106,8 @@ TEST(ReportFiles, SaveAsTouchesOnlyRegularFilesItMayReplace) {
     EXPECT_EQ(WriteReportFilesAt(dir.filePath("mine"), OneMark(), &error, true), dir.filePath("mine.json"));
     EXPECT_TRUE(Contents(dir.filePath("mine.html")).startsWith("<!DOCTYPE html>"));
 
-    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.html")).constData(), 0600), 0);
-    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("fifo.json")).constData(), 0600), 0);
+    ASSERT_TRUE(MakeFifo(dir.filePath("pipe.html")));
+    ASSERT_TRUE(MakeFifo(dir.filePath("fifo.json")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.html"));
     ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("broken.html")));
     for (const char* name : {"pipe.json", "fifo.json", "folder.json", "broken.json"}) {
@@ -124,7 +125,7 @@ TEST(ReportFiles, AFifoIsRefusedWithoutWaiting) {
     ASSERT_TRUE(dir.isValid());
     const QString fifo = dir.filePath("pipe.json");
     const QString link = dir.filePath("link.json");
-    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(MakeFifo(fifo));
     ASSERT_TRUE(QFile::link(fifo, link));
     for (const QString& path : {fifo, link}) {
         auto reading = std::async(std::launch::async, [path] {

@@ -24,14 +24,6 @@ int Colouring(int pattern) {
     return FindPatternRow(pattern)->parameter.variant;
 }
 
-// Renders over a surface that already shows something else, as the display window's surface does.
-QImage RenderOver(int pattern, QSize size) {
-    QImage surface(size, QImage::Format_RGB32);
-    surface.fill(kUntouched);
-    PaintOver(surface, pattern);
-    return surface;
-}
-
 QPoint Centre(const QPolygon& corners) {
     QPoint sum;
     for (const QPoint& p : corners)
@@ -362,7 +354,7 @@ TEST(GrayBarsTest, SameAsTheStepsDrawnOneOverTheOther) {
     const QSize sizes[] = {{1024, 768}, {1366, 768}, {1023, 767}, {1920, 1080}, {3840, 600}, {100, 50},
                            {29, 29},    {30, 4},     {61, 130},   {1, 1},       {2, 1},      {1, 300}};
     for (const QSize& size : sizes) {
-        const QImage image = RenderOver(11, size).convertToFormat(QImage::Format_RGB32);
+        const QImage image = RenderOver(kUntouched, 11, size).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(image, LayeredGrayBars(size)) << size.width() << "x" << size.height();
     }
 }
@@ -374,7 +366,7 @@ TEST(BasicAdjustmentTest, EveryPixelPaintedAtAnySize) {
                            {1, 768},    {1024, 1},   {2, 2},      {29, 29},    {5, 400}};
     for (int pattern = 7; pattern <= 11; ++pattern) {
         for (const QSize& size : sizes) {
-            const QImage image = RenderOver(pattern, size);
+            const QImage image = RenderOver(kUntouched, pattern, size);
             EXPECT_EQ(size.width() * size.height() - CountOther(image, image.rect(), kUntouched), 0)
                 << "pattern " << pattern << " at " << size.width() << "x" << size.height();
         }

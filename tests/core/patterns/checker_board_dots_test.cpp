@@ -24,14 +24,6 @@ int DotSizeOf(int pattern) {
     return FindPatternRow(pattern)->parameter.size.width();
 }
 
-// Renders over a surface that already shows something else, as the display window's surface does.
-QImage RenderOver(int pattern, QSize size) {
-    QImage surface(size, QImage::Format_RGB32);
-    surface.fill(kUntouched);
-    PaintOver(surface, pattern);
-    return surface;
-}
-
 // The cell index of pixel p by the pixel-centre rule: the cell whose [i L / n, (i + 1) L / n) holds p + 0.5.
 int CellOf(int p, int cells, int length) {
     return int((2 * qint64(p) + 1) * cells / (2 * qint64(length)));
@@ -63,7 +55,7 @@ TEST(CheckerBoardTest, EveryPixelTakesTheColourOfTheCellHoldingItsCentre) {
     for (int pattern = 105; pattern <= 115; ++pattern) {
         const QSize cells = CellsOf(pattern);
         for (const QSize& size : kSizes) {
-            const QImage image = RenderOver(pattern, size);
+            const QImage image = RenderOver(kUntouched, pattern, size);
             const int wrong = CountWrong(image, [&](int x, int y) {
                 const int c = CellOf(x, cells.width(), size.width());
                 const int r = CellOf(y, cells.height(), size.height());
@@ -117,7 +109,7 @@ TEST(DotsTest, EveryPixelFollowsTheDotChecker) {
     for (int pattern = 117; pattern <= 120; ++pattern) {
         const int n = DotSizeOf(pattern);
         for (const QSize& size : kSizes) {
-            const QImage image = RenderOver(pattern, size);
+            const QImage image = RenderOver(kUntouched, pattern, size);
             const int wrong =
                 CountWrong(image, [n](int x, int y) { return (x / n + y / n) % 2 == 0 ? kWhite : kBlack; });
             EXPECT_EQ(wrong, 0) << "pattern " << pattern << " at " << size.width() << "x" << size.height();
@@ -146,7 +138,7 @@ TEST(DotsTest, OnePixelAndFourPixelDots) {
 TEST(DotsTest, NoSeamDownATallScreen) {
     for (int pattern = 117; pattern <= 120; ++pattern) {
         const int n = DotSizeOf(pattern);
-        const QImage image = RenderOver(pattern, QSize(13, 2161));
+        const QImage image = RenderOver(kUntouched, pattern, QSize(13, 2161));
         const int wrong =
             CountWrong(image, [n](int x, int y) { return (x / n + y / n) % 2 == 0 ? kWhite : kBlack; });
         EXPECT_EQ(wrong, 0) << "pattern " << pattern;

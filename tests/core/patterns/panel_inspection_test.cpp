@@ -44,10 +44,7 @@ class GammaChart : public ::testing::TestWithParam<CGammaChart> {};
 
 // The band under the patch of `column` and `row` that holds its label.
 QRect LabelBand(QSize size, int column, int row) {
-    const int left = PartEdge(column, 7, size.width());
-    const int top = PartEdge(row, 4, size.height());
-    const QRect cell(left, top, PartEdge(column + 1, 7, size.width()) - left,
-                     PartEdge(row + 1, 4, size.height()) - top);
+    const QRect cell = PartRect(column, 7, row, 4, QRect(QPoint(), size));
     const int margin = std::max(1, std::min(cell.width(), cell.height()) / 12);
     const QRect inner = cell.adjusted(margin, margin, -margin, -margin);
     const int labelHeight = inner.height() / 4;

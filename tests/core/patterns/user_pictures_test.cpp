@@ -175,7 +175,7 @@ TEST_F(UserPicturesTest, BadPicturesDrawNothingWhileTheRestStillDraws) {
     const QString unreadable = MakePicture(dir, "unreadable.png", QSize(10, 10), 0xFFFF00FF);
     ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
     const QString fifo = dir.filePath("fifo.jpg");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(MakeFifo(fifo));
     const QString deviceLink = dir.filePath("zero.jpg");
     ASSERT_TRUE(QFile::link("/dev/zero", deviceLink));
 

@@ -327,7 +327,7 @@ TEST(SettingsStore, AFullDiskKeepsTheOldFileWhole) {
 TEST(SettingsStore, APathThatIsNoRegularFileIsAnUnreadableStore) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath("fifo");
-    ASSERT_EQ(QProcess::execute("mkfifo", {fifo}), 0);
+    ASSERT_TRUE(MakeFifo(fifo));
     const QString folder = dir.filePath("folder");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString device = dir.filePath("device");

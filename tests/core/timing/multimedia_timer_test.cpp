@@ -1,4 +1,5 @@
 #include "timing/multimedia_timer.h"
+#include "wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,9 @@ struct CCounter {
     }
 };
 
-// Polls `done` every millisecond, for two seconds at most.
-bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i)
-        std::this_thread::sleep_for(1ms);
-    return done();
-}
+// Asks every millisecond, for two seconds at most.
+constexpr int kWaitMs = 2000;
+constexpr int kPollMs = 1;
 
 TEST(MultimediaTimerTest, RefusesChangesWhileRunningAndPeriodsOutsideTheDeviceRange) {
     CCounter counter;
@@ -50,7 +48,7 @@ TEST(MultimediaTimerTest, RefusesChangesWhileRunningAndPeriodsOutsideTheDeviceRa
     EXPECT_FALSE(timer.Start());
     EXPECT_FALSE(timer.SetPeriod(5));
     EXPECT_FALSE(timer.SetOwner(&counter, &CCounter::Tick));
-    EXPECT_TRUE(WaitFor([&] { return counter.ticks > 3; }));
+    EXPECT_TRUE(WaitFor([&] { return counter.ticks > 3; }, kWaitMs, kPollMs));
     timer.Stop();
     EXPECT_FALSE(timer.IsRunning());
     EXPECT_TRUE(timer.SetPeriod(5));
@@ -67,7 +65,7 @@ TEST(MultimediaTimerTest, NoTickRunsAfterStopReturns) {
         timer.SetPeriod(1);
         timer.SetOwner(&counter, &CCounter::Tick);
         ASSERT_TRUE(timer.Start());
-        ASSERT_TRUE(WaitFor([&] { return counter.ticks >= round % 4; }));
+        ASSERT_TRUE(WaitFor([&] { return counter.ticks >= round % 4; }, kWaitMs, kPollMs));
         timer.Stop();
         counter.stopped = true;
         EXPECT_EQ(counter.inTick, 0) << round;
@@ -87,7 +85,7 @@ TEST(MultimediaTimerTest, DestroyingARunningTimerStopsItBeforeTheOwnerGoes) {
             timer.SetPeriod(1);
             timer.SetOwner(counter.get(), &CCounter::Tick);
             timer.Start();
-            ASSERT_TRUE(WaitFor([&] { return counter->ticks >= round % 3; }));
+            ASSERT_TRUE(WaitFor([&] { return counter->ticks >= round % 3; }, kWaitMs, kPollMs));
         }
         EXPECT_EQ(counter->inTick, 0);
         counter.reset(); // a tick touching the freed owner would show under the address sanitizer
@@ -106,7 +104,7 @@ TEST(MultimediaTimerTest, RestartsAfterStopAndCountsDownRemainingTicks) {
     counter.ticks = 0;
     EXPECT_TRUE(timer.SetRemainingTicks(3));
     ASSERT_TRUE(timer.Start());
-    EXPECT_TRUE(WaitFor([&] { return !timer.IsRunning(); }));
+    EXPECT_TRUE(WaitFor([&] { return !timer.IsRunning(); }, kWaitMs, kPollMs));
     timer.Stop(); // waits for the thread that stopped itself: no tick can come after
     EXPECT_EQ(counter.ticks, 3);
 }
@@ -126,7 +124,7 @@ TEST(MultimediaTimerTest, StopFromInsideTheTickDoesNotDeadlock) {
     owner.timer.SetPeriod(1);
     owner.timer.SetOwner(&owner, &CSelfStopper::Tick);
     ASSERT_TRUE(owner.timer.Start());
-    EXPECT_TRUE(WaitFor([&] { return !owner.timer.IsRunning(); }));
+    EXPECT_TRUE(WaitFor([&] { return !owner.timer.IsRunning(); }, kWaitMs, kPollMs));
     owner.timer.Stop(); // waits for the thread that stopped itself: no tick can come after
     EXPECT_EQ(owner.ticks, 2);
     ASSERT_TRUE(owner.timer.Start()); // and it can run again
