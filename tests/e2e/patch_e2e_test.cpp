@@ -63,27 +63,31 @@ int WrongPixels(const CXwdImage& shot, const QRect& rect, const CLevels& inside,
 // pixels in `wrong`, when it never does.
 bool WaitForPatch(const CXvfbSession& x, const QRect& rect, const CLevels& inside, const CLevels& outside,
                   int* wrong) {
-    return PollUntil([&] {
-        const std::optional<CXwdImage> shot = RootDump(x);
-        *wrong = shot ? WrongPixels(*shot, rect, inside, outside) : -1;
-        return *wrong == 0;
-    });
+    return WaitFor(
+        [&] {
+            const std::optional<CXwdImage> shot = RootDump(x);
+            *wrong = shot ? WrongPixels(*shot, rect, inside, outside) : -1;
+            return *wrong == 0;
+        },
+        kTimeoutMs);
 }
 
 // Waits until every pixel of `rect` is black.
 bool WaitForBlack(const CXvfbSession& x, const QRect& rect) {
-    return PollUntil([&] {
-        const std::optional<CXwdImage> shot = RootDump(x);
-        if (!shot)
-            return false;
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int px = rect.left(); px <= rect.right(); ++px) {
-                if (shot->Level(px, y, 0) || shot->Level(px, y, 1) || shot->Level(px, y, 2))
-                    return false;
+    return WaitFor(
+        [&] {
+            const std::optional<CXwdImage> shot = RootDump(x);
+            if (!shot)
+                return false;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int px = rect.left(); px <= rect.right(); ++px) {
+                    if (shot->Level(px, y, 0) || shot->Level(px, y, 1) || shot->Level(px, y, 2))
+                        return false;
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        },
+        kTimeoutMs);
 }
 
 class PatchEndToEnd : public ::testing::TestWithParam<int> {
@@ -119,10 +123,12 @@ protected:
 TEST_P(PatchEndToEnd, TheLineProtocolShowsEachRectangleBeforeItsOk) {
     const quint16 port = FreePort();
     Start({"--patch-server", QString("127.0.0.1:%1").arg(port)});
-    ASSERT_TRUE(PollUntil([&] {
-        m_vistrel.waitForReadyRead(100);
-        return m_vistrel.canReadLine();
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            m_vistrel.waitForReadyRead(100);
+            return m_vistrel.canReadLine();
+        },
+        kTimeoutMs));
     EXPECT_TRUE(m_vistrel.readLine().contains(QByteArray::number(port)));
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, port);
@@ -131,11 +137,13 @@ TEST_P(PatchEndToEnd, TheLineProtocolShowsEachRectangleBeforeItsOk) {
     const auto ask = [&](const QByteArray& command) {
         peer.write(command + kEnd);
         heard.clear();
-        PollUntil([&] {
-            peer.waitForReadyRead(100);
-            heard += peer.readAll();
-            return heard.endsWith(kEnd);
-        });
+        WaitFor(
+            [&] {
+                peer.waitForReadyRead(100);
+                heard += peer.readAll();
+                return heard.endsWith(kEnd);
+            },
+            kTimeoutMs);
         return heard.chopped(kEnd.size());
     };
     EXPECT_EQ(ask("IS_ALIVE"), "ALIVE");

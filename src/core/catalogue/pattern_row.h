@@ -20,7 +20,8 @@ enum class FamilyLevels { EightBit, TenBit };
 // A renderer and what holds for every pattern it draws: its text, its levels, how many times the cell
 // its thumbnail is drawn at before it is scaled down to the cell (a layout meant for a whole screen would
 // be covered by its text or stay black at the cell size), how it is shown, its adjustable choices, and for
-// a motion test the part of the client that changes from one frame to the next (null: all of it).
+// a motion test the part of the client that changes from one frame to the next (null: all of it) and how
+// its status names what moves.
 struct CPatternFamily {
     PatternRenderer renderer;
     FamilyText text;
@@ -29,6 +30,8 @@ struct CPatternFamily {
     PatternKind kind;
     CFamilyChoices choices;
     QRect (*frameChange)(QSize, const CUserContent& from, const CUserContent& to);
+    // For a motion test, how its status line names what moves; null: its speed in pixels per frame.
+    QString (*pace)(const CUserContent&) = nullptr;
 };
 
 // One pattern number: where the browser lists it, its texts, its family and the parameter the family's

@@ -298,4 +298,9 @@ void RenderMotionLanes(CRenderContext& context) {
     }
 }
 
+QString FrameSkipPace(const CUserContent& content) {
+    const int hold = FrameSkipHold(content.frameSkipChoice);
+    return hold ? QString("hold %1").arg(hold) : QStringLiteral("24-fps cadence");
+}
+
 } // namespace vistrel

@@ -33,6 +33,8 @@ int FrameSkipLitCell(std::int64_t frame, double rate, int choice);
 QRect FrameSkipCellRect(QSize size, double rate, int choice, int index);
 // The part of a client of `size` that frame `to` draws differently from frame `from`.
 QRect FrameSkipChange(QSize size, const CUserContent& from, const CUserContent& to);
+// How Frame Skip's status line names what moves: "hold 2", or "24-fps cadence".
+QString FrameSkipPace(const CUserContent& content);
 // What a camera should expose to catch one run of lit cells: from half a cycle to a whole one.
 QString FrameSkipExposure(double rate, int choice);
 

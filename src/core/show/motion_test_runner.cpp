@@ -131,8 +131,8 @@ QRect CMotionTestRunner::Change() const {
     const CPatternRow* row = FindPatternRow(m_pattern);
     if (m_shownSize.isEmpty() || !row)
         return QRect();
-    if (row->renderer == RenderFrameSkip)
-        return FrameSkipChange(m_shownSize, m_shown, Content());
+    if (row->family->frameChange)
+        return row->family->frameChange(m_shownSize, m_shown, Content());
     return QRect(QPoint(0, 0), m_shownSize);
 }
 

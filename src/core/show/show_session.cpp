@@ -5,7 +5,6 @@
 #include "display/display_overlay.h"
 #include "display/screen_list.h"
 #include "patterns/color_depth.h"
-#include "patterns/motion_tests.h"
 #include "show/presenter.h"
 #include "timing/frame_status.h"
 
@@ -374,10 +373,8 @@ QString CShowSession::MotionStatus() const {
     if (!m_motion.IsFrameDriven())
         return QStringLiteral("Not synced: the window is not shown");
     const CPatternRow* row = FindPatternRow(pattern);
-    if (row && row->renderer == RenderFrameSkip) {
-        const int hold = FrameSkipHold(m_motion.Content().frameSkipChoice);
-        return FrameStatusText(clock, hold ? QString("hold %1").arg(hold) : QStringLiteral("24-fps cadence"));
-    }
+    if (row && row->family->pace)
+        return FrameStatusText(clock, row->family->pace(m_motion.Content()));
     return FrameStatusText(clock, m_motion.PixelsPerFrame());
 }
 
