@@ -33,6 +33,8 @@ void PaintIcon(QPainter& p);
 QImage DrawHandCursor();
 // The thumbnail of the response-time test.
 QImage DrawResponseTimeThumbnail(QSize size);
+// The patch generator's: a meter over a colour patch on a dark field.
+QImage DrawPatchGeneratorThumbnail(QSize size);
 // Default user picture 1..4.
 QImage DrawDefaultPicture(int n, QSize size);
 

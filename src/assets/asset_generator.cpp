@@ -45,6 +45,8 @@ QImage DrawThumbnail(const CatalogueEntry& entry, QSize cell, const CSettingsSto
     QImage image;
     if (entry.action == EntryAction::OpenResponseTime) {
         image = AssetArt::DrawResponseTimeThumbnail(cell);
+    } else if (entry.action == EntryAction::OpenPatchGenerator) {
+        image = AssetArt::DrawPatchGeneratorThumbnail(cell);
     } else if (entry.action == EntryAction::ShowPattern) {
         const int scale = ThumbnailScale(entry.pattern);
         image = RenderPatternImage(entry.pattern, cell * scale, &settings);

@@ -371,6 +371,25 @@ QImage DrawResponseTimeThumbnail(QSize size) {
     return image;
 }
 
+QImage DrawPatchGeneratorThumbnail(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    Antialias(p);
+    p.scale(size.width() / 100.0, size.height() / 75.0);
+    p.fillRect(QRectF(0, 0, 100, 75), QColor(0x20, 0x20, 0x20));
+    // The patch in the middle of the field, and the meter's round head over it on its cable.
+    p.fillRect(QRectF(30, 22, 40, 32), QColor(0xE0, 0x40, 0x30));
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 2));
+    p.drawLine(QPointF(50, 38), QPointF(50, 4));
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(0xD8, 0xD8, 0xD8));
+    p.drawEllipse(QPointF(50, 38), 11, 11);
+    p.setBrush(QColor(0x30, 0x30, 0x30));
+    p.drawEllipse(QPointF(50, 38), 5, 5);
+    return image;
+}
+
 } // namespace AssetArt
 
 } // namespace vistrel

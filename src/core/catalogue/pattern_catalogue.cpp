@@ -44,6 +44,7 @@ const CCategoryLook kCategoryLooks[] = {
     {CategoryLabel::kMotionTest, CBuiltInPictures::kMotionTestStripBitmap, kCell},
     {CategoryLabel::kSignalCheck, CBuiltInPictures::kSignalCheckStripBitmap, kCell},
     {CategoryLabel::kPanelType, CBuiltInPictures::kPanelTypeStripBitmap, kCell},
+    {CategoryLabel::kCalibration, CBuiltInPictures::kCalibrationStripBitmap, kCell},
 };
 
 // The entries that are not patterns; each comes before its category's patterns.
@@ -62,6 +63,11 @@ const CActionEntry kActionEntries[] = {
       "Slide show of all the test patterns in Vistrel V3.\nThis demo function is convinient for automated "
       "visual test and useful for displaying screen quality of multiple monitors.",
       EntryAction::StartSlideShow, -1}},
+    {CategoryLabel::kCalibration,
+     {"Patch Generator",
+      "Shows the colour patches calibration software asks for over the network, exactly, at 8 or 10 bits "
+      "per colour: connects to the software (XML protocol) or lets it connect (line protocol).",
+      EntryAction::OpenPatchGenerator, -1}},
 };
 
 bool InCategory(const char* category, const char* label) {

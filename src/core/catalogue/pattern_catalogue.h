@@ -13,7 +13,7 @@ class QTextStream;
 namespace vistrel {
 
 // What choosing a catalogue entry does.
-enum class EntryAction { ShowPattern, OpenResponseTime, StartSlideShow };
+enum class EntryAction { ShowPattern, OpenResponseTime, StartSlideShow, OpenPatchGenerator };
 
 struct CatalogueEntry {
     const char* title;

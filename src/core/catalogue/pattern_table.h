@@ -55,6 +55,7 @@ constexpr const char* kColorDepth = "Color Depth";
 constexpr const char* kMotionTest = "Motion Test";
 constexpr const char* kSignalCheck = "Signal Check";
 constexpr const char* kPanelType = "Panel Type";
+constexpr const char* kCalibration = "Calibration";
 } // namespace CategoryLabel
 
 // The marquee's number. The display window runs the marquee itself, in a form of its own; the slide show

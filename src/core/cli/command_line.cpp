@@ -78,6 +78,8 @@ bool ParsePort(QStringView text, quint16* port) {
     return true;
 }
 
+} // namespace
+
 // HOST[:PORT]: a name or an address; an IPv6 address with a port in brackets ([::1]:20002).
 bool ParsePatchPeer(const QString& text, QString* host, quint16* port) {
     static const QRegularExpression name(
@@ -120,6 +122,8 @@ bool ParsePatchListen(const QString& text, QHostAddress* address, quint16* port)
     *address = parsed;
     return true;
 }
+
+namespace {
 
 // A share of the screen's area in percent: above 0 up to 100, with at most two decimals.
 bool ParsePercent(const QString& text, double* percent) {

@@ -58,4 +58,9 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err);
 // checkup cannot be read or the output may not be replaced, 1 when it cannot be written).
 int RunCompareCommand(const CCommandLine& command, QTextStream& err);
 
+// The patch generator's peer as --patch-client takes it, HOST[:PORT] (port 20002 unless given), and its
+// listening place as --patch-server takes it, [ADDRESS:]PORT; false for text they refuse.
+bool ParsePatchPeer(const QString& text, QString* host, quint16* port);
+bool ParsePatchListen(const QString& text, QHostAddress* address, quint16* port);
+
 } // namespace vistrel

@@ -6,13 +6,16 @@
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_table.h"
 #include "dialogs/dialog_units.h"
+#include "dialogs/patch_generator_dlg.h"
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "dialogs/user_prompt.h"
+#include "display/screen_list.h"
 #include "fullscreen/demonstration_dlg.h"
 #include "resources/browser_layout.h"
 #include "resources/built_in_pictures.h"
 #include "settings/settings_store.h"
+#include "show/patch_generator.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -234,6 +237,9 @@ void CPatternBrowserDlg::LaunchSelectedEntry() {
     case EntryAction::StartSlideShow:
         OpenDisplayWindow(0, DisplayForm::SlideShow);
         break;
+    case EntryAction::OpenPatchGenerator:
+        OpenPatchGenerator();
+        break;
     }
 }
 
@@ -273,6 +279,30 @@ void CPatternBrowserDlg::OpenResponseTimeTest() {
     auto* dialog = new CResponseTimeDlg(this);
     m_responseTime = dialog;
     LaunchResponseTimeTest(dialog, m_settings);
+}
+
+void CPatternBrowserDlg::OpenPatchGenerator() {
+    if (m_patches) {
+        m_patches->raise();
+        m_patches->activateWindow();
+        return;
+    }
+    CPatchGeneratorDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    auto* window = new CDemonstrationDlg(m_settings, this);
+    window->SetPatchMode();
+    auto* generator = new CPatchGenerator(dialog.Options(), window->Session(), window);
+    generator->SetEcho([](const QString& line) { qWarning("vistrel: %s", qUtf8Printable(line)); });
+    QScreen* screen = CScreenList::ScreenStoodOn(frameGeometry(), this->screen());
+    QString error;
+    if (!generator->Start(screen ? CScreenList::DeviceSize(screen) : QSize(), &error)) {
+        delete window;
+        CUserPrompt::ShowMessage(this, error);
+        return;
+    }
+    m_patches = window;
+    window->ShowFullScreen(screen);
 }
 
 void CPatternBrowserDlg::OnCategoryChanged(QTreeWidgetItem* current) {

@@ -50,6 +50,9 @@ public:
     void OpenDisplayWindow(int pattern, DisplayForm form = DisplayForm::Pattern);
     // Opens the response-time test, or brings the open one forward.
     void OpenResponseTimeTest();
+    // Asks how to meet the calibration software, then shows its patches full screen on the browser's
+    // screen; a generator that cannot start says why and opens nothing.
+    void OpenPatchGenerator();
 
     // The two texts of the information page.
     static QString InformationText(int entry);
@@ -62,6 +65,7 @@ public:
     CSkinButton* Button(ButtonId id) const;
     CDemonstrationDlg* DisplayWindow() const { return m_display; }
     QWidget* ResponseTimeWindow() const { return m_responseTime; }
+    CDemonstrationDlg* PatchWindow() const { return m_patches; }
     const QImage& Skin() const { return m_skin; }
     // How often the window has painted; the first paint ends start-up.
     int PaintCount() const { return m_paintCount; }
@@ -97,6 +101,7 @@ private:
     CSkinButton* m_sisterLink = nullptr;
     QPointer<QWidget> m_responseTime;
     QPointer<CDemonstrationDlg> m_display;
+    QPointer<CDemonstrationDlg> m_patches; // the patch generator's window
     QTreeWidget* m_tree = nullptr;
     CPatternListBox* m_list = nullptr;
     std::unique_ptr<CThumbnailList> m_thumbnails;

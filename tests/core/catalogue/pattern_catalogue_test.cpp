@@ -36,7 +36,8 @@ TEST(CatalogueTest, CategoriesInTreeOrderWithTheirSizes) {
                         {"Color Depth", 181, 2, 138},
                         {"Motion Test", 182, 2, 140},
                         {"Signal Check", 183, 5, 142},
-                        {"Panel Type", 184, 4, 147}};
+                        {"Panel Type", 184, 4, 147},
+                        {"Calibration", 185, 1, -1}};
     const auto& categories = CPatternCatalogue::Categories();
     ASSERT_EQ(categories.size(), std::size(rows));
     for (size_t i = 0; i < categories.size(); ++i) {
