@@ -301,7 +301,14 @@ void CShowSession::LayOutLayers() {
             m_infoLines.insert(at++, line);
         m_infoBox = CDisplayOverlay::InfoBox(area, m_infoLines, scale);
     }
-    m_helpLines = IsHelpShown() ? CDisplayOverlay::HelpLines(m_request.pattern) : QStringList();
+    // Under a patch only the generator's own keys act.
+    static const QStringList kPatchKeys{QStringLiteral("Keys"),
+                                        QStringLiteral("Esc  -  end the patch generator"),
+                                        QStringLiteral("I  -  show or hide what the last patch asked for"),
+                                        QStringLiteral("H, F1  -  show or hide the list of keys")};
+    m_helpLines = !IsHelpShown()    ? QStringList()
+                  : m_request.patch ? kPatchKeys
+                                    : CDisplayOverlay::HelpLines(m_request.pattern);
     m_noteText = m_note.IsShown() ? m_note.Text() : QString();
     if (!m_noteText.isEmpty()) {
         const CFamilyChoices& family = ChoicesOf(m_request.pattern);
