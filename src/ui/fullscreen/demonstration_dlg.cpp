@@ -159,20 +159,8 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (m_patchMode) {
-        switch (event->key()) {
-        case Qt::Key_Escape:
-            OnCancel();
-            break;
-        case Qt::Key_I:
-            m_session->ToggleLayer(EShowLayer::Info);
-            break;
-        case Qt::Key_H:
-        case Qt::Key_F1:
-            m_session->ToggleLayer(EShowLayer::Help);
-            break;
-        default:
+        if (!HandleEveryModesKey(event->key()))
             QWidget::keyPressEvent(event);
-        }
         return;
     }
     if (m_hunt->HandleKey(*event, Pattern()))
@@ -204,21 +192,29 @@ void CDemonstrationDlg::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         OnOK();
         break;
-    case Qt::Key_Escape:
-        OnCancel();
-        break;
     case Qt::Key_S:
         MoveToNextScreen();
         break;
+    default:
+        if (!HandleEveryModesKey(event->key()))
+            QWidget::keyPressEvent(event);
+    }
+}
+
+bool CDemonstrationDlg::HandleEveryModesKey(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+        OnCancel();
+        return true;
     case Qt::Key_I:
         m_session->ToggleLayer(EShowLayer::Info);
-        break;
+        return true;
     case Qt::Key_H:
     case Qt::Key_F1:
         m_session->ToggleLayer(EShowLayer::Help);
-        break;
+        return true;
     default:
-        QWidget::keyPressEvent(event);
+        return false;
     }
 }
 

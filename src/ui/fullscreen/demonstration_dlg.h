@@ -102,6 +102,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Esc, I, H and F1, which act in patch mode too; false for another key.
+    bool HandleEveryModesKey(int key);
     // Its screen went away: on to the screen Qt moved it to, or closed when there is none.
     void OnScreenRemoved(QScreen* screen);
 
