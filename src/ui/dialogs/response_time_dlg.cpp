@@ -4,6 +4,7 @@
 #include "dialogs/fixed_size.h"
 #include "dialogs/sync_status_bar.h"
 #include "dialogs/user_prompt.h"
+#include "present/backing_store_presenter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -135,6 +136,13 @@ CResponseTimeDlg::CResponseTimeDlg(QWidget* parent) : QDialog(parent, kFixedDial
         m_surface.fill(Qt::black);
         m_motion.FillField(m_surface, m_background);
     }
+    // The square moves in a native window of its own with its own presenter, so its frames are paced,
+    // stamped and presented like the full-screen window's.
+    m_field = new QWidget(this);
+    m_field->setAttribute(Qt::WA_NativeWindow);
+    m_field->setGeometry(m_fieldRect);
+    m_fieldPresenter = new CBackingStorePresenter(m_field);
+    connect(m_fieldPresenter, &CPresenter::SurfaceChanged, this, [this] { PresentField(m_fieldRect); });
 }
 
 CResponseTimeDlg::~CResponseTimeDlg() {
@@ -213,7 +221,7 @@ void CResponseTimeDlg::BuildControls() {
     m_driver.SetFrameStep([this](int frames) { return MoveFrames(frames); });
     // Shown within the frame: where the platform paces by the display, the next frame is asked for only
     // after this one went out, so each frame is drawn and presented once.
-    m_driver.SetPresent([this](const QRect& rect) { repaint(rect); });
+    m_driver.SetPresent([this](const QRect& rect) { PresentField(rect, true); });
     connect(&m_driver, &CMotionDriver::ShowTicks, this, &CResponseTimeDlg::ShowChangedRectangle);
 }
 
@@ -304,7 +312,35 @@ void CResponseTimeDlg::ShowChangedRectangle() {
         m_pending = QRect();
     }
     if (!changed.isEmpty())
-        update(changed);
+        PresentField(changed);
+}
+
+void CResponseTimeDlg::PresentField(const QRect& changed, bool now) {
+    const QSize device = m_fieldPresenter->DeviceSize();
+    if (device.isEmpty())
+        return;
+    QImage& buffer = m_fieldPresenter->Buffer();
+    QRect part = changed & m_fieldRect;
+    if (buffer.size() != device) {
+        buffer = QImage(device, QImage::Format_RGB32);
+        if (buffer.isNull())
+            return; // out of memory: nothing new is shown
+        part = m_fieldRect;
+    }
+    if (part.isEmpty())
+        return;
+    // The off-screen field is in the dialog's pixels; the buffer is the field's, in device pixels.
+    const double ratio = m_field->devicePixelRatioF();
+    const QRect local = part.translated(-m_fieldRect.topLeft());
+    {
+        QPainter painter(&buffer);
+        painter.scale(ratio, ratio);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        painter.drawImage(local.topLeft(), m_surface, part);
+    }
+    m_fieldPresenter->Present(
+        QRectF(QPointF(local.topLeft()) * ratio, QSizeF(local.size()) * ratio).toAlignedRect(),
+        now ? CPresenter::EPace::Now : CPresenter::EPace::Soon);
 }
 
 void CResponseTimeDlg::StartTimer() {
@@ -344,8 +380,7 @@ void CResponseTimeDlg::StartMotion() {
         StartTimer();
         return;
     }
-    m_frames.SetWindow(windowHandle());
-    if (m_driver.StartFrames(m_frames) != CMotionDriver::EStart::Started) {
+    if (m_driver.StartFrames(*m_fieldPresenter) != CMotionDriver::EStart::Started) {
         m_syncBar->ShowMessage(QStringLiteral("Not synced: the window is not shown"));
         return;
     }
@@ -397,7 +432,7 @@ void CResponseTimeDlg::ChooseColor(bool background) {
     }
     ResetDropped();
     (background ? m_backgroundSwatch : m_boxSwatch)->SetColor(color);
-    update();
+    PresentField(m_fieldRect);
 }
 
 void CResponseTimeDlg::PaintBackground() {
@@ -408,7 +443,7 @@ void CResponseTimeDlg::PaintBackground() {
         background = m_background;
     }
     m_backgroundSwatch->SetColor(background);
-    update(m_fieldRect);
+    PresentField(m_fieldRect);
 }
 
 void CResponseTimeDlg::ShowMessage(const QString& text) {
@@ -420,17 +455,6 @@ void CResponseTimeDlg::reject() {
     QDialog::reject();
 }
 
-void CResponseTimeDlg::paintEvent(QPaintEvent* event) {
-    // The field shows the off-screen surface; the ticks draw there and ask for the changed part only.
-    const QRegion area = event->region() & m_fieldRect;
-    if (area.isEmpty())
-        return;
-    QPainter painter(this);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const QRect& rect : area)
-        painter.drawImage(rect, m_surface, rect);
-}
-
 void CResponseTimeDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     const QSize size = event->size();
@@ -440,9 +464,12 @@ void CResponseTimeDlg::resizeEvent(QResizeEvent* event) {
     if (surface.isNull())
         return; // out of memory: keep the old surface
     surface.fill(Qt::black);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_surface = std::move(surface);
-    m_motion.FillField(m_surface, m_background);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_surface = std::move(surface);
+        m_motion.FillField(m_surface, m_background);
+    }
+    PresentField(m_fieldRect);
 }
 
 } // namespace vistrel

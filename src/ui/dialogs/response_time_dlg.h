@@ -19,6 +19,7 @@ class QSlider;
 
 namespace vistrel {
 
+class CBackingStorePresenter;
 class CColorSwatch;
 class CSyncStatusBar;
 
@@ -83,8 +84,10 @@ public:
 public slots:
     void reject() override; // Cancel, Esc and the close box all end here
 
+    // The field's own native window, which its presenter paints; the square's frames are paced by it.
+    QWidget* FieldWindow() const { return m_field; }
+
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -101,9 +104,11 @@ private:
     void PaintBackground();
     QRect MoveFrames(int frames);
     void ShowChangedRectangle();
+    // Copies `changed` (dialog pixels) of the off-screen field into the field presenter's buffer and
+    // presents it: before returning when `now`, for a frame that follows the display.
+    void PresentField(const QRect& changed, bool now = false);
     void ShowMessage(const QString& text);
 
-    CWindowFrames m_frames; // the dialog's window paces the synced square
     CMotionDriver m_driver;
 
     // Guards everything below that the tick reads or writes.
@@ -118,6 +123,8 @@ private:
     QRect m_pending; // changed by ticks, not yet shown
 
     QRect m_fieldRect;
+    QWidget* m_field = nullptr; // the field's native window
+    CBackingStorePresenter* m_fieldPresenter = nullptr;
     QPushButton* m_startStop = nullptr;
     QPushButton* m_cancel = nullptr;
     QButtonGroup* m_directions = nullptr;

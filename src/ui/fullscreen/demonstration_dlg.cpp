@@ -3,10 +3,10 @@
 #include "dialogs/user_prompt.h"
 #include "display/screen_list.h"
 #include "fullscreen/all_screens.h"
-#include "fullscreen/backing_store_presenter.h"
 #include "fullscreen/hunt_session.h"
 #include "fullscreen/pointer_hider.h"
 #include "fullscreen/screen_identifier.h"
+#include "present/backing_store_presenter.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

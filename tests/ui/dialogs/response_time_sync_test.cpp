@@ -192,12 +192,13 @@ TEST_F(ResponseTimeSyncTest, FramesRepaintOnlyWhatChanged) {
         SetSync(true);
         Dialog().StartStopButton()->click();
         ASSERT_TRUE(WaitFor([&] { return Dialog().Driver().Clock().Presentations() >= 3; }));
-        CFieldPaints paints(Dialog().Field());
-        Dialog().installEventFilter(&paints);
+        // The field is a window of its own, painted in its own coordinates.
+        CFieldPaints paints(QRect(QPoint(0, 0), Dialog().Field().size()));
+        Dialog().FieldWindow()->installEventFilter(&paints);
         const std::int64_t from = Dialog().Driver().Clock().Presentations();
         ASSERT_TRUE(WaitFor(
             [&] { return Dialog().Driver().Clock().Presentations() >= from + 10 && !paints.rects.empty(); }));
-        Dialog().removeEventFilter(&paints);
+        Dialog().FieldWindow()->removeEventFilter(&paints);
         Dialog().StartStopButton()->click();
         // Two squares of side 60 on one row.
         for (const QRect& rect : paints.rects)

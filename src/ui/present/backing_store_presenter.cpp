@@ -1,4 +1,4 @@
-#include "fullscreen/backing_store_presenter.h"
+#include "present/backing_store_presenter.h"
 
 #include "display/screen_list.h"
 #include "timing/frame_ticker.h"
@@ -55,8 +55,9 @@ quint64 CBackingStorePresenter::Present(const QRegion& damage, EPace pace, qint6
     m_presentPending = true;
     // Whatever is presented before the next paint goes out with it.
     const quint64 frame = m_frames + 1;
+    // A child's updates are its window's.
     if (pace == EPace::Now)
-        QCoreApplication::sendPostedEvents(m_widget, QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents(m_widget->window(), QEvent::UpdateRequest);
     return frame;
 }
 
