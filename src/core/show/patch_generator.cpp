@@ -10,9 +10,19 @@ CPatchGenerator::CPatchGenerator(const CPatchOptions& options, CShowSession& ses
     connect(&m_source, &CPatchSource::PeerGone, this, &CPatchGenerator::OnPeerGone);
     connect(&m_source, &CPatchSource::StatusChanged, &m_session, &CShowSession::SetSourceStatus);
     connect(&m_session, &CShowSession::PatchShown, &m_source, &CPatchSource::AcknowledgeShown);
+    // The screen's size as shown, for the peer's questions and the geometry's checks: another screen or
+    // mode changes it.
+    connect(&m_session, &CShowSession::FrameShown, this, [this] {
+        const QSize shown = m_session.Surface().size();
+        if (!shown.isEmpty() && shown != m_screenSize) {
+            m_screenSize = shown;
+            m_source.SetScreenSize(shown);
+        }
+    });
 }
 
 bool CPatchGenerator::Start(QSize screen, QString* error) {
+    m_screenSize = screen;
     // A black field until the first patch, with what the generator waits for.
     CPatch black;
     black.color = black.background;

@@ -21,7 +21,6 @@ public:
     void SetEcho(std::function<void(const QString&)> echo) { m_source.SetEcho(std::move(echo)); }
     // Connects or listens for a screen of `screen` device pixels; false with one line in `error`.
     bool Start(QSize screen, QString* error);
-    void SetScreenSize(QSize screen) { m_source.SetScreenSize(screen); }
     CPatchSource& Source() { return m_source; }
 
 private:
@@ -30,6 +29,7 @@ private:
 
     CPatchSource m_source;
     CShowSession& m_session;
+    QSize m_screenSize; // as the source knows it
 };
 
 } // namespace vistrel
