@@ -64,10 +64,14 @@ void CShowSession::OnExposed() {
     // pattern number again (the window was covered).
     if (!CPatternCatalogue::IsSlideInterlude(m_request.pattern))
         return;
-    m_request.slide = m_slideCounter;
-    m_slideCounter = NextSlide(m_slideCounter);
+    TakeNextSlide();
     // Out at once, so a further showing by the window system is told apart from this frame's.
     RenderFrame(true);
+}
+
+void CShowSession::TakeNextSlide() {
+    m_request.slide = m_slideCounter;
+    m_slideCounter = NextSlide(m_slideCounter);
 }
 
 void CShowSession::ShowPatch(const CPatch& patch, const CPatchSettings& settings) {
@@ -111,10 +115,8 @@ void CShowSession::SetPattern(int pattern) {
     if (wasMarquee && !IsPatternOfKind(pattern, PatternKind::Marquee))
         m_marquee.Stop();
     // An interlude shows the next slide each time it comes up.
-    if (CPatternCatalogue::IsSlideInterlude(pattern)) {
-        m_request.slide = m_slideCounter;
-        m_slideCounter = NextSlide(m_slideCounter);
-    }
+    if (CPatternCatalogue::IsSlideInterlude(pattern))
+        TakeNextSlide();
     m_note.Hide();
     RestartSeconds();
     Render();
@@ -234,7 +236,7 @@ void CShowSession::ReportPictureFailures(const std::vector<CPictureFailure>& fai
 void CShowSession::PrepareNext() {
     const auto next = CPatternCatalogue::NextInCycle(m_request.pattern);
     const QImage& surface = Surface();
-    if (m_slideShow || !next || surface.isNull())
+    if (m_slideShow || m_request.patch || !next || surface.isNull())
         return;
     CUserContent content = ReadUserContent(m_settings);
     CopyChoiceValues(m_request.choices, content);

@@ -166,6 +166,8 @@ private:
     void ShowMotionChange(const QRect& device);
     void RestartSeconds();
     void SlideShowStep();
+    // The request's slide is the counter's; the counter moves on.
+    void TakeNextSlide();
     void ReportPictureFailures(const std::vector<CPictureFailure>& failures);
 
     const CSettingsStore* m_settings;
