@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <utility>
 
 namespace vistrel {
@@ -96,14 +97,19 @@ void CShowSession::SetSourceStatus(const QString& status) {
 }
 
 void CShowSession::OnFrameShown(const CFrameStamp& stamp) {
-    if (m_patchInFlight && stamp.frame >= m_patchInFlight->second) {
-        const quint64 sequence = m_patchInFlight->first;
-        m_patchInFlight.reset();
-        if (sequence > 0)
-            ++m_patchesShown;
-        emit PatchShown(sequence);
-    }
+    m_lastShownFrame = std::max(m_lastShownFrame, stamp.frame);
+    TellPatchShown();
     emit FrameShown(stamp);
+}
+
+void CShowSession::TellPatchShown() {
+    if (!m_patchInFlight || m_lastShownFrame < m_patchInFlight->second)
+        return;
+    const quint64 sequence = m_patchInFlight->first;
+    m_patchInFlight.reset();
+    if (sequence > 0)
+        ++m_patchesShown;
+    emit PatchShown(sequence);
 }
 
 void CShowSession::SetPattern(int pattern) {
@@ -187,6 +193,8 @@ void CShowSession::RenderFrame(bool now) {
         RenderPatch(surface, *m_request.patch, m_request.patchSettings);
         const quint64 frame = Present(surface.rect(), now);
         m_patchInFlight = std::make_pair(m_request.patch->sequence, frame);
+        // A presenter may have told of the frame before Present returned.
+        TellPatchShown();
         return;
     }
     if (IsPatternOfKind(m_request.pattern, PatternKind::Marquee)) {

@@ -154,6 +154,8 @@ private:
     QImage::Format SurfaceFormat(int pattern) const;
     QStringList PatchInfoLines() const;
     void OnFrameShown(const CFrameStamp& stamp);
+    // The patch in flight is on screen once a frame of its number or later was: PatchShown.
+    void TellPatchShown();
     // Draws the still pattern of the request into the surface.
     void DrawStill();
     void PrepareNext();
@@ -205,6 +207,7 @@ private:
     // The patch presented and not yet seen on screen: its sequence and the frame it goes out in.
     std::optional<std::pair<quint64, quint64>> m_patchInFlight;
     quint64 m_patchesShown = 0;
+    quint64 m_lastShownFrame = 0;      // the presenter's number of the last frame it said was shown
     std::optional<CPatch> m_lastPatch; // the last a peer sent
     QString m_sourceStatus;
 };

@@ -212,3 +212,36 @@ TEST_F(ShowSessionTest, APatchIsShownExactlyAndToldOnlyWithItsOwnFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// Under a patch the help panel names only the generator's keys, and the info panel what the last patch
+// asked for; a black field of the session's own counts as no patch.
+TEST_F(ShowSessionTest, UnderAPatchThePanelsSpeakOfThePatch) {
+    m_presenter.m_size = QSize(1280, 720);
+    CPatch black;
+    black.color = black.background;
+    m_session.ShowPatch(black, {});
+    m_session.ToggleLayer(EShowLayer::Help);
+    const QImage withHelp = m_presenter.m_screen;
+    m_session.ToggleLayer(EShowLayer::Help);
+    EXPECT_EQ(m_session.PatchesShown(), 0u);
+    CPatch red;
+    red.color = {255, 0, 0, 8};
+    red.sequence = 3;
+    red.message = "RGB=RECTANGLE;10,10;100;255,0,0;0,0,0;0,0";
+    m_session.ShowPatch(red, {});
+    EXPECT_EQ(m_session.PatchesShown(), 1u);
+    m_session.ToggleLayer(EShowLayer::Info);
+    EXPECT_FALSE(m_session.InfoBox().isEmpty());
+    // The help over a patch is the short list, smaller than the pattern window's over the same black.
+    m_session.ToggleLayer(EShowLayer::Info);
+    m_session.SetPattern(23);
+    ASSERT_EQ(m_session.Surface().pixel(0, 0), qRgb(0, 0, 0));
+    m_session.ToggleLayer(EShowLayer::Help);
+    const QImage patternHelp = m_presenter.m_screen;
+    EXPECT_LT(CountOther(withHelp, withHelp.rect(), 0xFF000000),
+              CountOther(patternHelp, patternHelp.rect(), 0xFF000000) / 2);
+}
+
+} // namespace
