@@ -61,7 +61,7 @@ QString CompareHtml(const CCheckup& a, const QString& nameA, const CCheckup& b, 
         const CStepRecord& rb = b.steps[i];
         html += CompareRow(QStringLiteral("%1. %2").arg(step.number).arg(QLatin1String(step.title)),
                            StepResultName(ra.result), StepResultName(rb.result));
-        for (const CAnswerSpec* answer : StepAnswers(step))
+        for (const CStepAnswer* answer : StepAnswers(step))
             html += CompareRow(QStringLiteral("%1. %2").arg(step.number).arg(QLatin1String(answer->label)),
                                Answer(ra, answer->key), Answer(rb, answer->key));
         if (!ra.note.isEmpty() || !rb.note.isEmpty())

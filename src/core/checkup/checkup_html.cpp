@@ -125,7 +125,7 @@ QString StepPart(const CCheckup& checkup, int index, PhotoLinks links, int thumb
         html += Row(QStringLiteral("Pixel faults marked"), QString::number(checkup.marks.size()));
         html += Row(QStringLiteral("Pixel-fault class (ISO 9241-307)"), FaultClassText(tally));
     }
-    for (const CAnswerSpec* answer : StepAnswers(step)) {
+    for (const CStepAnswer* answer : StepAnswers(step)) {
         const auto found = record.answers.find(QLatin1String(answer->key));
         html += Row(QLatin1String(answer->label), found == record.answers.end() ? QString() : found->second);
     }
@@ -149,6 +149,18 @@ QString StepPart(const CCheckup& checkup, int index, PhotoLinks links, int thumb
         }
         html += QStringLiteral("</p>\n");
     }
+    return html;
+}
+
+// The verdict, the monitor, the form and the steps, as the page and the printed document both show
+// them; the steps' photos as `links`, at most `photoSize` pixels wide.
+QString CheckupBody(const CCheckup& checkup, PhotoLinks links, int photoSize) {
+    QString html = VerdictPart(checkup);
+    html += QStringLiteral("<h2>Monitor</h2>\n") + MonitorPart(checkup);
+    html += QStringLiteral("<h2>Form</h2>\n") + FormPart(checkup);
+    html += QStringLiteral("<h2>Steps</h2>\n");
+    for (int i = 0; i < kCheckupStepCount; ++i)
+        html += StepPart(checkup, i, links, photoSize);
     return html;
 }
 
@@ -230,12 +242,7 @@ QString CheckupHtml(const CCheckup& checkup) {
                                   "h3{margin-top:1.5em}"
                                   "</style></head><body>\n<h1>Monitor checkup: %1</h1>\n")
                        .arg(OrDash(title));
-    html += VerdictPart(checkup);
-    html += QStringLiteral("<h2>Monitor</h2>\n") + MonitorPart(checkup);
-    html += QStringLiteral("<h2>Form</h2>\n") + FormPart(checkup);
-    html += QStringLiteral("<h2>Steps</h2>\n");
-    for (int i = 0; i < kCheckupStepCount; ++i)
-        html += StepPart(checkup, i, PhotoLinks::DataUri, 240);
+    html += CheckupBody(checkup, PhotoLinks::DataUri, 240);
     html += QStringLiteral("<h2>Pixels</h2>\n") +
             ReportHtmlFragment(checkup.PanelReport(), CReportHtmlParts{3, false});
     return html + QStringLiteral("</body></html>\n");
@@ -248,12 +255,7 @@ QString CheckupDocumentHtml(const CCheckup& checkup) {
                                   "th,td{padding:2px 6px;text-align:left}.verdict{font-size:x-large;"
                                   "font-weight:bold}</style></head><body>\n<h1>Monitor checkup: %1</h1>\n")
                        .arg(OrDash(title));
-    html += VerdictPart(checkup);
-    html += QStringLiteral("<h2>Monitor</h2>\n") + MonitorPart(checkup);
-    html += QStringLiteral("<h2>Form</h2>\n") + FormPart(checkup);
-    html += QStringLiteral("<h2>Steps</h2>\n");
-    for (int i = 0; i < kCheckupStepCount; ++i)
-        html += StepPart(checkup, i, PhotoLinks::Resource, 160);
+    html += CheckupBody(checkup, PhotoLinks::Resource, 160);
     const CDefectTally tally = TallyDefects(checkup.marks, checkup.screen.deviceSize);
     html += QStringLiteral("<h2>Pixels</h2>\n<p>Pixel-fault class (ISO 9241-307): %1. %2 faults on %3 "
                            "million pixels; clusters: %4.</p>\n")
@@ -268,24 +270,10 @@ QString CheckupDocumentHtml(const CCheckup& checkup) {
                 .arg(map.height());
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\"><tr><th>Kind</th><th>Count</th>"
                            "<th>Per million pixels</th></tr>\n");
-    for (int i = 0; i < kDefectKinds; ++i) {
-        const auto kind = static_cast<DefectKind>(i);
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
-                    .arg(DefectKindName(kind))
-                    .arg(tally.perKind[i])
-                    .arg(tally.PerMillion(kind), 0, 'f', 2);
-    }
+    html += DefectTallyRows(tally);
     html += QStringLiteral("</table>\n<table border=\"1\" cellspacing=\"0\"><tr><th>#</th><th>x</th>"
                            "<th>y</th><th>Kind</th><th>Found on pattern</th></tr>\n");
-    for (size_t i = 0; i < checkup.marks.size(); ++i) {
-        const CDefectMark& mark = checkup.marks[i];
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>\n")
-                    .arg(i + 1)
-                    .arg(mark.at.x())
-                    .arg(mark.at.y())
-                    .arg(DefectKindName(mark.kind))
-                    .arg(mark.pattern);
-    }
+    html += DefectMarkRows(checkup.marks);
     return html + QStringLiteral("</table>\n</body></html>\n");
 }
 
@@ -312,7 +300,7 @@ QString CheckupSummaryText(const CCheckup& checkup) {
                            .arg(step.number)
                            .arg(QLatin1String(step.title), StepResultName(record.result));
         QStringList answers;
-        for (const CAnswerSpec* answer : StepAnswers(step)) {
+        for (const CStepAnswer* answer : StepAnswers(step)) {
             const auto found = record.answers.find(QLatin1String(answer->key));
             if (found != record.answers.end())
                 answers << QStringLiteral("%1 %2").arg(QLatin1String(answer->label), found->second);

@@ -274,15 +274,11 @@ bool ReadStep(const QJsonObject& object, int index, CStepRecord* record, QString
         record->patternsShown.push_back(int(pattern));
     }
     for (auto it = answers.begin(); it != answers.end(); ++it) {
-        const CAnswerSpec* spec = nullptr;
-        for (const CAnswerSpec* answer : StepAnswers(step)) {
-            if (it.key() == QLatin1String(answer->key))
-                spec = answer;
-        }
+        const CStepAnswer* answer = FindStepAnswer(step, it.key());
         const QString field = QStringLiteral("answers.") + it.key().left(40);
-        if (!spec)
+        if (!answer)
             return read.Bad(field, QStringLiteral("is no answer of step %1").arg(step.number));
-        if (!it.value().isString() || !IsValidAnswer(*spec, it.value().toString()) ||
+        if (!it.value().isString() || !IsValidAnswer(*answer, it.value().toString()) ||
             it.value().toString().size() > kMaxFieldLength)
             return read.Bad(field, QStringLiteral("is not an answer it takes"));
         record->answers[it.key()] = it.value().toString();

@@ -90,9 +90,9 @@ std::vector<CStepPattern> StepPatterns(const CCheckupStep& step, PanelType type)
     return patterns;
 }
 
-std::vector<const CAnswerSpec*> StepAnswers(const CCheckupStep& step) {
-    std::vector<const CAnswerSpec*> answers;
-    for (const CAnswerSpec& answer : step.answers) {
+std::vector<const CStepAnswer*> StepAnswers(const CCheckupStep& step) {
+    std::vector<const CStepAnswer*> answers;
+    for (const CStepAnswer& answer : step.answers) {
         if (!answer.key)
             break;
         answers.push_back(&answer);
@@ -100,11 +100,19 @@ std::vector<const CAnswerSpec*> StepAnswers(const CCheckupStep& step) {
     return answers;
 }
 
-QStringList AnswerOptions(const CAnswerSpec& answer) {
+const CStepAnswer* FindStepAnswer(const CCheckupStep& step, const QString& key) {
+    for (const CStepAnswer* answer : StepAnswers(step)) {
+        if (key == QLatin1String(answer->key))
+            return answer;
+    }
+    return nullptr;
+}
+
+QStringList AnswerOptions(const CStepAnswer& answer) {
     return answer.options ? QString::fromLatin1(answer.options).split('|') : QStringList();
 }
 
-bool IsValidAnswer(const CAnswerSpec& answer, const QString& value) {
+bool IsValidAnswer(const CStepAnswer& answer, const QString& value) {
     switch (answer.kind) {
     case AnswerKind::Choice:
         return AnswerOptions(answer).contains(value);

@@ -47,7 +47,7 @@ struct CStepPattern {
 
 // What a step's answers are: one of a list, a whole number in a range, or free text.
 enum class AnswerKind { Choice, Number, Text };
-struct CAnswerSpec {
+struct CStepAnswer {
     const char* key = nullptr; // the report's name of the answer
     const char* label = nullptr;
     AnswerKind kind = AnswerKind::Text;
@@ -72,7 +72,7 @@ struct CCheckupStep {
     const char* prompt;
     StepTool tool;
     CStepPattern patterns[kStepPatterns]; // up to the first with pattern -1
-    CAnswerSpec answers[kStepAnswers];    // up to the first without a key
+    CStepAnswer answers[kStepAnswers];    // up to the first without a key
 };
 
 // clang-format off
@@ -146,9 +146,11 @@ const CCheckupStep* FindCheckupStep(int number);
 const CCheckupStep* FindCheckupStepByKey(const QString& key);
 // The patterns a step shows for a panel of `type`; an Unknown type sees them all.
 std::vector<CStepPattern> StepPatterns(const CCheckupStep& step, PanelType type);
-std::vector<const CAnswerSpec*> StepAnswers(const CCheckupStep& step);
-QStringList AnswerOptions(const CAnswerSpec& answer);
+std::vector<const CStepAnswer*> StepAnswers(const CCheckupStep& step);
+// The answer of `step` the report names `key`; null when the step has none such.
+const CStepAnswer* FindStepAnswer(const CCheckupStep& step, const QString& key);
+QStringList AnswerOptions(const CStepAnswer& answer);
 // Whether `value` is an answer `answer` takes: one of its options, a whole number in its range, any text.
-bool IsValidAnswer(const CAnswerSpec& answer, const QString& value);
+bool IsValidAnswer(const CStepAnswer& answer, const QString& value);
 
 } // namespace vistrel

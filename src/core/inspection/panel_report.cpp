@@ -505,24 +505,10 @@ QString ReportHtmlFragment(const CPanelReport& report, const CReportHtmlParts& p
             QStringLiteral("\n") + heading(QStringLiteral("Defects")) +
             QStringLiteral("<table><tr><th>#</th><th>x</th><th>y</th><th>Kind</th>"
                            "<th>Found on pattern</th></tr>\n");
-    for (size_t i = 0; i < report.marks.size(); ++i) {
-        const CDefectMark& mark = report.marks[i];
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>\n")
-                    .arg(i + 1)
-                    .arg(mark.at.x())
-                    .arg(mark.at.y())
-                    .arg(DefectKindName(mark.kind))
-                    .arg(mark.pattern);
-    }
+    html += DefectMarkRows(report.marks);
     html += QStringLiteral("</table>\n") + heading(QStringLiteral("Tally")) +
             QStringLiteral("<table><tr><th>Kind</th><th>Count</th><th>Per million pixels</th></tr>\n");
-    for (int i = 0; i < kDefectKinds; ++i) {
-        const auto kind = static_cast<DefectKind>(i);
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
-                    .arg(DefectKindName(kind))
-                    .arg(tally.perKind[i])
-                    .arg(tally.PerMillion(kind), 0, 'f', 2);
-    }
+    html += DefectTallyRows(tally);
     html += QStringLiteral("</table>\n<p>Clusters (two or more defects within one 5 x 5 block): %1. "
                            "Class limits are per million pixels, scaled to this panel's %2 million pixels "
                            "and rounded down; stuck sub-pixels and other defects count as sub-pixel "
@@ -530,6 +516,32 @@ QString ReportHtmlFragment(const CPanelReport& report, const CReportHtmlParts& p
                 .arg(tally.clusters)
                 .arg(tally.megapixels, 0, 'f', 2);
     return html;
+}
+
+QString DefectMarkRows(const std::vector<CDefectMark>& marks) {
+    QString rows;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const CDefectMark& mark = marks[i];
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>\n")
+                    .arg(i + 1)
+                    .arg(mark.at.x())
+                    .arg(mark.at.y())
+                    .arg(DefectKindName(mark.kind))
+                    .arg(mark.pattern);
+    }
+    return rows;
+}
+
+QString DefectTallyRows(const CDefectTally& tally) {
+    QString rows;
+    for (int i = 0; i < kDefectKinds; ++i) {
+        const auto kind = static_cast<DefectKind>(i);
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                    .arg(DefectKindName(kind))
+                    .arg(tally.perKind[i])
+                    .arg(tally.PerMillion(kind), 0, 'f', 2);
+    }
+    return rows;
 }
 
 QString ReportHtml(const CPanelReport& report) {

@@ -63,6 +63,10 @@ struct CReportHtmlParts {
 QString ReportHtmlFragment(const CPanelReport& report, const CReportHtmlParts& parts = {});
 // The style sheet the fragment's classes ("verdict", "map", "limits") are drawn with, printing on white.
 QString ReportStyle();
+// The rows of the marks' table (number, x, y, kind, pattern) and of the tally (kind, count, per
+// million pixels), for a page of the report's or one that shows the same.
+QString DefectMarkRows(const std::vector<CDefectMark>& marks);
+QString DefectTallyRows(const CDefectTally& tally);
 // A self-contained HTML page around the fragment. Needs no other file and runs no script.
 QString ReportHtml(const CPanelReport& report);
 // `text` for a file name: every character that could change the path or trouble a file system replaced

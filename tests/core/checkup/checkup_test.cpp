@@ -43,7 +43,7 @@ TEST(CheckupSteps, TheTableIsConsistent) {
             CUserContent content;
             EXPECT_TRUE(SetChoice(*choice, content, setting.section('=', 1))) << setting.toStdString();
         }
-        for (const CAnswerSpec* answer : StepAnswers(step)) {
+        for (const CStepAnswer* answer : StepAnswers(step)) {
             if (answer->kind == AnswerKind::Choice)
                 EXPECT_GE(AnswerOptions(*answer).size(), 2) << answer->key;
             if (answer->kind == AnswerKind::Number)
@@ -95,13 +95,9 @@ TEST(CheckupSteps, AnswersAndNames) {
     for (const auto& c : cases) {
         const CCheckupStep* step = FindCheckupStepByKey(c.step);
         ASSERT_TRUE(step);
-        const CAnswerSpec* spec = nullptr;
-        for (const CAnswerSpec* answer : StepAnswers(*step)) {
-            if (QString(answer->key) == c.key)
-                spec = answer;
-        }
-        ASSERT_TRUE(spec) << c.key;
-        EXPECT_EQ(IsValidAnswer(*spec, c.value), c.valid) << c.key << "=" << c.value;
+        const CStepAnswer* answer = FindStepAnswer(*step, c.key);
+        ASSERT_TRUE(answer) << c.key;
+        EXPECT_EQ(IsValidAnswer(*answer, c.value), c.valid) << c.key << "=" << c.value;
     }
     for (PanelType type : {PanelType::Unknown, PanelType::Ips, PanelType::Va, PanelType::Tn, PanelType::Oled,
                            PanelType::MiniLed})
