@@ -2,7 +2,7 @@
 // and none of the hunt stays on the screen once it ends.
 #include "catalogue/pattern_dispatch.h"
 #include "child_process.h"
-#include "inspection/report_files.h"
+#include "defects/report_files.h"
 #include "xvfb_session.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "child_process.h"
-#include "inspection/panel_report.h"
+#include "defects/panel_report.h"
 
 #include <QFile>
 #include <QImage>

@@ -20,7 +20,7 @@
 #include "patterns/master_pattern.h"
 #include "patterns/motion_tests.h"
 #include "patterns/overscan_ruler.h"
-#include "patterns/panel_inspection.h"
+#include "patterns/panel_checks.h"
 #include "patterns/range_marker.h"
 #include "patterns/screen_ratio.h"
 #include "patterns/slide_interlude.h"

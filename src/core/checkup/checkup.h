@@ -2,8 +2,8 @@
 
 #include "checkup/checkup_steps.h"
 #include "checkup/signal_checks.h"
+#include "defects/panel_report.h"
 #include "display/screen_facts.h"
-#include "inspection/panel_report.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "checkup/checkup_json.h"
 #include "checkup/checkup_report.h"
-#include "inspection/report_files.h"
+#include "defects/report_files.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "display/edid.h"
 
-#include "inspection/panel_report.h"
+#include "defects/panel_report.h"
 
 #include <QDir>
 #include <QFile>

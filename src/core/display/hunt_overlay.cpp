@@ -1,6 +1,6 @@
 #include "display/hunt_overlay.h"
 
-#include "inspection/pixel_hunt.h"
+#include "defects/pixel_hunt.h"
 
 #include <QImage>
 #include <QPainter>

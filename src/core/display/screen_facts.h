@@ -1,7 +1,7 @@
 #pragma once
 
+#include "defects/panel_report.h"
 #include "display/edid.h"
-#include "inspection/panel_report.h"
 
 #include <QSize>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "fullscreen/hunt_session.h"
 
+#include "defects/report_files.h"
 #include "dialogs/user_prompt.h"
 #include "display/display_overlay.h"
 #include "display/hunt_overlay.h"
 #include "display/screen_facts.h"
-#include "inspection/report_files.h"
 
 #include <QDir>
 #include <QFileDialog>

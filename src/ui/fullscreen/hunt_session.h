@@ -1,7 +1,7 @@
 #pragma once
 
-#include "inspection/panel_report.h"
-#include "inspection/pixel_hunt.h"
+#include "defects/panel_report.h"
+#include "defects/pixel_hunt.h"
 #include "show/show_session.h"
 
 #include <QList>

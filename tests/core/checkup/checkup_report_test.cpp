@@ -4,7 +4,7 @@
 #include "checkup/checkup_json.h"
 #include "checkup/checkup_report.h"
 #include "checkup_sample.h"
-#include "inspection/report_files.h"
+#include "defects/report_files.h"
 #include "report_folders.h"
 
 #include <QDir>

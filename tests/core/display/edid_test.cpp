@@ -1,6 +1,6 @@
+#include "defects/panel_report.h"
 #include "display/edid.h"
 #include "edid_block.h"
-#include "inspection/panel_report.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The pixel hunt in the display window: what the user marked is never dropped without a word, whatever
 // happens to the documents folder or to the screen hunted on.
 #include "browser/pattern_browser_dlg.h"
+#include "defects/report_files.h"
 #include "dialogs/user_prompt.h"
 #include "fullscreen/hunt_session.h"
 #include "fullscreen_window.h"
-#include "inspection/report_files.h"
 #include "offscreen_screens.h"
 #include "report_folders.h"
 #include "test_support.h"

@@ -1,6 +1,6 @@
 // Panel inspection: gamma charts, polarity-inversion walks and uniformity fields, each exact to the
 // device pixel, since a chart that is scaled or blurred reads wrong.
-#include "patterns/panel_inspection.h"
+#include "patterns/panel_checks.h"
 
 #include "drawing/pixel_primitives.h"
 #include "drawing/quillon.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inspection/defect_tally.h"
+#include "defects/defect_tally.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "inspection/panel_report.h"
+#include "defects/panel_report.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

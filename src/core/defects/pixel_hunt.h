@@ -1,7 +1,7 @@
 #pragma once
 
-#include "inspection/defect_tally.h"
-#include "inspection/panel_report.h"
+#include "defects/defect_tally.h"
+#include "defects/panel_report.h"
 
 #include <QPoint>
 #include <QSize>

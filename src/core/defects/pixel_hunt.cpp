@@ -1,4 +1,4 @@
-#include "inspection/pixel_hunt.h"
+#include "defects/pixel_hunt.h"
 
 #include <QRect>
 #include <QStringList>

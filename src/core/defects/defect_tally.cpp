@@ -1,4 +1,4 @@
-#include "inspection/defect_tally.h"
+#include "defects/defect_tally.h"
 
 #include <QRect>
 

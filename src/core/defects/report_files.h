@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inspection/panel_report.h"
+#include "defects/panel_report.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 // Report files on disk: never replacing another report, both files or neither, never touching what is
 // not a regular file, and reading back every report the program saves.
-#include "inspection/report_files.h"
+#include "defects/report_files.h"
 #include "report_folders.h"
 #include "test_support.h"
 

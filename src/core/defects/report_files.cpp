@@ -1,4 +1,4 @@
-#include "inspection/report_files.h"
+#include "defects/report_files.h"
 
 #include "settings/file_writer.h"
 

@@ -1,6 +1,6 @@
+#include "defects/pixel_hunt.h"
+#include "defects/report_files.h"
 #include "display/hunt_overlay.h"
-#include "inspection/pixel_hunt.h"
-#include "inspection/report_files.h"
 
 #include <QDir>
 #include <QFile>
