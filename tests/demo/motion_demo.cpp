@@ -3,6 +3,7 @@
 // surface and the cells there are. After --frames N frames (120 unless given) it prints the info panel's
 // status line and ends.
 #include "catalogue/pattern_table.h"
+#include "demo_exit.h"
 #include "fullscreen/demonstration_dlg.h"
 #include "patterns/motion_tests.h"
 
@@ -56,5 +57,5 @@ int main(int argc, char* argv[]) {
         },
         Qt::QueuedConnection);
     window->ShowFullScreen(nullptr);
-    return app.exec();
+    EndDemo(app.exec());
 }

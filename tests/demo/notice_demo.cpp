@@ -4,6 +4,7 @@
 // once the pattern's window is; a line "ok" or "cancel" on its input answers the notice so, and the
 // program ends when its windows are closed.
 #include "browser/pattern_launch.h"
+#include "demo_exit.h"
 #include "dialogs/photosensitivity_notice.h"
 #include "fullscreen/demonstration_dlg.h"
 #include "settings/settings_store.h"
@@ -85,5 +86,5 @@ int main(int argc, char* argv[]) {
         else if (line == "cancel")
             notice->button(QMessageBox::Cancel)->click();
     });
-    return app.exec();
+    EndDemo(app.exec());
 }

@@ -2,6 +2,7 @@
 // With --sync it ticks "Sync to display", and prints the sync status line when the dialog closes.
 // With --maximise it asks to be maximised once shown, as the maximise button of Qt's own Wayland title
 // bar does, and prints its size and every window state it then takes.
+#include "demo_exit.h"
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/sync_status_bar.h"
 
@@ -53,5 +54,5 @@ int main(int argc, char* argv[]) {
         });
     }
     // The dialog deletes itself on close; the last window closing ends the program.
-    return app.exec();
+    EndDemo(app.exec());
 }

@@ -31,6 +31,7 @@ struct CDemoRun {
     QList<CFrame> frames;
     QString status;
     bool finished = false;
+    QString said; // the demo's last output, for a failure's message
 };
 
 CDemoRun RunDemo(const QProcessEnvironment& env) {
@@ -38,6 +39,7 @@ CDemoRun RunDemo(const QProcessEnvironment& env) {
                                         {"--frames", QString::number(kFrames)}, env, kTimeoutMs);
     CDemoRun run;
     run.finished = demo.finished;
+    run.said = demo.out.right(600) + demo.err.right(1500);
     static const QRegularExpression frameLine(R"(^frame (\d+) cell (-?\d+) of (\d+)$)");
     for (const QString& line : demo.out.split('\n')) {
         if (const auto match = frameLine.match(line); match.hasMatch())
@@ -51,8 +53,8 @@ CDemoRun RunDemo(const QProcessEnvironment& env) {
 
 // Each frame shows exactly the cell of its number, and most frames follow the one before.
 void ExpectCellsFollowFrames(const CDemoRun& run) {
-    ASSERT_TRUE(run.finished);
-    ASSERT_EQ(run.frames.size(), kFrames);
+    ASSERT_TRUE(run.finished) << run.said.toStdString();
+    ASSERT_EQ(run.frames.size(), kFrames) << run.said.toStdString();
     int stepsOfOne = 0;
     for (int i = 0; i < run.frames.size(); ++i) {
         const auto [frame, cell, cells] = run.frames[i];

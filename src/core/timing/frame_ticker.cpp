@@ -119,8 +119,13 @@ void CFrameTicker::FrameArrived() {
     m_stalled = false;
     const std::int64_t now = m_clock();
     // A frame in which the window presented nothing brings no frame callback, and the next update
-    // comes at once: that is no frame of the display. Asked again a moment later, it never spins.
-    if (m_announced && now - m_lastAnnounced < kMinInterval)
+    // comes at once: that is no frame of the display. Asked again a moment later, it never spins. A
+    // display that names its rate shows no two frames closer than half its period (a variable rate
+    // display, at most twice as fast): such updates would teach the clock a period a fraction of the
+    // display's, which fits every later frame as well and never unlearns.
+    const std::int64_t soonest =
+        m_displayTimed ? std::max(kMinInterval, std::int64_t(m_period * kMinPeriodShare)) : kMinInterval;
+    if (m_announced && now - m_lastAnnounced < soonest)
         m_retry.start();
     else
         Announce(now);

@@ -75,6 +75,8 @@ private:
     void OnTimerTick();
     // Frames of a source closer together than this are no display's frames (1 ms: 1000 Hz).
     static constexpr std::int64_t kMinInterval = 1'000'000;
+    // A display-timed source's frames come no closer than this share of its nominal period.
+    static constexpr double kMinPeriodShare = 0.5;
 
     Clock m_clock;
     QPointer<QWindow> m_window;

@@ -84,6 +84,27 @@ TEST_F(FrameTickerSource, AsksForEachFrameAfterTheLastCame) {
     EXPECT_EQ(m_times.size(), 20u);
 }
 
+// Updates that come at once, as a window's do when it presented nothing and so awaits no frame callback,
+// are no frames of a display that names its rate: announced, they would teach the clock a fraction of the
+// display's period, which every later frame fits as well.
+TEST_F(FrameTickerSource, TakesNoUpdateWithinHalfAPeriodForAFrame) {
+    Answer();
+    for (int i = 0; i < 4; ++i) {
+        const int requests = m_requests;
+        m_now += 2'000'000;
+        m_ticker.FrameArrived();
+        ASSERT_TRUE(WaitFor([&] { return m_requests > requests; })); // asked again, a moment later
+    }
+    EXPECT_EQ(m_times.size(), 1u);
+    for (int i = 0; i < 40; ++i) {
+        const int requests = m_requests;
+        Answer();
+        ASSERT_TRUE(m_requests > requests || WaitFor([&] { return m_requests > requests; }));
+    }
+    EXPECT_NEAR(m_clock.RefreshRate(), 60, 0.5);
+    EXPECT_EQ(m_clock.DroppedFrames(), 0);
+}
+
 // The source stops answering and loses the frame it owed: the ticker goes on by its timer, counting the
 // frames that passed as dropped, keeps asking, and follows the source again once it answers.
 TEST_F(FrameTickerSource, GoesOnByItselfWhenTheSourceStalls) {
