@@ -5,6 +5,7 @@
 #include "display/screen_list.h"
 #include "display_check.h"
 #include "fullscreen/all_screens.h"
+#include "fullscreen/checkup_session.h"
 #include "fullscreen/demonstration_dlg.h"
 #include "pattern_app.h"
 #include "settings/settings_store.h"
@@ -91,6 +92,7 @@ int main(int argc, char* argv[]) {
         LaunchResponseTimeTest(new CResponseTimeDlg, &settings);
         return app.exec();
     }
+    case CCommandLine::Mode::Checkup:
     case CCommandLine::Mode::PatchClient:
     case CCommandLine::Mode::PatchServer:
     case CCommandLine::Mode::Pattern:
@@ -112,6 +114,20 @@ int main(int argc, char* argv[]) {
     // As a render does, the window shows the defaults of empty settings and never writes them.
     CSettingsStore settings;
     settings.SetDefaultsWhenEmpty(true);
+    if (command.mode == CCommandLine::Mode::Checkup) {
+        // The checkup's window is the last to close, and that ends the program.
+        QString error;
+        const bool started =
+            command.checkupFile.isEmpty()
+                ? CCheckupSession::Start(nullptr, screen, &settings)
+                : CCheckupSession::Resume(nullptr, command.checkupFile, screen, &settings, &error);
+        if (!started) {
+            if (!error.isEmpty())
+                err << "vistrel: " << error << '\n';
+            return error.isEmpty() ? 0 : 1;
+        }
+        return app.exec();
+    }
     auto* window = new CDemonstrationDlg(&settings);
     QObject::connect(window, &CDemonstrationDlg::PicturesNotDrawn, [](const QString& lines) {
         for (const QString& line : lines.split('\n'))

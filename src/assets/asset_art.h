@@ -35,6 +35,8 @@ QImage DrawHandCursor();
 QImage DrawResponseTimeThumbnail(QSize size);
 // The patch generator's: a meter over a colour patch on a dark field.
 QImage DrawPatchGeneratorThumbnail(QSize size);
+// The checkup's entries: 0 a new checkup, 1 going on with one, 2 two compared.
+QImage DrawCheckupThumbnail(QSize size, int variant);
 // Default user picture 1..4.
 QImage DrawDefaultPicture(int n, QSize size);
 

@@ -47,6 +47,14 @@ QImage DrawThumbnail(const CatalogueEntry& entry, QSize cell, const CSettingsSto
         image = AssetArt::DrawResponseTimeThumbnail(cell);
     } else if (entry.action == EntryAction::OpenPatchGenerator) {
         image = AssetArt::DrawPatchGeneratorThumbnail(cell);
+    } else if (entry.action == EntryAction::StartSlideShow) {
+        image = AssetArt::DrawMakerPicture().copy(QRect(QPoint(), cell));
+    } else if (entry.action == EntryAction::StartCheckup) {
+        image = AssetArt::DrawCheckupThumbnail(cell, 0);
+    } else if (entry.action == EntryAction::ResumeCheckup) {
+        image = AssetArt::DrawCheckupThumbnail(cell, 1);
+    } else if (entry.action == EntryAction::CompareCheckups) {
+        image = AssetArt::DrawCheckupThumbnail(cell, 2);
     } else if (entry.action == EntryAction::ShowPattern) {
         const int scale = ThumbnailScale(entry.pattern);
         image = RenderPatternImage(entry.pattern, cell * scale, &settings);

@@ -390,6 +390,45 @@ QImage DrawPatchGeneratorThumbnail(QSize size) {
     return image;
 }
 
+QImage DrawCheckupThumbnail(QSize size, int variant) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    Antialias(p);
+    p.scale(size.width() / 63.0, size.height() / 100.0);
+    QLinearGradient ground(0, 0, 0, 100);
+    ground.setColorAt(0, QColor(0x2B, 0x6C, 0xB4));
+    ground.setColorAt(1, QColor(0x0C, 0x2A, 0x52));
+    p.fillRect(QRectF(0, 0, 63, 100), ground);
+    // A sheet with ticked lines; two side by side to compare; an arrow on it to go on.
+    const auto sheet = [&p](QRectF at) {
+        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+        p.setBrush(QColor(0xF4, 0xF4, 0xF0));
+        p.drawRoundedRect(at, 2, 2);
+        for (int line = 0; line < 4; ++line) {
+            const double y = at.top() + 9 + line * (at.height() - 14) / 4;
+            p.setPen(QPen(line == 2 ? QColor(0xC0, 0x30, 0x30) : QColor(0x20, 0x90, 0x40), 2));
+            p.drawLine(QPointF(at.left() + 4, y), QPointF(at.left() + 6, y + 2));
+            p.drawLine(QPointF(at.left() + 6, y + 2), QPointF(at.left() + 10, y - 3));
+            p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1.5));
+            p.drawLine(QPointF(at.left() + 13, y), QPointF(at.right() - 4, y));
+        }
+    };
+    if (variant == 2) {
+        sheet(QRectF(5, 22, 25, 44));
+        sheet(QRectF(33, 22, 25, 44));
+    } else {
+        sheet(QRectF(13, 14, 37, 56));
+    }
+    if (variant == 1) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xF0, 0xB0, 0x20));
+        p.drawPolygon(QPolygonF({QPointF(26, 74), QPointF(40, 74), QPointF(40, 68), QPointF(52, 80),
+                                 QPointF(40, 92), QPointF(40, 86), QPointF(26, 86)}));
+    }
+    return image;
+}
+
 } // namespace AssetArt
 
 } // namespace vistrel

@@ -38,7 +38,7 @@ const CCategoryLook kCategoryLooks[] = {
     {CategoryLabel::kDot, CBuiltInPictures::kDotStripBitmap, kCell},
     {CategoryLabel::kLegibility, CBuiltInPictures::kLegibilityStripBitmap, kCell},
     {CategoryLabel::kResponseTime, CBuiltInPictures::kResponseTimeStripBitmap, kCell},
-    {CategoryLabel::kDemonstration, CBuiltInPictures::kMakerBitmap, QSize(63, 100)},
+    {CategoryLabel::kDemonstration, CBuiltInPictures::kDemonstrationStripBitmap, QSize(63, 100)},
     {CategoryLabel::kPanelInspection, CBuiltInPictures::kPanelInspectionStripBitmap, kCell},
     {CategoryLabel::kColorDepth, CBuiltInPictures::kColorDepthStripBitmap, kCell},
     {CategoryLabel::kMotionTest, CBuiltInPictures::kMotionTestStripBitmap, kCell},
@@ -63,6 +63,19 @@ const CActionEntry kActionEntries[] = {
       "Slide show of all the test patterns in Vistrel V3.\nThis demo function is convinient for automated "
       "visual test and useful for displaying screen quality of multiple monitors.",
       EntryAction::StartSlideShow, -1}},
+    {CategoryLabel::kDemonstration,
+     {"Checkup",
+      "A guided checkup of a new monitor in twelve steps, from the signal to the pixels, motion and the "
+      "case, saved as a report to keep with the receipt or send to the seller.",
+      EntryAction::StartCheckup, -1}},
+    {CategoryLabel::kDemonstration,
+     {"Resume Checkup",
+      "Goes on with a saved checkup at its first step without a result, on a screen of the same size.",
+      EntryAction::ResumeCheckup, -1}},
+    {CategoryLabel::kDemonstration,
+     {"Compare Checkups",
+      "Sets two saved checkups side by side, step by step: two monitors, or one monitor over time.",
+      EntryAction::CompareCheckups, -1}},
     {CategoryLabel::kCalibration,
      {"Patch Generator",
       "Shows the colour patches calibration software asks for over the network, exactly, at 8 or 10 bits "

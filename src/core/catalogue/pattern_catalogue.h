@@ -13,7 +13,15 @@ class QTextStream;
 namespace vistrel {
 
 // What choosing a catalogue entry does.
-enum class EntryAction { ShowPattern, OpenResponseTime, StartSlideShow, OpenPatchGenerator };
+enum class EntryAction {
+    ShowPattern,
+    OpenResponseTime,
+    StartSlideShow,
+    OpenPatchGenerator,
+    StartCheckup,
+    ResumeCheckup,
+    CompareCheckups
+};
 
 struct CatalogueEntry {
     const char* title;

@@ -39,6 +39,11 @@ CPanelReport CCheckup::PanelReport() const {
     return report;
 }
 
+QDateTime CheckupNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.toOffsetFromUtc(now.offsetFromUtc());
+}
+
 CheckupVerdict VerdictOf(const CCheckup& checkup) {
     bool minor = false;
     for (const CStepRecord& step : checkup.steps) {

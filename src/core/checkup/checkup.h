@@ -85,6 +85,8 @@ struct CCheckup {
     CPanelReport PanelReport() const;
 };
 
+// Now in local time with its offset from UTC, as a checkup's dates are written.
+QDateTime CheckupNow();
 // Fail if any step failed, else Minor if any was minor, else Pass.
 CheckupVerdict VerdictOf(const CCheckup& checkup);
 // The step to go on with: the first without a result; 0 when every step has one.

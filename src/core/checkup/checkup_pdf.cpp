@@ -1,6 +1,9 @@
 #include "checkup/checkup_report.h"
 
+#include "patterns/text_face.h"
+
 #include <QBuffer>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,6 +15,8 @@
 namespace vistrel {
 
 namespace {
+
+constexpr int kTextPoints = 10;
 
 // The map of the panel for the PDF: its outline at the screen's shape and a ring around each mark, drawn
 // at twice the size it is shown so that it prints sharp.
@@ -60,6 +65,9 @@ QByteArray CheckupPdf(const CCheckup& checkup, const QPageSize& pageSize, QStrin
         writer.setTitle(QStringLiteral("Vistrel monitor checkup"));
         writer.setCreator(QStringLiteral("Vistrel ") + checkup.programVersion);
         QTextDocument document;
+        // In points: the application's font may be set in pixels, which at the writer's resolution would
+        // print a few hundredths of an inch high.
+        document.setDefaultFont(QFont(QString::fromLatin1(CTextFace::kFamily), kTextPoints));
         for (int step = 1; step <= kCheckupStepCount; ++step) {
             const auto& photos = checkup.Step(step).photos;
             for (size_t i = 0; i < photos.size(); ++i) {

@@ -118,8 +118,8 @@ inline constexpr CCheckupStep kCheckupSteps[] = {
      {{"chroma", "Chroma", AnswerKind::Choice, "4:4:4|4:2:2|4:2:0|blurred", 0, 0},
       {"subpixelLayout", "Subpixel layout", AnswerKind::Choice, "RGB|BGR|V-RGB|V-BGR|other", 0, 0}}},
     {9, "motion", "Motion",
-     "Watch the moving square of the response-time test for trails and coronas, then follow the Motion "
-     "Lanes. Frame Skip, photographed with a long exposure, shows a gap for every dropped frame.",
+     "Follow the moving objects of the Motion Lanes for trails, coronas and judder; Up and Down change "
+     "their speed. Frame Skip, photographed with a long exposure, shows a gap for every dropped frame.",
      StepTool::Motion, {{141}, {140}, {-1}}, {}},
     {10, "panel-type", "By panel type",
      "What to look for depends on the panel. IPS, VA and TN: look at the gamma chart from above, below "

@@ -240,6 +240,9 @@ QString UsageText() {
             "  vistrel --pattern N|--slideshow --all-screens\n"
             "                                             the same on every screen at once\n"
             "  vistrel --response-time                    start the response-time test\n"
+            "  vistrel --checkup [SAVED.json] [--screen K]\n"
+            "                                             a guided checkup of the monitor, or go on with a\n"
+            "                                             saved one; docs/CHECKUP.md tells its steps\n"
             "  vistrel --patch-client HOST[:PORT] [--screen K] [PATCH OPTIONS]\n"
             "                                             show the patches calibration software sends over "
             "the\n"
@@ -325,6 +328,7 @@ CCommandLine Parse(const QStringList& arguments) {
     const QCommandLineOption pattern("pattern", "", "N");
     const QCommandLineOption slideshow("slideshow");
     const QCommandLineOption responseTime("response-time");
+    const QCommandLineOption checkup("checkup");
     const QCommandLineOption screen("screen", "", "K");
     const QCommandLineOption allScreens("all-screens");
     const QCommandLineOption patchClient("patch-client", "", "HOST[:PORT]");
@@ -335,17 +339,18 @@ CCommandLine Parse(const QStringList& arguments) {
     const QCommandLineOption help(QStringList{"help", "h"});
     const QCommandLineOption version("version");
     const QCommandLineOption compare("compare", "", "A.json");
-    parser.addOptions({list,        listScreens, render,     size,         output, frame,      rate,
-                       set,         pattern,     slideshow,  responseTime, screen, allScreens, patchClient,
-                       patchServer, patchWindow, patchRange, patchLog,     help,   version,    compare});
+    parser.addOptions({list,       listScreens, render,      size,        output,       frame,
+                       rate,       set,         pattern,     slideshow,   responseTime, screen,
+                       allScreens, patchClient, patchServer, patchWindow, patchRange,   patchLog,
+                       help,       version,     compare,     checkup});
 
     if (!parser.parse(QStringList{"vistrel"} + arguments)) {
         command.error = parser.errorText();
         return command;
     }
-    // --compare takes two files: its own value and the one argument after it.
+    // --compare takes two files: its own value and the one argument after it; --checkup a saved one.
     if (!parser.positionalArguments().isEmpty() &&
-        !(parser.isSet(compare) && parser.positionalArguments().size() == 1)) {
+        !((parser.isSet(compare) || parser.isSet(checkup)) && parser.positionalArguments().size() == 1)) {
         command.error = QString("unexpected argument '%1'").arg(parser.positionalArguments().first());
         return command;
     }
@@ -358,12 +363,12 @@ CCommandLine Parse(const QStringList& arguments) {
 
     int modes = 0;
     for (const auto* o : {&list, &listScreens, &render, &pattern, &slideshow, &responseTime, &compare,
-                          &patchClient, &patchServer, &help, &version})
+                          &patchClient, &patchServer, &checkup, &help, &version})
         modes += parser.isSet(*o) ? 1 : 0;
     if (modes > 1) {
         command.error =
             "choose one of --list, --list-screens, --render, --pattern, --slideshow, --response-time, "
-            "--compare, --patch-client, --patch-server, --help, --version";
+            "--compare, --patch-client, --patch-server, --checkup, --help, --version";
         return command;
     }
     if (parser.isSet(help))
@@ -388,12 +393,15 @@ CCommandLine Parse(const QStringList& arguments) {
         command.mode = CCommandLine::Mode::PatchClient;
     else if (parser.isSet(patchServer))
         command.mode = CCommandLine::Mode::PatchServer;
+    else if (parser.isSet(checkup))
+        command.mode = CCommandLine::Mode::Checkup;
 
     const bool rendering = command.mode == CCommandLine::Mode::Render;
     const bool patching =
         command.mode == CCommandLine::Mode::PatchClient || command.mode == CCommandLine::Mode::PatchServer;
     const bool windowed =
         command.mode == CCommandLine::Mode::Pattern || command.mode == CCommandLine::Mode::SlideShow;
+    const bool checking = command.mode == CCommandLine::Mode::Checkup;
     const bool comparing = command.mode == CCommandLine::Mode::Compare;
     if (parser.isSet(output) && !rendering && !comparing) {
         command.error = "--output goes with --render or --compare";
@@ -404,8 +412,9 @@ CCommandLine Parse(const QStringList& arguments) {
         command.error = "--size, --frame, --rate and --set go with --render";
         return command;
     }
-    if (parser.isSet(screen) && !windowed && !patching) {
-        command.error = "--screen goes with --pattern, --slideshow, --patch-client or --patch-server";
+    if (parser.isSet(screen) && !windowed && !patching && !checking) {
+        command.error =
+            "--screen goes with --pattern, --slideshow, --checkup, --patch-client or --patch-server";
         return command;
     }
     if ((parser.isSet(patchWindow) || parser.isSet(patchRange) || parser.isSet(patchLog)) && !patching) {
@@ -479,6 +488,13 @@ CCommandLine Parse(const QStringList& arguments) {
         command.output = parser.value(output);
         if (command.output.isEmpty()) {
             command.error = "--render needs --output PATH";
+            return command;
+        }
+    }
+    if (checking && !parser.positionalArguments().isEmpty()) {
+        command.checkupFile = parser.positionalArguments().first();
+        if (command.checkupFile.isEmpty()) {
+            command.error = "--checkup takes a saved checkup's file, or none for a new checkup";
             return command;
         }
     }

@@ -26,6 +26,7 @@ struct CCommandLine {
         Compare,
         PatchClient,
         PatchServer,
+        Checkup,
         Help,
         Version
     };
@@ -40,6 +41,7 @@ struct CCommandLine {
     bool allScreens = false; // --all-screens: the pattern or slide show on every screen at once
     std::vector<std::pair<QString, QString>> choices; // --set NAME=VALUE, in order
     QStringList compared;                             // --compare A B: the two checkups' files
+    QString checkupFile;                              // --checkup FILE: the saved checkup to go on with
     CPatchOptions patch;                              // --patch-client or --patch-server and their options
     QString error;                                    // one line; set when the arguments are bad
 };

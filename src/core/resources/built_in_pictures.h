@@ -49,6 +49,7 @@ struct CBuiltInPictures {
     static constexpr int kSignalCheckStripBitmap = 183;
     static constexpr int kPanelTypeStripBitmap = 184;
     static constexpr int kCalibrationStripBitmap = 185;
+    static constexpr int kDemonstrationStripBitmap = 186;
     // The program's icon (folder kIconFolder) and the browser's hand cursor (folder kCursorFolder).
     static constexpr int kIcon = 137;
     static constexpr int kHandCursor = 131;

@@ -129,6 +129,14 @@ void CShowSession::SetPattern(int pattern) {
     emit PatternChanged(pattern);
 }
 
+void CShowSession::SetPattern(int pattern, const QString& settings) {
+    for (const QString& setting : settings.split(',', Qt::SkipEmptyParts)) {
+        if (const CChoice* choice = FindChoice(pattern, setting.section('=', 0, 0).trimmed()))
+            vistrel::SetChoice(*choice, m_request.choices, setting.section('=', 1).trimmed());
+    }
+    SetPattern(pattern);
+}
+
 void CShowSession::Step() {
     if (m_slideShow)
         return;

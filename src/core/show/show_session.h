@@ -55,6 +55,9 @@ public:
     int Pattern() const { return m_request.pattern; }
     // Shows `pattern` with the choices as they stand.
     void SetPattern(int pattern);
+    // Shows `pattern` with the choices `settings` names, as --set takes them and separated by commas
+    // ("gray=5"); a setting the pattern does not take leaves its choice as it was.
+    void SetPattern(int pattern, const QString& settings);
     // Shows `patch` instead of a pattern, at the bits per colour the presenter's surface keeps;
     // PatchShown says when it is on screen.
     void ShowPatch(const CPatch& patch, const CPatchSettings& settings);

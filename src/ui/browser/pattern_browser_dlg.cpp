@@ -5,12 +5,16 @@
 #include "browser/skin_button.h"
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_table.h"
+#include "checkup/checkup_files.h"
+#include "checkup/checkup_report.h"
+#include "defects/report_files.h"
 #include "dialogs/dialog_units.h"
 #include "dialogs/patch_generator_dlg.h"
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/setting_dlg.h"
 #include "dialogs/user_prompt.h"
 #include "display/screen_list.h"
+#include "fullscreen/checkup_session.h"
 #include "fullscreen/demonstration_dlg.h"
 #include "resources/browser_layout.h"
 #include "resources/built_in_pictures.h"
@@ -18,11 +22,14 @@
 #include "show/patch_generator.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTreeWidget>
@@ -35,6 +42,7 @@ namespace vistrel {
 namespace {
 
 constexpr const char* kTitle = "Vistrel V" VISTREL_VERSION;
+const QString kCheckupFilter = QStringLiteral("Checkups (*.json)");
 
 QImage LoadPicture(int id) {
     return QImage(CBuiltInPictures::Bitmap(id));
@@ -240,6 +248,18 @@ void CPatternBrowserDlg::LaunchSelectedEntry() {
     case EntryAction::OpenPatchGenerator:
         OpenPatchGenerator();
         break;
+    case EntryAction::StartCheckup:
+        OpenCheckup({});
+        break;
+    case EntryAction::ResumeCheckup: {
+        const QString path = CUserPrompt::GetOpenFileName(this, kCheckupFilter, DefaultReportFolder());
+        if (!path.isEmpty())
+            OpenCheckup(path);
+        break;
+    }
+    case EntryAction::CompareCheckups:
+        CompareCheckups();
+        break;
     }
 }
 
@@ -305,6 +325,58 @@ void CPatternBrowserDlg::OpenPatchGenerator() {
     window->ShowFullScreen(screen);
 }
 
+void CPatternBrowserDlg::OpenCheckup(const QString& path) {
+    if (m_checkup) {
+        m_checkup->raise();
+        m_checkup->activateWindow();
+        return;
+    }
+    QScreen* screen = CScreenList::ScreenStoodOn(frameGeometry(), this->screen());
+    const auto started = [this](CCheckupSession* session) { m_checkup = session->Window(); };
+    QString error;
+    if (path.isEmpty())
+        CCheckupSession::Start(this, screen, m_settings, started);
+    else if (!CCheckupSession::Resume(this, path, screen, m_settings, &error, started))
+        CUserPrompt::ShowMessage(this, error, QMessageBox::Warning);
+    // The entry must not launch again on the next release over the tree.
+    m_list->SetCurrentIndex(-1);
+}
+
+void CPatternBrowserDlg::CompareCheckups() {
+    const QString first = CUserPrompt::GetOpenFileName(this, kCheckupFilter, DefaultReportFolder());
+    if (first.isEmpty())
+        return;
+    const QString second = CUserPrompt::GetOpenFileName(this, kCheckupFilter, QFileInfo(first).path());
+    if (second.isEmpty())
+        return;
+    CCheckup checkups[2];
+    QString error;
+    for (int i = 0; i < 2; ++i) {
+        if (!ReadCheckupFile(i == 0 ? first : second, &checkups[i], &error)) {
+            CUserPrompt::ShowMessage(this, error, QMessageBox::Warning);
+            return;
+        }
+    }
+    const QString suggested =
+        QDir(QFileInfo(first).path())
+            .filePath(QStringLiteral("vistrel-compare-%1-%2.html")
+                          .arg(QFileInfo(first).completeBaseName(), QFileInfo(second).completeBaseName()));
+    const QString output = CUserPrompt::GetSaveFileName(this, QStringLiteral("Pages (*.html)"), suggested);
+    if (output.isEmpty())
+        return;
+    const QString page =
+        CompareHtml(checkups[0], QFileInfo(first).fileName(), checkups[1], QFileInfo(second).fileName());
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0 || !file.commit()) {
+        CUserPrompt::ShowMessage(this,
+                                 QStringLiteral("%1: could not be written: %2")
+                                     .arg(QDir::toNativeSeparators(output), file.errorString()),
+                                 QMessageBox::Warning);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(output));
+}
+
 void CPatternBrowserDlg::OnCategoryChanged(QTreeWidgetItem* current) {
     if (current)
         FillPatternList(current->text(0));
@@ -358,6 +430,9 @@ void CPatternBrowserDlg::paintEvent(QPaintEvent*) {
 }
 
 void CPatternBrowserDlg::CloseChildWindows() {
+    // Closed, not deleted: a checkup saves what was done as its window closes.
+    if (m_checkup)
+        m_checkup->close();
     delete m_responseTime.data();
     delete m_display.data();
 }

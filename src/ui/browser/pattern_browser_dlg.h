@@ -53,6 +53,11 @@ public:
     // Asks how to meet the calibration software, then shows its patches full screen on the browser's
     // screen; a generator that cannot start says why and opens nothing.
     void OpenPatchGenerator();
+    // Runs a new checkup on the browser's screen (`path` empty) or goes on with the one saved at `path`;
+    // brings an open checkup forward instead.
+    void OpenCheckup(const QString& path);
+    // Asks for two saved checkups and where their comparison goes, writes it and opens it.
+    void CompareCheckups();
 
     // The two texts of the information page.
     static QString InformationText(int entry);
@@ -66,6 +71,7 @@ public:
     CDemonstrationDlg* DisplayWindow() const { return m_display; }
     QWidget* ResponseTimeWindow() const { return m_responseTime; }
     CDemonstrationDlg* PatchWindow() const { return m_patches; }
+    CDemonstrationDlg* CheckupWindow() const { return m_checkup; }
     const QImage& Skin() const { return m_skin; }
     // How often the window has painted; the first paint ends start-up.
     int PaintCount() const { return m_paintCount; }
@@ -102,6 +108,7 @@ private:
     QPointer<QWidget> m_responseTime;
     QPointer<CDemonstrationDlg> m_display;
     QPointer<CDemonstrationDlg> m_patches; // the patch generator's window
+    QPointer<CDemonstrationDlg> m_checkup; // the checkup's window
     QTreeWidget* m_tree = nullptr;
     CPatternListBox* m_list = nullptr;
     std::unique_ptr<CThumbnailList> m_thumbnails;

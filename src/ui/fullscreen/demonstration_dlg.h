@@ -66,6 +66,7 @@ public:
     bool IsHelpShown() const { return m_session->IsHelpShown(); }
     // The pixel hunt over the patterns (key P).
     const CHuntSession& HuntSession() const { return *m_hunt; }
+    CHuntSession& HuntSession() { return *m_hunt; }
 
     // The window shows what calibration software asks for (CPatchGenerator drives its session): the
     // pointer stays hidden, and only Esc, I, H and F1 act.

@@ -51,6 +51,23 @@ void CHuntSession::Start(QScreen* screen, QSize deviceSize) {
     m_hunt.emplace(deviceSize);
 }
 
+void CHuntSession::StartWith(QScreen* screen, QSize deviceSize, std::vector<CDefectMark> marks) {
+    Start(screen, deviceSize);
+    m_hunt->SetMarks(std::move(marks));
+    m_note.clear();
+    emit Changed();
+}
+
+std::vector<CDefectMark> CHuntSession::TakeMarks() {
+    if (!m_hunt)
+        return {};
+    std::vector<CDefectMark> marks = m_hunt->Marks();
+    m_hunt.reset();
+    m_leaveRefused = false;
+    emit Changed();
+    return marks;
+}
+
 bool CHuntSession::Leave(LeaveBy way) {
     if (!m_hunt)
         return true;

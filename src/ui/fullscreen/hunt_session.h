@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <vector>
 
 class QImage;
 class QKeyEvent;
@@ -35,6 +36,11 @@ public:
     const CPixelHunt* Hunt() const { return m_hunt ? &*m_hunt : nullptr; }
     // Starts a hunt on `screen` at `deviceSize`, or ends the one running.
     void Toggle(QScreen* screen, QSize deviceSize);
+    // Starts a hunt on `screen` holding `marks`, which belong to a checkup that keeps them: they count as
+    // saved. A hunt running before is replaced.
+    void StartWith(QScreen* screen, QSize deviceSize, std::vector<CDefectMark> marks);
+    // Ends the hunt without a report of its own and hands its marks over; none when no hunt runs.
+    std::vector<CDefectMark> TakeMarks();
     // How the hunt is asked to end: by P or Esc, by a right click that closes the window, or by the
     // window going without asking (closed by the window manager, or with its screen).
     enum class LeaveBy { Key, RightClick, Force };

@@ -31,7 +31,7 @@ TEST(CatalogueTest, CategoriesInTreeOrderWithTheirSizes) {
                         {"Dot", 155, 4, 117},
                         {"Legibility", 161, 3, 122},
                         {"Response Time", 159, 2, -1},
-                        {"Demonstration", 177, 1, -1},
+                        {"Demonstration", 186, 4, -1},
                         {"Panel Inspection", 180, 11, 127},
                         {"Color Depth", 181, 2, 138},
                         {"Motion Test", 182, 2, 140},
@@ -76,6 +76,12 @@ TEST(CatalogueTest, SpecialEntriesCarryTheirActionsAndTexts) {
         "\tDEMONSTRATION\n\n  Slide show of all the test patterns in Vistrel V3.\nThis demo function is "
         "convinient for automated visual test and useful for displaying screen quality of multiple "
         "monitors.");
+    // The checkup's entries follow the slide show's, each with its own action.
+    const EntryAction checkups[] = {EntryAction::StartCheckup, EntryAction::ResumeCheckup,
+                                    EntryAction::CompareCheckups};
+    for (size_t i = 0; i < std::size(checkups); ++i)
+        EXPECT_EQ(demo->entries[i + 1].action, checkups[i]) << i;
+    EXPECT_STREQ(demo->entries[1].title, "Checkup");
 
     const PatternCategory* legibility = CPatternCatalogue::FindCategory("Legibility");
     ASSERT_NE(legibility, nullptr);

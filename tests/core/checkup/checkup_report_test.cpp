@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -312,6 +314,33 @@ TEST(CheckupPdf, HoldsTheVerdictTheSerialAndEveryStep) {
     }
     EXPECT_EQ(LocalePageSize(QLocale(QLocale::English, QLocale::UnitedStates)).id(), QPageSize::Letter);
     EXPECT_EQ(LocalePageSize(QLocale(QLocale::German, QLocale::Germany)).id(), QPageSize::A4);
+}
+
+// The program's dialogs set the application's font in pixels; the document keeps its text in points,
+// at a size one can read on paper.
+TEST(CheckupPdf, PrintsReadableTextWhateverTheApplicationsFont) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QFont before = QGuiApplication::font();
+    QFont pixels = before;
+    pixels.setPixelSize(11);
+    QGuiApplication::setFont(pixels);
+    QString error;
+    const QByteArray pdf = CheckupPdf(SampleCheckup(), QPageSize(QPageSize::A4), &error);
+    QGuiApplication::setFont(before);
+    const QString path = dir.filePath("checkup.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+    file.close();
+    QProcess process;
+    process.start("pdftotext", {"-bbox", path, "-"});
+    ASSERT_TRUE(process.waitForFinished(60000) && process.exitCode() == 0) << "pdftotext is needed";
+    // <word xMin="..." yMin="..." xMax="..." yMax="...">Verdict:</word>, in points.
+    static const QRegularExpression word(
+        R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">Verdict:)re");
+    const auto match = word.match(QString::fromUtf8(process.readAllStandardOutput()));
+    ASSERT_TRUE(match.hasMatch());
+    EXPECT_GE(match.captured(2).toDouble() - match.captured(1).toDouble(), 8.0);
 }
 
 TEST(CheckupSummary, OneLinePerStep) {

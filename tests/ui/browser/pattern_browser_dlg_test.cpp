@@ -188,7 +188,7 @@ TEST_F(PatternBrowser, ChoosingACategoryFillsTheList) {
     EXPECT_EQ(List()->EntryCount(), 2);
     EXPECT_EQ(List()->EntryText(0), CPatternBrowserDlg::InformationText(0));
     ChooseCategory("Demonstration");
-    ASSERT_EQ(List()->EntryCount(), 1);
+    ASSERT_EQ(List()->EntryCount(), 4);
     EXPECT_EQ(List()->ThumbnailSize(), QSize(63, 100));
 
     // Filling an empty list adds the entries and removes nothing.
