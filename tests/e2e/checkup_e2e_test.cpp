@@ -92,6 +92,15 @@ protected:
     std::optional<CWindowManager> m_wm;
 };
 
+// How many pixels of `image` are darker than `gray`: the ink of text on white.
+int InkOf(const QImage& image, int gray) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < gray;
+    return ink;
+}
+
 // The first pattern each step shows (panel type not known), steps 1 to 12: what the window's title names
 // once the step is up.
 constexpr int kFirstPatterns[] = {23, 13, 23, 136, 143, 67, 127, 122, 141, 127, 13, 23};
@@ -190,11 +199,7 @@ TEST_F(CheckupEndToEnd, AWholeCheckupByKeysIsSavedAsJsonPageAndDocument) {
         ASSERT_FALSE(page.isNull());
         if (qEnvironmentVariableIsSet("VISTREL_KEEP_SHOT"))
             page.save(qEnvironmentVariable("VISTREL_KEEP_SHOT") + "-page.png");
-        int ink = 0;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                ink += qGray(page.pixel(x, y)) < 100;
-        EXPECT_GT(ink, 2000) << "the page's text";
+        EXPECT_GT(InkOf(page, 100), 2000) << "the page's text";
     }
 
     // The document on paper: its text holds the verdict, the serial and every step's title, and its first
@@ -213,11 +218,7 @@ TEST_F(CheckupEndToEnd, AWholeCheckupByKeysIsSavedAsJsonPageAndDocument) {
     const QImage paper(m_home.filePath(shots.first()));
     if (qEnvironmentVariableIsSet("VISTREL_KEEP_SHOT"))
         paper.save(qEnvironmentVariable("VISTREL_KEEP_SHOT") + "-paper.png");
-    int ink = 0;
-    for (int y = 0; y < paper.height(); ++y)
-        for (int x = 0; x < paper.width(); ++x)
-            ink += qGray(paper.pixel(x, y)) < 128;
-    EXPECT_GT(ink, 1500) << "the document's text at a readable size";
+    EXPECT_GT(InkOf(paper, 128), 1500) << "the document's text at a readable size";
 }
 
 // A saved checkup goes on at its first step without a result; one made on a screen of another size is
