@@ -1,7 +1,7 @@
 // Shows Frame Skip full screen on its own, so an end-to-end test can watch it on a real display server.
 // For each frame it shows it prints "frame F cell C of N": the frame number, the cell lit on the window's
 // surface and the cells there are. After --frames N frames (120 unless given) it prints the info panel's
-// status line and ends.
+// status line, then what the presenter says of how frames reach the screen ("timing: ..."), and ends.
 #include "catalogue/pattern_table.h"
 #include "demo_exit.h"
 #include "fullscreen/demonstration_dlg.h"
@@ -35,6 +35,8 @@ int LitCell(const QImage& surface, const CUserContent& shown) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Line by line, so a test can act on a frame while the demo runs.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     const int at = int(app.arguments().indexOf("--frames"));
     const int frames = at > 0 && at + 1 < app.arguments().size() ? app.arguments().at(at + 1).toInt() : 120;
@@ -51,6 +53,8 @@ int main(int argc, char* argv[]) {
                         FrameSkipCells(shown.motionRate, shown.frameSkipChoice));
             if (++printed == frames) {
                 std::printf("status: %s\n", qPrintable(window->MotionStatus()));
+                for (const QString& line : window->Session().TimingLines())
+                    std::printf("timing: %s\n", qPrintable(line));
                 std::fflush(stdout);
                 window->OnCancel();
             }

@@ -10,6 +10,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+#include <sys/types.h>
 
 #include <functional>
 
@@ -72,6 +77,43 @@ TEST(MotionEndToEnd, UnderWestonTheLitCellAdvancesFrameByFrame) {
     const CDemoRun run = RunDemo(weston.Environment());
     ExpectCellsFollowFrames(run);
     EXPECT_FALSE(run.status.contains("by a timer")) << run.status.toStdString();
+}
+
+// Weston answers every committed frame with when it was shown: the panel gives the output's rate, and a
+// program stopped for a fifth of a second has missed at least the display frames of that time.
+TEST(MotionEndToEnd, UnderWestonPresentationFeedbackCountsTheFramesMissed) {
+    CWestonSession weston(QSize(640, 400), 1);
+    if (!weston.Missing().isEmpty())
+        GTEST_SKIP() << weston.Missing().toStdString();
+    CChildProcess child(QCoreApplication::applicationDirPath() + "/motion_demo", {"--frames", "120"},
+                        weston.Environment());
+    QProcess& demo = child.Process();
+    QString said;
+    const auto hear = [&](const QString& text) {
+        return WaitFor(
+            [&] {
+                demo.waitForReadyRead(50);
+                said += QString::fromUtf8(demo.readAllStandardOutput());
+                return said.contains(text) || demo.state() == QProcess::NotRunning;
+            },
+            kTimeoutMs, kServerPollMs);
+    };
+    ASSERT_TRUE(hear("\nframe 30 ") && said.contains("\nframe 30 ")) << said.toStdString();
+    // Signalled only while it runs: the process id of none is 0, which would stop this test's own group.
+    const auto pid = pid_t(demo.processId());
+    ASSERT_GT(pid, 0) << said.toStdString();
+    constexpr int kStopMs = 200;
+    ::kill(pid, SIGSTOP);
+    // The stop itself is what is measured: the program cannot run meanwhile.
+    QThread::msleep(kStopMs);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(hear("Frames: ") && FinishProcess(demo, kTimeoutMs)) << said.toStdString();
+    said += QString::fromUtf8(demo.readAllStandardOutput());
+    EXPECT_TRUE(said.contains("timing: Presentation feedback: 60.00 Hz reported")) << said.toStdString();
+    static const QRegularExpression missed(R"(; (\d+) missed between frames drawn back to back)");
+    const auto match = missed.match(said);
+    ASSERT_TRUE(match.hasMatch()) << said.toStdString();
+    EXPECT_GE(match.captured(1).toLongLong(), kStopMs * 60 / 1000 - 1) << said.toStdString();
 }
 
 TEST(MotionEndToEnd, UnderXvfbItSaysNotSyncedAndStillMoves) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QRegion>
+#include <QStringList>
 
 #include <functional>
 
@@ -42,6 +43,9 @@ public:
     // will carry (CFrameStamp::frame): a stamp of that number or later says the frame is on screen.
     virtual quint64 Present(const QRegion& damage, EPace pace = EPace::Soon, qint64 atFrame = -1) = 0;
     void SetOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
+    // What the platform says of how frames reach the screen, for the info panel; none where it says nothing
+    // beyond the session's own status.
+    virtual QStringList TimingLines() const { return {}; }
 
 signals:
     // A presented frame reached the screen.

@@ -56,6 +56,10 @@ void CShowSession::Stop() {
     m_infoFrames.Stop();
 }
 
+QStringList CShowSession::TimingLines() const {
+    return m_presenter.TimingLines();
+}
+
 const QImage& CShowSession::Surface() const {
     return m_presenter.Buffer();
 }
@@ -317,6 +321,7 @@ void CShowSession::LayOutLayers() {
         int at = status.isEmpty() ? 1 : 2;
         for (const QString& line : ChoiceValueLines(m_request.pattern, ChoiceContent()))
             m_infoLines.insert(at++, line);
+        m_infoLines << m_presenter.TimingLines();
         m_infoBox = CDisplayOverlay::InfoBox(area, m_infoLines, scale);
     }
     // Under a patch only the generator's own keys act.

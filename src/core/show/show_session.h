@@ -125,6 +125,8 @@ public:
     // What the info panel says of the moving picture shown (synced or not, its speed, dropped frames);
     // empty while nothing moves.
     QString MotionStatus() const;
+    // What the presenter says of how frames reach the screen (the info panel's last lines).
+    QStringList TimingLines() const;
     // The choices of the patterns as the arrows left them (the motion tests keep theirs), with the
     // seconds a timed pattern has been up, as a render takes them.
     CUserContent ChoiceContent() const;

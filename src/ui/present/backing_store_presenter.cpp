@@ -5,6 +5,7 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 namespace vistrel {
@@ -53,6 +55,7 @@ quint64 CBackingStorePresenter::Present(const QRegion& damage, EPace pace, qint6
         m_widget->update(
             QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toAlignedRect());
     m_presentPending = true;
+    m_pacedPending = m_pacedPending || pace == EPace::Now;
     // Whatever is presented before the next paint goes out with it.
     const quint64 frame = m_frames + 1;
     // A child's updates are its window's.
@@ -99,6 +102,11 @@ void CBackingStorePresenter::Paint(const QPaintEvent& event) {
     if (m_buffer.isNull())
         return; // an empty area has nothing to show
 
+    const qint64 paintedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    AskFeedback(m_frames + 1, std::exchange(m_pacedPending, false));
+
     const double ratio = m_widget->devicePixelRatioF();
     const QRect shown =
         QRectF(QRectF(event.rect()).topLeft() * ratio, QSizeF(event.rect().size()) * ratio).toAlignedRect();
@@ -114,14 +122,84 @@ void CBackingStorePresenter::Paint(const QPaintEvent& event) {
     window.end();
 
     CFrameStamp stamp;
-    stamp.nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
+    stamp.nanoseconds = paintedAt;
     stamp.shown = CFrameStamp::EShown::Copied;
     stamp.frame = ++m_frames;
     // Told once the paint is over: nothing a listener does may land in this frame.
     QMetaObject::invokeMethod(
         this, [this, stamp] { emit FrameShown(stamp); }, Qt::QueuedConnection);
+}
+
+void CBackingStorePresenter::AskFeedback(quint64 frame, bool paced) {
+    if (!m_feedbackTried && m_widget->windowHandle()) {
+        m_feedbackTried = true;
+        m_feedback = CWaylandFeedback::Create(m_widget->windowHandle(), &m_noFeedback);
+        if (m_feedback) {
+            connect(m_feedback.get(), &CWaylandFeedback::Presented, this,
+                    &CBackingStorePresenter::OnPresented);
+            connect(m_feedback.get(), &CWaylandFeedback::Discarded, this, [this](quint64 discarded) {
+                ++m_discarded;
+                while (!m_asked.empty() && m_asked.front().first <= discarded)
+                    m_asked.pop_front();
+            });
+        }
+    }
+    if (!m_feedback)
+        return;
+    // What came meanwhile is taken first, so the answers keep their order.
+    m_feedback->Dispatch();
+    m_feedback->RequestForNextCommit(frame);
+    m_asked.emplace_back(frame, paced);
+    // A compositor that never answers must not make the list grow without end.
+    while (m_asked.size() > kMaxUnanswered)
+        m_asked.pop_front();
+}
+
+void CBackingStorePresenter::OnPresented(const CWaylandFeedback::CPresented& presented) {
+    bool paced = false;
+    while (!m_asked.empty() && m_asked.front().first <= presented.frame) {
+        if (m_asked.front().first == presented.frame)
+            paced = m_asked.front().second;
+        m_asked.pop_front();
+    }
+    // A moving picture's frames, each drawn for the display's next frame, should reach consecutive
+    // display frames: the ones between were missed. Between stills the display rightly shows one on.
+    // Where the output keeps no frame counter, its period between the two presentation times counts.
+    if (m_lastPresented && paced && m_lastPaced && presented.frame == m_lastPresented->frame + 1 &&
+        presented.refresh > 0) {
+        const qint64 periods =
+            presented.sequence >= 0 && m_lastPresented->sequence >= 0
+                ? presented.sequence - m_lastPresented->sequence
+                : std::llround(double(presented.nanoseconds - m_lastPresented->nanoseconds) /
+                               presented.refresh);
+        m_missed += std::max<qint64>(0, periods - 1);
+    }
+    m_lastPresented = presented;
+    m_lastPaced = paced;
+}
+
+QStringList CBackingStorePresenter::TimingLines() const {
+    // Other platforms' windows have no presentation feedback to speak of.
+    if (!m_feedbackTried || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return {};
+    if (!m_feedback)
+        return {QStringLiteral("Presentation feedback: none (%1); frame callbacks pace the frames")
+                    .arg(m_noFeedback)};
+    if (!m_lastPresented)
+        return {QStringLiteral("Presentation feedback: waiting for the first frame")};
+    const CWaylandFeedback::CPresented& last = *m_lastPresented;
+    const QString rate = last.refresh > 0
+                             ? QStringLiteral("%1 Hz reported").arg(1e9 / double(last.refresh), 0, 'f', 2)
+                             : QStringLiteral("no refresh rate reported");
+    const QString counted = last.sequence >= 0
+                                ? QStringLiteral("display frame %1").arg(last.sequence)
+                                : QStringLiteral("no display frame counter, frames counted by time");
+    return {
+        QStringLiteral("Presentation feedback: %1, %2").arg(rate, CWaylandFeedback::FlagsText(last.flags)),
+        QStringLiteral("Frames: %1; %2 missed between frames drawn back to back, %3 discarded")
+            .arg(counted)
+            .arg(m_missed)
+            .arg(m_discarded)};
 }
 
 } // namespace vistrel

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "present/wayland_feedback.h"
 #include "show/presenter.h"
 
 #include <QPointer>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <utility>
 
 class QPaintEvent;
 class QWidget;
@@ -29,12 +35,24 @@ public:
     double NominalRate() const override;
     // Frames presented since the start.
     quint64 FramesPresented() const { return m_frames; }
+    // On Wayland, what the compositor's presentation feedback says, or why there is none.
+    QStringList TimingLines() const override;
+    // Display frames that passed unshown between a moving picture's frames, by the compositor's frame
+    // counter or, where it keeps none, its presentation times and period; 0 without feedback.
+    qint64 MissedFrames() const { return m_missed; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Answers awaited at most; older ones are given up.
+    static constexpr std::size_t kMaxUnanswered = 64;
+
     void Paint(const QPaintEvent& event);
+    // Asks the compositor when the frame about to be committed is shown, where it can say.
+    // `paced`: the frame was drawn for the display's next frame (a moving picture's).
+    void AskFeedback(quint64 frame, bool paced);
+    void OnPresented(const CWaylandFeedback::CPresented& presented);
 
     QWidget* m_widget;
     QImage m_buffer;
@@ -42,6 +60,16 @@ private:
     quint64 m_frames = 0;
     bool m_changePending = false;  // a SurfaceChanged is on its way
     bool m_presentPending = false; // a presented frame awaits its paint
+    bool m_pacedPending = false;   // and was presented for the display's next frame
+    // The compositor's word on each frame (Wayland), and what it said so far.
+    std::unique_ptr<CWaylandFeedback> m_feedback;
+    bool m_feedbackTried = false;
+    QString m_noFeedback;                         // why there is none
+    std::deque<std::pair<quint64, bool>> m_asked; // frames awaiting their answer, and whether paced
+    std::optional<CWaylandFeedback::CPresented> m_lastPresented;
+    bool m_lastPaced = false;
+    qint64 m_missed = 0;
+    qint64 m_discarded = 0;
 };
 
 } // namespace vistrel
