@@ -5,7 +5,7 @@
 #include <QWindow>
 
 #ifdef VISTREL_WAYLAND_FEEDBACK
-#include "presentation-time-client-protocol.h"
+#include <presentation-time-client-protocol.h>
 
 #include <qpa/qplatformnativeinterface.h>
 
