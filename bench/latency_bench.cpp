@@ -24,6 +24,7 @@
 // full-screen frame in memory (a finished frame into the image the X server reads) and the X server's
 // own copy of a full-screen shared-memory image into a window (as Qt's backing store flushes one).
 #include "catalogue/pattern_catalogue.h"
+#include "catalogue/pattern_table.h"
 #include "settings/motion_settings.h"
 #include "settings/settings_store.h"
 #include "xvfb_session.h"
@@ -243,6 +244,11 @@ std::vector<int> GroupFrom(int start) {
          next = CPatternCatalogue::NextInCycle(*next))
         group.push_back(*next);
     return group.size() < 2 ? std::vector<int>() : group;
+}
+
+// Whether `group` moves: no still render of it stands on the screen for a probe to find.
+bool IsMovingGroup(const std::vector<int>& group) {
+    return std::any_of(group.begin(), group.end(), [](int pattern) { return IsMovingPattern(pattern); });
 }
 
 // Every cycle group, by its first number.
@@ -550,10 +556,24 @@ int main(int argc, char** argv) {
         if (!ok || rounds < 1)
             return Fail(usage);
     }
-    const std::vector<std::vector<int>> groups =
+    std::vector<std::vector<int>> groups =
         all ? AllGroups() : std::vector<std::vector<int>>{GroupFrom(start)};
     if (groups.front().empty())
         return Fail(QString("pattern %1 is in no cycle group").arg(start));
+    // A moving group shows a new picture every display frame: Enter's step cannot be told from the
+    // motion by comparing the screen with a render, so it is left out and said so.
+    std::vector<std::vector<int>> moving;
+    for (auto group = groups.begin(); group != groups.end();) {
+        if (IsMovingGroup(*group)) {
+            moving.push_back(*group);
+            group = groups.erase(group);
+        } else {
+            ++group;
+        }
+    }
+    if (groups.empty())
+        return Fail(QString("group %1 moves: no still render of it can be waited for")
+                        .arg(GroupName(moving.front())));
 
     CUser user;
     std::map<int, QImage> renders;
@@ -595,6 +615,9 @@ int main(int argc, char** argv) {
         PrintRow(GroupName(groups[g]), runs[g].all, fill);
         every.insert(every.end(), runs[g].all.begin(), runs[g].all.end());
     }
+    for (const std::vector<int>& group : moving)
+        std::printf("%-28s left out: its patterns move, so no still render of them can be waited for\n",
+                    qPrintable(GroupName(group)));
     std::printf("all groups: median %.1f fills, worst %.1f fills (fill %.2f ms, %zu steps)\n",
                 Median(every) / fill, Worst(every) / fill, fill, every.size());
     PrintFloor(copyMs, serverMs, fill);
