@@ -309,6 +309,8 @@ void CShowSession::LayOutLayers() {
         int at = status.isEmpty() ? 1 : 2;
         for (const QString& line : ChoiceValueLines(m_request.pattern, ChoiceContent()))
             m_infoLines.insert(at++, line);
+        if (!m_presenterNote.isEmpty())
+            m_infoLines << m_presenterNote;
         m_infoBox = CDisplayOverlay::InfoBox(area, m_infoLines, scale);
     }
     // Under a patch only the generator's own keys act.

@@ -63,6 +63,8 @@ public:
     void SetWaitingText(const QString& text);
     // What the controller's source says of itself, for the info panel.
     void SetSourceStatus(const QString& status);
+    // What the info panel says of the presenter (why it is a fallback); empty for nothing.
+    void SetPresenterNote(const QString& note) { m_presenterNote = note; }
     // Patches a peer sent that reached the screen since the session started.
     quint64 PatchesShown() const { return m_patchesShown; }
     // The next pattern of the pattern's cycle group; nothing in the slide show.
@@ -210,6 +212,7 @@ private:
     quint64 m_lastShownFrame = 0;      // the presenter's number of the last frame it said was shown
     std::optional<CPatch> m_lastPatch; // the last a peer sent
     QString m_sourceStatus;
+    QString m_presenterNote;
 };
 
 } // namespace vistrel

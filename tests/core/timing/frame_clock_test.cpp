@@ -126,6 +126,46 @@ TEST(FrameClock, MeasuresAgainWhenTheDisplayChangesItsRate) {
     EXPECT_TRUE(clock.IsSynced());
 }
 
+// A display that numbers its frames: its gaps count as they are, though its times wander by almost a
+// period, which time alone numbers less surely.
+TEST(FrameClock, ADisplaysFrameCounterNumbersTheFramesWhateverTheTimesSay) {
+    struct CCase {
+        const char* name;
+        std::int64_t skippedFrom, skippedTo; // display frames never presented, [from, to)
+        double jitterMs;
+    };
+    const CCase cases[] = {{"none", 0, 0, 3.4},
+                           {"one", 200, 201, 3.4},
+                           {"a stop of 14", 300, 314, 3.4},
+                           {"steady, 3", 150, 153, 0.1}};
+    for (const CCase& c : cases) {
+        CFrameClock clock;
+        clock.SetDisplayTimed(true);
+        CSimulatedDisplay display(144, c.jitterMs, 7);
+        for (std::int64_t frame = c.skippedFrom; frame < c.skippedTo; ++frame)
+            display.Skip(frame);
+        std::int64_t moved = 0;
+        for (int i = 0; i < 500; ++i) {
+            const std::int64_t time = display.Next();
+            moved += clock.AddPresentation(time, 5000 + display.Frame());
+        }
+        EXPECT_EQ(clock.DroppedFrames(), c.skippedTo - c.skippedFrom) << c.name;
+        EXPECT_EQ(moved, display.Frame()) << c.name;
+        EXPECT_EQ(clock.FrameNumber(), display.Frame()) << c.name;
+    }
+}
+
+TEST(FrameClock, ACounterThatDoesNotMoveForwardIsIgnored) {
+    CFrameClock clock;
+    EXPECT_EQ(clock.AddPresentation(1'000'000, 10), 1);
+    EXPECT_EQ(clock.AddPresentation(2'000'000, 10), 0);
+    EXPECT_EQ(clock.AddPresentation(3'000'000, 9), 0);
+    EXPECT_EQ(clock.AddPresentation(4'000'000, 12), 2);
+    // Without a counter the times number the frame again.
+    EXPECT_EQ(clock.AddPresentation(5'000'000), 1);
+    EXPECT_EQ(clock.Presentations(), 3);
+}
+
 TEST(FrameClock, ResetForgetsEverything) {
     CFrameClock clock;
     CSimulatedDisplay display(144, 0.5);
