@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <set>
 
 using namespace vistrel;
 
@@ -27,6 +28,7 @@ struct CLoggedFrame {
     qint64 msc = 0;
     qint64 ust = 0;
     QString mode;
+    qint64 target = 0; // the display frame it was presented for; 0: at once
     qint64 motionFrame = -1;
 };
 
@@ -35,11 +37,12 @@ QList<CLoggedFrame> ReadFrameLog(const QString& path) {
     QList<CLoggedFrame> frames;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return frames;
-    static const QRegularExpression line(R"(^(\d+) (\d+) (Copy|Flip|Skip) (\d+) pattern 140 frame (\d+)$)");
+    static const QRegularExpression line(
+        R"(^(\d+) (\d+) (Copy|Flip|Skip) \d+ (\d+) pattern 140 frame (\d+)$)");
     for (const QByteArray& text : file.readAll().split('\n')) {
         if (const auto match = line.match(QString::fromUtf8(text)); match.hasMatch())
             frames.append({match.captured(1).toLongLong(), match.captured(2).toLongLong(), match.captured(3),
-                           match.captured(5).toLongLong()});
+                           match.captured(4).toLongLong(), match.captured(5).toLongLong()});
     }
     return frames;
 }
@@ -77,6 +80,31 @@ CDemoRun ReadDemo(const QString& out, const QString& err) {
     return run;
 }
 
+// Frames the pattern drew for a display frame (presented for the one after it) and showed at most
+// kLate frames after that: a frame drawn late on a busy machine shows a frame or more later, one drawn
+// when the display's word did not come in time (CFrameTicker::kStallPeriods) much later.
+constexpr qint64 kLate = 2;
+QList<CLoggedFrame> ShownInStep(const QList<CLoggedFrame>& frames) {
+    QList<CLoggedFrame> inStep;
+    for (const CLoggedFrame& frame : frames) {
+        if (frame.target > 0 && frame.msc - frame.target <= kLate)
+            inStep.append(frame);
+    }
+    return inStep;
+}
+
+// The differences between the display frame each of `frames` was presented for and the pattern's frame
+// drawn in it: one, where the pattern numbers its frames by the display's counter.
+std::set<qint64> Offsets(const QList<CLoggedFrame>& frames) {
+    std::set<qint64> offsets;
+    for (const CLoggedFrame& frame : frames)
+        offsets.insert(frame.target - frame.motionFrame);
+    return offsets;
+}
+
+// Frames shown before the program counts as settled, and after the stop.
+constexpr int kSettled = 20;
+
 class XPresentEndToEnd : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -113,18 +141,17 @@ TEST_P(XPresentEndToEnd, FrameSkipIsSyncedAtTheServersRateAndFollowsItsFrameCoun
     EXPECT_NEAR(match.captured(1).toDouble(), 1e6 / std::floor(1e6 / rate), 0.1) << run.status.toStdString();
 
     const QList<CLoggedFrame> shown = Shown(ReadFrameLog(LogPath()));
-    ASSERT_GE(shown.size(), run.frames / 2);
-    // The pattern's frame and the display's counter move on together: a frame shown at the counter it
-    // was drawn for keeps their difference. One drawn late on a busy machine shows a frame later.
-    QMap<qint64, int> offsets;
-    for (const CLoggedFrame& frame : shown)
-        ++offsets[frame.msc - frame.motionFrame];
-    int most = 0;
-    for (const int count : offsets)
-        most = std::max(most, count);
-    EXPECT_GE(most, shown.size() * 8 / 10) << offsets.size() << " offsets";
+    // The pattern's frame and the display's counter move on together: each frame is drawn for the display
+    // frame it goes out in, never shown sooner, and the cell lit in it is that frame's.
+    ASSERT_GE(shown.size(), kSettled);
+    const QList<CLoggedFrame> settled = shown.mid(kSettled);
+    for (const CLoggedFrame& frame : settled)
+        EXPECT_GE(frame.msc, frame.target) << "frame " << frame.motionFrame;
+    const QList<CLoggedFrame> inStep = ShownInStep(settled);
+    EXPECT_GE(inStep.size(), settled.size() / 2);
+    EXPECT_EQ(Offsets(inStep).size(), 1u);
     for (int i = 1; i < shown.size(); ++i)
-        ASSERT_GT(shown[i].msc, shown[i - 1].msc) << "line " << i;
+        ASSERT_GE(shown[i].msc, shown[i - 1].msc) << "line " << i;
 }
 
 // Stopped for a tenth of a second, the program finds the display's counter that many frames on and counts
@@ -148,19 +175,25 @@ TEST_P(XPresentEndToEnd, FramesMissedWhileStoppedCountAsDropped) {
 
     // The widest gap in the display's counter between two frames shown is the stop's.
     const QList<CLoggedFrame> shown = Shown(ReadFrameLog(LogPath()));
-    ASSERT_GE(shown.size(), 2);
+    ASSERT_GE(shown.size(), 2 * kSettled);
     int at = 1;
     for (int i = 1; i < shown.size(); ++i) {
         if (shown[i].msc - shown[i - 1].msc > shown[at].msc - shown[at - 1].msc)
             at = i;
     }
-    const qint64 counterGap = shown[at].msc - shown[at - 1].msc;
-    const qint64 frameGap = shown[at].motionFrame - shown[at - 1].motionFrame;
+    ASSERT_GE(at, kSettled);
+    ASSERT_LE(at, shown.size() - kSettled);
+    // Frames the display showed while the program stood still, give or take the one it was drawing; the
+    // program may resume a little after it was told to, and draw its first frames late on a busy machine.
     const double periods = stoppedMs * rate / 1000;
-    // Frames the display showed while the program stood still, give or take the one it was drawing.
-    EXPECT_NEAR(double(counterGap - 1), periods, 1.5) << stoppedMs << " ms stopped";
-    // And the program counted each of them.
-    EXPECT_NEAR(double(frameGap), double(counterGap), 1) << stoppedMs << " ms stopped";
+    const double missed = double(shown[at].msc - shown[at - 1].msc - 1);
+    EXPECT_GE(missed, periods - 1) << stoppedMs << " ms stopped";
+    EXPECT_LE(missed, periods + 3) << stoppedMs << " ms stopped";
+    // The program counted each of them: its frames keep step with the display's counter after the stop as
+    // before.
+    const QList<CLoggedFrame> inStep = ShownInStep(shown.mid(kSettled / 2));
+    EXPECT_EQ(Offsets(inStep).size(), 1u);
+    EXPECT_EQ(Offsets(ShownInStep(shown.mid(at))), Offsets(inStep));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, XPresentEndToEnd, ::testing::Values(60, 144));

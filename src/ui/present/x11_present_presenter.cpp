@@ -613,15 +613,18 @@ void CX11PresentPresenter::PresentPending(bool motion, qint64 atFrame) {
     }
     const bool followsFrames =
         std::any_of(m_tickers.begin(), m_tickers.end(), [](const auto& ticker) { return !ticker.expired(); });
+    // A moving picture's frame goes out at the display frame after the one it was drawn for; anything
+    // else at once, without waiting for the display's next frame, as the backing store's copy would.
     quint64 target = 0;
     if (atFrame >= 0)
         target = quint64(atFrame);
     else if (motion && followsFrames && m_lastMsc > 0)
         target = m_lastMsc + 1;
+    const quint32 options = target > 0 ? XCB_PRESENT_OPTION_NONE : XCB_PRESENT_OPTION_ASYNC;
     const quint64 frame = ++m_frames;
-    m_inFlight.push_back({Serial(frame), frame, damage, m_label ? m_label() : QString()});
+    m_inFlight.push_back({Serial(frame), frame, target, damage, m_label ? m_label() : QString()});
     xcb_present_pixmap(link.connection, link.window, buffer->pixmap, Serial(frame), XCB_NONE, region, 0, 0,
-                       XCB_NONE, XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, target, 0, 0, 0, nullptr);
+                       XCB_NONE, XCB_NONE, XCB_NONE, options, target, 0, 0, 0, nullptr);
     xcb_xfixes_destroy_region(link.connection, region);
     xcb_flush(link.connection);
     link.Wake();
@@ -637,9 +640,9 @@ void CX11PresentPresenter::PresentAgain() {
     }
     const quint64 frame = ++m_frames;
     m_inFlight.push_back(
-        {Serial(frame), frame, QRegion(link.shown->image.rect()), m_label ? m_label() : QString()});
+        {Serial(frame), frame, 0, QRegion(link.shown->image.rect()), m_label ? m_label() : QString()});
     xcb_present_pixmap(link.connection, link.window, link.shown->pixmap, Serial(frame), XCB_NONE, XCB_NONE, 0,
-                       0, XCB_NONE, XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, 0, 0, 0, 0, nullptr);
+                       0, XCB_NONE, XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_ASYNC, 0, 0, 0, 0, nullptr);
     xcb_flush(link.connection);
     link.Wake();
 }
@@ -673,11 +676,12 @@ void CX11PresentPresenter::OnPixmapCompleted(quint64 link, quint32 serial, int m
     if (mode != XCB_PRESENT_COMPLETE_MODE_SKIP && m_window && m_window->isExposed())
         m_unseen = false;
     if (m_log.isOpen()) {
-        m_log.write(QStringLiteral("%1 %2 %3 %4 %5\n")
+        m_log.write(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                         .arg(msc)
                         .arg(ust)
                         .arg(QLatin1String(ModeName(mode)))
                         .arg(shown.frame)
+                        .arg(shown.target)
                         .arg(shown.label)
                         .toUtf8());
         m_log.flush();

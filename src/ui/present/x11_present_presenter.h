@@ -44,6 +44,9 @@ public:
     double NominalRate() const override;
 
     // What a presented frame shows, for the frame log (VISTREL_FRAME_LOG): asked as each frame goes out.
+    // The log has a line for each frame the server reported: the display frame (MSC) and time (UST, in
+    // microseconds) it was shown at, Copy, Flip or Skip, the presenter's number of the frame, the display
+    // frame it was presented for (0: at once) and this label.
     void SetFrameLabel(std::function<QString()> label) { m_label = std::move(label); }
     // Why frames cannot reach the window (the window's depth, a failed connection); empty while they can.
     // Then they go through the backing store for the rest of the window's life.
@@ -65,6 +68,7 @@ private:
     struct CInFlight {
         quint32 serial;
         quint64 frame;
+        quint64 target; // the display frame asked for; 0: at once
         QRegion damage;
         QString label;
     };
