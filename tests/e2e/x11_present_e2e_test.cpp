@@ -183,12 +183,13 @@ TEST_P(XPresentEndToEnd, FramesMissedWhileStoppedCountAsDropped) {
     }
     ASSERT_GE(at, kSettled);
     ASSERT_LE(at, shown.size() - kSettled);
-    // Frames the display showed while the program stood still, give or take the one it was drawing; the
-    // program may resume a little after it was told to, and draw its first frames late on a busy machine.
+    // Frames the display showed while the program stood still, less the one already on its way, give or
+    // take one for where in a frame the stop fell; the program may resume a little after it was told to,
+    // and show its first frame late on a busy machine.
     const double periods = stoppedMs * rate / 1000;
     const double missed = double(shown[at].msc - shown[at - 1].msc - 1);
-    EXPECT_GE(missed, periods - 1) << stoppedMs << " ms stopped";
-    EXPECT_LE(missed, periods + 3) << stoppedMs << " ms stopped";
+    EXPECT_GE(missed, periods - 2) << stoppedMs << " ms stopped";
+    EXPECT_LE(missed, periods + 2) << stoppedMs << " ms stopped";
     // The program counted each of them: its frames keep step with the display's counter after the stop as
     // before.
     const QList<CLoggedFrame> inStep = ShownInStep(shown.mid(kSettled / 2));
