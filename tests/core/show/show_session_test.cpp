@@ -95,6 +95,21 @@ TEST_F(ShowSessionTest, ARequestIsDrawnAsARenderAndTheLayersLieOnlyOverIt) {
     EXPECT_EQ(m_presenter.m_screen, render);
 }
 
+// Where the frames go through the window system's copy though the display could time them, the info
+// panel says why in a line of its own; without a note it has no such line.
+TEST_F(ShowSessionTest, ThePresentersNoteIsALineOfTheInfoPanel) {
+    m_presenter.m_size = QSize(1280, 720);
+    m_session.SetPattern(13);
+    m_session.ToggleLayer(EShowLayer::Info);
+    const QRect plain = m_session.InfoBox();
+    m_session.SetPresenterNote("Presenter: window system copy (X Present unavailable: no Present extension)");
+    m_session.PresentLayers();
+    EXPECT_GT(m_session.InfoBox().height(), plain.height());
+    m_session.SetPresenterNote(QString());
+    m_session.PresentLayers();
+    EXPECT_EQ(m_session.InfoBox(), plain);
+}
+
 // Drawing a frame again changes nothing of what is shown: an interlude keeps its slide however often it
 // is drawn, and shows the next one only when it is asked for again.
 TEST_F(ShowSessionTest, AnInterludeKeepsItsSlideUntilItIsAskedForAgain) {
