@@ -40,9 +40,10 @@ void CFrameClock::Reset() {
 int CFrameClock::AddPresentation(std::int64_t nanoseconds, std::int64_t counter) {
     if (!m_samples.empty() && nanoseconds <= m_samples.back().time)
         return 0;
-    const bool counted = counter >= 0 && m_lastCounter >= 0;
-    if (counted && counter <= m_lastCounter)
+    if (counter >= 0 && counter == m_lastCounter)
         return 0;
+    // A counter that went back belongs to another display (the window moved): the times say how far.
+    const bool counted = counter >= 0 && m_lastCounter >= 0 && counter > m_lastCounter;
     const std::int64_t lastCounter = std::exchange(m_lastCounter, counter);
     ++m_presentations;
     if (m_samples.empty()) {

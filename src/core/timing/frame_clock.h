@@ -43,7 +43,8 @@ public:
     // frames it moved on from the previous presentation: 1 normally, 2 when one frame was skipped, 1 for
     // the first. A timestamp that does not move forward is ignored and gives 0. Where the display numbers
     // its frames (`counter`, -1 where it does not), the gap between two numbered presentations is the
-    // display's own, and a counter that does not move forward is ignored too.
+    // display's own; a counter that stands still is ignored too, one that went back counts as a new
+    // display's, whose gap the times tell.
     int AddPresentation(std::int64_t nanoseconds, std::int64_t counter = -1);
     // Forgets every timestamp, the rate and the counts.
     void Reset();

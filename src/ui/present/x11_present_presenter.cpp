@@ -729,12 +729,15 @@ void CX11PresentPresenter::OnMscReached(quint64 link, quint32 serial, quint64 ms
     m_tickers.erase(
         std::remove_if(m_tickers.begin(), m_tickers.end(), [](const auto& t) { return t.expired(); }),
         m_tickers.end());
+    // A new connection may be to a window on another display, whose counter is its own: its first frame
+    // is numbered by its time.
+    const qint64 counter = std::exchange(m_countedLink, link) == link ? qint64(msc) : -1;
     const auto tickers = m_tickers;
     for (const auto& weak : tickers) {
         const auto ticker = weak.lock();
         if (ticker && ticker->waiting && ticker->ticker) {
             ticker->waiting = false;
-            ticker->ticker->FrameArrived(qint64(ust) * 1000, qint64(msc));
+            ticker->ticker->FrameArrived(qint64(ust) * 1000, counter);
         }
     }
 }
@@ -769,11 +772,16 @@ bool CX11PresentPresenter::StartFrames(CFrameTicker& ticker) {
 }
 
 void CX11PresentPresenter::OnExpose() {
-    if (!m_window || !m_window->isExposed())
+    if (!m_window || !m_window->isExposed()) {
+        m_exposed = false;
         return;
+    }
+    // Whatever the server lost of the window, the last frame fills again.
     EnsureLink();
     PresentAgain();
-    if (!std::exchange(m_unseen, false) && !m_buffer.isNull())
+    // The window is shown again (it was unmapped, as when minimised) though no frame was presented for
+    // it: the first showing and a part uncovered are none, as the backing store copies those unpainted.
+    if (!std::exchange(m_exposed, true) && !std::exchange(m_unseen, false) && !m_buffer.isNull())
         QMetaObject::invokeMethod(
             this, [this] { emit Exposed(); }, Qt::QueuedConnection);
 }

@@ -104,13 +104,15 @@ private:
     QRegion m_pending;         // presented and not yet sent to the server
     bool m_soonQueued = false; // a PresentSoon is on its way
     bool m_motionPending = false;
-    bool m_unseen = false; // a frame was presented that has not yet been seen on a shown window
+    bool m_unseen = false;  // a frame was presented that has not yet been seen on a shown window
+    bool m_exposed = false; // the window is shown, as Qt last said
     quint64 m_frames = 0;
     std::deque<CInFlight> m_inFlight; // sent, not yet shown
     quint64 m_lastMsc = 0;
     quint64 m_lastUst = 0;
     double m_rate = 0; // the display's, from its frame counter and times; 0 until known
     bool m_mscRequested = false;
+    quint64 m_countedLink = 0; // the connection whose display frames the tickers were last told
     std::vector<std::weak_ptr<CTickerLink>> m_tickers;
     std::function<QString()> m_label;
     QFile m_log;

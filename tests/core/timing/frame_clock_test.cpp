@@ -155,15 +155,22 @@ TEST(FrameClock, ADisplaysFrameCounterNumbersTheFramesWhateverTheTimesSay) {
     }
 }
 
-TEST(FrameClock, ACounterThatDoesNotMoveForwardIsIgnored) {
+// A counter that stands still names no new frame; one that goes back is another display's (the window
+// moved to another screen), so the times number that frame and the counter counts on from there.
+TEST(FrameClock, ACounterThatStandsStillIsIgnoredAndOneThatGoesBackStartsAfresh) {
     CFrameClock clock;
-    EXPECT_EQ(clock.AddPresentation(1'000'000, 10), 1);
-    EXPECT_EQ(clock.AddPresentation(2'000'000, 10), 0);
-    EXPECT_EQ(clock.AddPresentation(3'000'000, 9), 0);
-    EXPECT_EQ(clock.AddPresentation(4'000'000, 12), 2);
+    constexpr std::int64_t kPeriod = 16'666'667;
+    std::int64_t t = 1'000'000'000;
+    EXPECT_EQ(clock.AddPresentation(t, 1000), 1);
+    EXPECT_EQ(clock.AddPresentation(t + kPeriod / 2, 1000), 0);
+    for (std::int64_t counter = 1001; counter <= 1020; ++counter)
+        EXPECT_EQ(clock.AddPresentation(t += kPeriod, counter), 1);
+    EXPECT_EQ(clock.AddPresentation(t += 3 * kPeriod, 1023), 3);
+    EXPECT_EQ(clock.AddPresentation(t += kPeriod, 40), 1);
+    EXPECT_EQ(clock.AddPresentation(t += 2 * kPeriod, 42), 2);
     // Without a counter the times number the frame again.
-    EXPECT_EQ(clock.AddPresentation(5'000'000), 1);
-    EXPECT_EQ(clock.Presentations(), 3);
+    EXPECT_EQ(clock.AddPresentation(t += kPeriod), 1);
+    EXPECT_EQ(clock.DroppedFrames(), 3);
 }
 
 TEST(FrameClock, ResetForgetsEverything) {
