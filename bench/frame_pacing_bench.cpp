@@ -5,20 +5,27 @@
 // loses the frame it owed shows how soon the ticker goes on without it (beside a 3840x2160 fill timed in
 // the same run), and a window without display timing how many frames its timer gives a second. Where
 // the platform ties window updates to the display, it also runs the synced response-time test on it for
-// 2 s. Exits with 1 when a goal is missed.
+// 2 s. Frame Skip full screen on Xvfb's simulated display frames at 60 and 144 Hz and 3840x2160, through
+// X Present, shows the share of frames on consecutive display frames, the frames missed and the rate
+// measured against the server's. Exits with 1 when a goal is missed.
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/sync_status_bar.h"
+#include "fullscreen/demonstration_dlg.h"
 #include "motion/response_time_motion.h"
 #include "simulated_display.h"
 #include "timing/frame_clock.h"
 #include "timing/frame_ticker.h"
+#include "xvfb_session.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -42,6 +49,7 @@ constexpr int kBoxSize = 30;
 // The client of a full-HD screen: the field is its height less the control strip.
 constexpr int kClientWidth = 1920;
 constexpr int kClientHeight = 1080;
+constexpr int kFrameSkipPattern = 140;
 
 // The square's corner after `steps` one-pixel steps on an axis whose far turn is at `right`.
 int Fold(long long steps, int right) {
@@ -230,6 +238,71 @@ void MeasureRealDisplay() {
     delete dialog;
 }
 
+// The child the X Present case runs on the private server: Frame Skip full screen for `seconds`, then
+// the status line and the measured rate.
+int RunFrameSkipChild(QApplication& app, int seconds) {
+    auto* window = new CDemonstrationDlg(nullptr);
+    window->SetPattern(kFrameSkipPattern);
+    window->ShowFullScreen(nullptr);
+    QTimer::singleShot(seconds * 1000, window, [&app, window] {
+        const CFrameClock* clock = window->MeasuredClock();
+        std::printf("rate %.4f\nstatus %s\n", clock ? clock->RefreshRate() : 0.0,
+                    qPrintable(window->MotionStatus()));
+        std::fflush(stdout);
+        window->OnCancel();
+        app.quit();
+    });
+    return app.exec();
+}
+
+// Frame Skip through X Present on Xvfb at `rate` Hz and 3840x2160 for 3 s; false when a goal is missed.
+bool MeasureX11Present(int rate) {
+    CXvfbSession x(QSize(3840, 2160), 24, {"-fakescreenfps", QString::number(rate)});
+    if (!x.Missing().isEmpty()) {
+        std::printf("X Present at %d Hz: not measured (%s)\n", rate, qPrintable(x.Missing()));
+        return true;
+    }
+    QTemporaryDir dir;
+    QProcessEnvironment env = x.Environment(dir.path());
+    env.insert("VISTREL_FRAME_LOG", dir.filePath("frames.log"));
+    const CProcessRun child =
+        RunProcess(QCoreApplication::applicationFilePath(), {"--frame-skip-child", "3"}, env, 60000);
+    const auto said = [&](const char* key) {
+        const auto match =
+            QRegularExpression(QString("^%1 (.*)$").arg(key), QRegularExpression::MultilineOption)
+                .match(child.out);
+        return match.hasMatch() ? match.captured(1) : QString();
+    };
+    QFile log(dir.filePath("frames.log"));
+    if (!child.finished || child.status != 0 || !log.open(QIODevice::ReadOnly)) {
+        std::printf("X Present at %d Hz: the program failed: %s\n", rate, qPrintable(child.err.right(400)));
+        return false;
+    }
+    // The frames presented for a display frame, from the log: msc ust mode frame target label.
+    long long frames = 0, consecutive = 0, missed = 0, last = -1;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5 || fields[2] == "Skip" || fields[4].toLongLong() == 0)
+            continue;
+        const long long msc = fields[0].toLongLong();
+        if (last >= 0 && msc > last) {
+            ++frames;
+            consecutive += msc == last + 1;
+            missed += msc - last - 1;
+        }
+        last = msc;
+    }
+    const double simulated = 1e6 / std::floor(1e6 / rate);
+    const double measured = said("rate").toDouble();
+    const bool met = std::abs(measured - simulated) <= 0.1;
+    std::printf("X Present at %d Hz, 3840x2160, 3 s of Frame Skip: %.1f%% of %lld frames on consecutive "
+                "display frames, %lld display frames missed, measured %.3f Hz against the server's %.3f "
+                "(goal within 0.1), %s\n  status line: %s\n",
+                rate, frames ? 100.0 * double(consecutive) / double(frames) : 0.0, frames, missed, measured,
+                simulated, met ? "met" : "MISSED", qPrintable(said("status")));
+    return met;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -237,6 +310,8 @@ int main(int argc, char* argv[]) {
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (const int at = int(app.arguments().indexOf("--frame-skip-child")); at > 0 && at + 1 < argc)
+        return RunFrameSkipChild(app, app.arguments().at(at + 1).toInt());
     bool ok = true;
     std::printf("simulated display, %.0f ms jitter, a frame skipped every 1999, %d frames\n", kJitterMs,
                 kFrames);
@@ -282,6 +357,8 @@ int main(int argc, char* argv[]) {
                 nominal);
     ok = ok && std::abs(perSecond - nominal) <= 0.01 * nominal;
     MeasureRealDisplay();
+    for (const int rate : {60, 144})
+        ok = MeasureX11Present(rate) && ok;
     std::printf("%s\n", ok ? "all goals met" : "a goal was missed");
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Frame Skip on real display servers: under weston the display's frames drive it and its lit cell
-// advances one cell per frame; under Xvfb, which times no frames, it says it is not synced and still
-// moves. On both, nothing shows or moves before the photosensitivity notice was answered.
+// advances one cell per frame; under Xvfb through the window system's copy, which times no frames, it
+// says it is not synced and still moves (x11_present_e2e_test follows Xvfb's frames through X Present).
+// On both, nothing shows or moves before the photosensitivity notice was answered.
 #include "child_process.h"
 #include "weston_session.h"
 #include "xvfb_session.h"
@@ -116,11 +117,13 @@ TEST(MotionEndToEnd, UnderWestonPresentationFeedbackCountsTheFramesMissed) {
     EXPECT_GE(match.captured(1).toLongLong(), kStopMs * 60 / 1000 - 1) << said.toStdString();
 }
 
-TEST(MotionEndToEnd, UnderXvfbItSaysNotSyncedAndStillMoves) {
+TEST(MotionEndToEnd, UnderXvfbThroughTheBackingStoreItSaysNotSyncedAndStillMoves) {
     CXvfbSession x(QSize(640, 400));
     if (!x.Missing().isEmpty())
         GTEST_SKIP() << x.Missing().toStdString();
-    const CDemoRun run = RunDemo(x.Environment());
+    QProcessEnvironment env = x.Environment();
+    env.insert("VISTREL_PRESENTER", "backing-store");
+    const CDemoRun run = RunDemo(env);
     ExpectCellsFollowFrames(run);
     EXPECT_TRUE(run.status.startsWith("Not synced")) << run.status.toStdString();
     EXPECT_TRUE(run.status.contains("dropped frames unknown")) << run.status.toStdString();

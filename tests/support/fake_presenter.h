@@ -45,6 +45,7 @@ public:
         return true;
     }
     double NominalRate() const override { return 60; }
+    QStringList TimingLines() const override { return m_timingLines; }
 
     QSize m_size{320, 180};
     QImage::Format m_format = QImage::Format_RGB32;
@@ -55,6 +56,7 @@ public:
     int m_frameStarts = 0;
     bool m_stampsHeld = false;
     QList<CFrameStamp> m_held;
+    QStringList m_timingLines;
 };
 
 } // namespace vistrel

@@ -24,11 +24,13 @@ class CXvfbSession {
 public:
     static constexpr int kTimeoutMs = 30000;
 
-    explicit CXvfbSession(QSize screen = QSize(800, 600), int depth = 24)
-        : CXvfbSession(QList<QSize>{screen}, depth) {}
+    explicit CXvfbSession(QSize screen = QSize(800, 600), int depth = 24,
+                          const QStringList& serverArguments = {})
+        : CXvfbSession(QList<QSize>{screen}, depth, serverArguments) {}
     // One X screen of each size, side by side as separate screens (no Xinerama): each its own root window,
-    // `depth` bits a pixel (30: 10 bits per colour).
-    explicit CXvfbSession(const QList<QSize>& screens, int depth = 24) {
+    // `depth` bits a pixel (30: 10 bits per colour); `serverArguments` go to Xvfb as well (-fakescreenfps).
+    explicit CXvfbSession(const QList<QSize>& screens, int depth = 24,
+                          const QStringList& serverArguments = {}) {
         for (const char* tool : {"Xvfb", "xdotool", "import"}) {
             if (QStandardPaths::findExecutable(tool).isEmpty()) {
                 m_missing = QString("%1 is not installed").arg(tool);
@@ -43,7 +45,7 @@ public:
         // a program that connects during the reset is refused.
         m_server.start("Xvfb", arguments << "-nolisten"
                                          << "tcp"
-                                         << "-noreset");
+                                         << "-noreset" << serverArguments);
         QByteArray number;
         // The display number comes once the server accepts clients.
         const bool started = m_server.waitForStarted(kTimeoutMs) &&

@@ -53,7 +53,8 @@ void CMotionDriver::OnTicksPending() {
 
 void CMotionDriver::OnFramePresented(qint64 nanoseconds) {
     // However many frames passed (a suspended machine), the picture moves no further than the bound.
-    const int frames = std::min(m_clock.AddPresentation(nanoseconds), CFrameClock::kMaxCatchUp);
+    const int frames =
+        std::min(m_clock.AddPresentation(nanoseconds, m_ticker.Counter()), CFrameClock::kMaxCatchUp);
     if (frames <= 0)
         return;
     const QRect changed = m_frameStep ? m_frameStep(frames) : QRect();

@@ -46,6 +46,10 @@ public:
     // What the platform says of how frames reach the screen, for the info panel; none where it says nothing
     // beyond the session's own status.
     virtual QStringList TimingLines() const { return {}; }
+    // What a frame log calls each presented frame (the pattern, a moving one's frame); a presenter that
+    // keeps no log ignores it.
+    using FrameLabel = std::function<QString()>;
+    virtual void SetFrameLabel(FrameLabel label) { Q_UNUSED(label) }
 
 signals:
     // A presented frame reached the screen.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vistrel {
 
@@ -26,6 +27,7 @@ constexpr std::int64_t kMaxStep = 1 << 30;
 void CFrameClock::Reset() {
     m_samples.clear();
     m_presentations = 0;
+    m_lastCounter = -1;
     m_intervals = 0;
     m_dropped = 0;
     m_offLine = 0;
@@ -35,9 +37,14 @@ void CFrameClock::Reset() {
     m_jitter = 0;
 }
 
-int CFrameClock::AddPresentation(std::int64_t nanoseconds) {
+int CFrameClock::AddPresentation(std::int64_t nanoseconds, std::int64_t counter) {
     if (!m_samples.empty() && nanoseconds <= m_samples.back().time)
         return 0;
+    if (counter >= 0 && counter == m_lastCounter)
+        return 0;
+    // A counter that went back belongs to another display (the window moved): the times say how far.
+    const bool counted = counter >= 0 && m_lastCounter >= 0 && counter > m_lastCounter;
+    const std::int64_t lastCounter = std::exchange(m_lastCounter, counter);
     ++m_presentations;
     if (m_samples.empty()) {
         m_samples.push_back({1, nanoseconds});
@@ -46,17 +53,9 @@ int CFrameClock::AddPresentation(std::int64_t nanoseconds) {
 
     const CSample last = m_samples.back();
     const bool measured = IsMeasured();
-    std::int64_t step = 1;
-    // Until there is a line, the median of the first intervals is the period and the last timestamp the
-    // grid; afterwards the line gives both, so one jittered timestamp does not shift the next one's frame.
-    const double period = measured ? m_period : (m_intervals >= 3 ? MedianInterval() : 0.0);
-    if (period > 0) {
-        const double from = measured ? LineTime(last.frame) : double(last.time);
-        const double periods = (double(nanoseconds) - from) / period;
-        if (measured || periods >= kWarmUpSkip)
-            step = std::clamp<std::int64_t>(std::int64_t(std::min(std::round(periods), double(kMaxStep))), 1,
-                                            kMaxStep);
-    }
+    // A display that numbers its frames says how many went by; else the times do.
+    const std::int64_t step =
+        counted ? std::min(counter - lastCounter, kMaxStep) : StepByTime(nanoseconds, last, measured);
     if (measured && step > 1)
         m_dropped += step - 1;
 
@@ -82,6 +81,20 @@ int CFrameClock::AddPresentation(std::int64_t nanoseconds) {
     if (m_intervals >= kWarmUp && (m_intervals < kSteadyAfter || m_intervals % kRefitEvery == 0))
         Fit();
     return int(step);
+}
+
+std::int64_t CFrameClock::StepByTime(std::int64_t nanoseconds, const CSample& last, bool measured) const {
+    // Until there is a line, the median of the first intervals is the period and the last timestamp the
+    // grid; afterwards the line gives both, so one jittered timestamp does not shift the next one's frame.
+    const double period = measured ? m_period : (m_intervals >= 3 ? MedianInterval() : 0.0);
+    if (period <= 0)
+        return 1;
+    const double from = measured ? LineTime(last.frame) : double(last.time);
+    const double periods = (double(nanoseconds) - from) / period;
+    if (!measured && periods < kWarmUpSkip)
+        return 1;
+    return std::clamp<std::int64_t>(std::int64_t(std::min(std::round(periods), double(kMaxStep))), 1,
+                                    kMaxStep);
 }
 
 double CFrameClock::LineTime(std::int64_t frame) const {

@@ -41,8 +41,11 @@ public:
 
     // Adds the presentation of one frame at `nanoseconds` (any steady origin). Returns how many display
     // frames it moved on from the previous presentation: 1 normally, 2 when one frame was skipped, 1 for
-    // the first. A timestamp that does not move forward is ignored and gives 0.
-    int AddPresentation(std::int64_t nanoseconds);
+    // the first. A timestamp that does not move forward is ignored and gives 0. Where the display numbers
+    // its frames (`counter`, -1 where it does not), the gap between two numbered presentations is the
+    // display's own; a counter that stands still is ignored too, one that went back counts as a new
+    // display's, whose gap the times tell.
+    int AddPresentation(std::int64_t nanoseconds, std::int64_t counter = -1);
     // Forgets every timestamp, the rate and the counts.
     void Reset();
     // Starts counting late frames afresh; the measurement goes on.
@@ -68,6 +71,8 @@ private:
         std::int64_t frame;
         std::int64_t time;
     };
+    // The display frames from `last` to a presentation at `nanoseconds`, judged by the times.
+    std::int64_t StepByTime(std::int64_t nanoseconds, const CSample& last, bool measured) const;
     // Fits the line through the kept samples; false when there are too few.
     bool Fit();
     // The time at which the line puts `frame`.
@@ -77,6 +82,7 @@ private:
     bool m_displayTimed = false;
     std::deque<CSample> m_samples;
     std::int64_t m_presentations = 0;
+    std::int64_t m_lastCounter = -1; // the display's number of the last presentation; -1: none
     std::int64_t m_intervals = 0;
     std::int64_t m_dropped = 0;
     int m_offLine = 0;

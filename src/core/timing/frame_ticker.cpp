@@ -92,6 +92,7 @@ void CFrameTicker::Begin(ESource source, double rate) {
 void CFrameTicker::Stop() {
     m_running = false;
     m_requested = false;
+    m_counter = -1;
     m_announced = false;
     m_stalled = false;
     m_timer.stop();
@@ -113,11 +114,19 @@ bool CFrameTicker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CFrameTicker::FrameArrived() {
+    FrameArrived(m_clock());
+}
+
+void CFrameTicker::SetNominalRate(double rate) {
+    if (rate >= 1)
+        m_period = 1e9 / rate;
+}
+
+void CFrameTicker::FrameArrived(std::int64_t now, std::int64_t counter) {
     if (!m_running || !m_requested)
         return;
     m_requested = false;
     m_stalled = false;
-    const std::int64_t now = m_clock();
     // A frame in which the window presented nothing brings no frame callback, and the next update
     // comes at once: that is no frame of the display. Asked again a moment later, it never spins. A
     // display that names its rate shows no two frames closer than half its period (a variable rate
@@ -128,7 +137,7 @@ void CFrameTicker::FrameArrived() {
     if (m_announced && now - m_lastAnnounced < soonest)
         m_retry.start();
     else
-        Announce(now);
+        Announce(now, counter);
 }
 
 void CFrameTicker::OnStall() {
@@ -141,11 +150,12 @@ void CFrameTicker::OnStall() {
     Announce(m_clock());
 }
 
-void CFrameTicker::Announce(std::int64_t now) {
+void CFrameTicker::Announce(std::int64_t now, std::int64_t counter) {
     if (!m_running)
         return;
     m_announced = true;
     m_lastAnnounced = now;
+    m_counter = counter;
     emit FramePresented(qint64(now));
     if (m_source != ESource::Timer)
         RequestNext();

@@ -55,6 +55,14 @@ public:
     double NominalPeriod() const { return m_period; }
     // The frame asked for has come.
     void FrameArrived();
+    // The frame asked for has come and the display says when it was shown, on the clock's time line, and
+    // its own count of frames where it keeps one (-1: none): a source that names its frames' times and
+    // numbers teaches the clock the display's own rate and gaps, free of wake-up delays.
+    void FrameArrived(std::int64_t nanoseconds, std::int64_t counter = -1);
+    // The display's count of the frame announced last; -1 where the source gives none (a timer's frame).
+    std::int64_t Counter() const { return m_counter; }
+    // The source learnt its rate once running: the nominal period follows it.
+    void SetNominalRate(double rate);
     // Times the source stalled and the ticker went on without it, since the start.
     int Stalls() const { return m_stalls; }
     // Whether the ticker now announces frames by its own timer, waiting for the source to answer again.
@@ -68,7 +76,7 @@ protected:
 
 private:
     void Begin(ESource source, double rate);
-    void Announce(std::int64_t now);
+    void Announce(std::int64_t now, std::int64_t counter = -1);
     void RequestNext();
     void OnStall();
     void ScheduleTimerTick();
@@ -94,6 +102,7 @@ private:
     int m_stalls = 0;
     double m_period = 1e9 / kNominalRate;
     std::int64_t m_lastAnnounced = 0;
+    std::int64_t m_counter = -1; // of the frame announced last
     // The timer's deadlines: frame m_slot is due at m_origin + m_slot * m_period.
     std::int64_t m_origin = 0;
     std::int64_t m_slot = 0;

@@ -1,12 +1,13 @@
 #include "fullscreen/demonstration_dlg.h"
 
+#include "catalogue/pattern_table.h"
 #include "dialogs/user_prompt.h"
 #include "display/screen_list.h"
 #include "fullscreen/all_screens.h"
 #include "fullscreen/hunt_session.h"
 #include "fullscreen/pointer_hider.h"
 #include "fullscreen/screen_identifier.h"
-#include "present/backing_store_presenter.h"
+#include "present/presenter_factory.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -16,8 +17,14 @@ namespace vistrel {
 
 CDemonstrationDlg::CDemonstrationDlg(const CSettingsStore* settings, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_settings(settings),
-      m_presenter(new CBackingStorePresenter(this)),
-      m_session(std::make_unique<CShowSession>(settings, *m_presenter)) {
+      m_presenter(CreatePresenter(this)), m_session(std::make_unique<CShowSession>(settings, *m_presenter)) {
+    // A frame log names the pattern, and the frame of a moving one, each presented frame shows.
+    m_presenter->SetFrameLabel([this] {
+        const QString pattern = QString("pattern %1").arg(m_session->Pattern());
+        return IsPatternOfKind(m_session->Pattern(), PatternKind::Motion)
+                   ? pattern + QString(" frame %1").arg(m_session->MotionTests().Shown().motionFrame)
+                   : pattern;
+    });
     setAttribute(Qt::WA_DeleteOnClose);
     // The same colours active or not: Qt repaints a window whose palette differs between the two when it
     // is activated, which would paint a freshly opened window twice.

@@ -11,7 +11,7 @@ class QScreen;
 
 namespace vistrel {
 
-class CBackingStorePresenter;
+class CPresenter;
 class CHuntSession;
 class CScreenIdentifier;
 class CSettingsStore;
@@ -112,7 +112,7 @@ private:
     bool m_patchMode = false;
     const CSettingsStore* m_settings;
     QMetaObject::Connection m_screenResized; // follows the size of the screen the window covers
-    CBackingStorePresenter* m_presenter;     // a child of the window
+    CPresenter* m_presenter;                 // a child of the window
     std::unique_ptr<CShowSession> m_session;
     CHuntSession* m_hunt;            // the pixel hunt over the patterns, a child of the window
     CScreenIdentifier* m_identifier; // a child of the window

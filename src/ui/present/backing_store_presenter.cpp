@@ -179,14 +179,16 @@ void CBackingStorePresenter::OnPresented(const CWaylandFeedback::CPresented& pre
 }
 
 QStringList CBackingStorePresenter::TimingLines() const {
+    const QStringList note = m_note.isEmpty() ? QStringList() : QStringList{m_note};
     // Other platforms' windows have no presentation feedback to speak of.
     if (!m_feedbackTried || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return {};
+        return note;
     if (!m_feedback)
-        return {QStringLiteral("Presentation feedback: none (%1); frame callbacks pace the frames")
-                    .arg(m_noFeedback)};
+        return note +
+               QStringList{QStringLiteral("Presentation feedback: none (%1); frame callbacks pace the frames")
+                               .arg(m_noFeedback)};
     if (!m_lastPresented)
-        return {QStringLiteral("Presentation feedback: waiting for the first frame")};
+        return note + QStringList{QStringLiteral("Presentation feedback: waiting for the first frame")};
     const CWaylandFeedback::CPresented& last = *m_lastPresented;
     const QString rate = last.refresh > 0
                              ? QStringLiteral("%1 Hz reported").arg(1e9 / double(last.refresh), 0, 'f', 2)
@@ -194,12 +196,13 @@ QStringList CBackingStorePresenter::TimingLines() const {
     const QString counted = last.sequence >= 0
                                 ? QStringLiteral("display frame %1").arg(last.sequence)
                                 : QStringLiteral("no display frame counter, frames counted by time");
-    return {
-        QStringLiteral("Presentation feedback: %1, %2").arg(rate, CWaylandFeedback::FlagsText(last.flags)),
-        QStringLiteral("Frames: %1; %2 missed between frames drawn back to back, %3 discarded")
-            .arg(counted)
-            .arg(m_missed)
-            .arg(m_discarded)};
+    return note +
+           QStringList{QStringLiteral("Presentation feedback: %1, %2")
+                           .arg(rate, CWaylandFeedback::FlagsText(last.flags)),
+                       QStringLiteral("Frames: %1; %2 missed between frames drawn back to back, %3 discarded")
+                           .arg(counted)
+                           .arg(m_missed)
+                           .arg(m_discarded)};
 }
 
 } // namespace vistrel

@@ -35,7 +35,9 @@ public:
     double NominalRate() const override;
     // Frames presented since the start.
     quint64 FramesPresented() const { return m_frames; }
-    // On Wayland, what the compositor's presentation feedback says, or why there is none.
+    // A line the info panel gives first (why this presenter stands in for another); empty for none.
+    void SetNote(const QString& note) { m_note = note; }
+    // The note, then on Wayland what the compositor's presentation feedback says, or why there is none.
     QStringList TimingLines() const override;
     // Display frames that passed unshown between a moving picture's frames, by the compositor's frame
     // counter or, where it keeps none, its presentation times and period; 0 without feedback.
@@ -55,6 +57,7 @@ private:
     void OnPresented(const CWaylandFeedback::CPresented& presented);
 
     QWidget* m_widget;
+    QString m_note;
     QImage m_buffer;
     QImage::Format m_windowFormat = QImage::Format_Invalid; // of the window's own surface, read on a paint
     quint64 m_frames = 0;

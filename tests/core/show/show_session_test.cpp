@@ -48,6 +48,23 @@ TEST_F(ShowSessionTest, ARequestIsDrawnAsARenderAndTheLayersLieOnlyOverIt) {
     EXPECT_EQ(m_presenter.m_screen, render);
 }
 
+// What the presenter says of how frames reach the screen (why it stands in for another, what the
+// compositor reports) are lines of the info panel; without any it has no such lines.
+TEST_F(ShowSessionTest, ThePresentersTimingLinesAreLinesOfTheInfoPanel) {
+    m_presenter.m_size = QSize(1280, 720);
+    m_session.SetPattern(13);
+    m_session.ToggleLayer(EShowLayer::Info);
+    const QRect plain = m_session.InfoBox();
+    m_presenter.m_timingLines = {
+        "Presenter: window system copy (X Present unavailable: no Present extension)"};
+    m_session.PresentLayers();
+    EXPECT_GT(m_session.InfoBox().height(), plain.height());
+    EXPECT_EQ(m_session.TimingLines(), m_presenter.m_timingLines);
+    m_presenter.m_timingLines.clear();
+    m_session.PresentLayers();
+    EXPECT_EQ(m_session.InfoBox(), plain);
+}
+
 // Drawing a frame again changes nothing of what is shown: an interlude keeps its slide however often it
 // is drawn, and shows the next one only when it is asked for again.
 TEST_F(ShowSessionTest, AnInterludeKeepsItsSlideUntilItIsAskedForAgain) {

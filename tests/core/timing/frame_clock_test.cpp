@@ -126,6 +126,53 @@ TEST(FrameClock, MeasuresAgainWhenTheDisplayChangesItsRate) {
     EXPECT_TRUE(clock.IsSynced());
 }
 
+// A display that numbers its frames: its gaps count as they are, though its times wander by almost a
+// period, which time alone numbers less surely.
+TEST(FrameClock, ADisplaysFrameCounterNumbersTheFramesWhateverTheTimesSay) {
+    struct CCase {
+        const char* name;
+        std::int64_t skippedFrom, skippedTo; // display frames never presented, [from, to)
+        double jitterMs;
+    };
+    const CCase cases[] = {{"none", 0, 0, 3.4},
+                           {"one", 200, 201, 3.4},
+                           {"a stop of 14", 300, 314, 3.4},
+                           {"steady, 3", 150, 153, 0.1}};
+    for (const CCase& c : cases) {
+        CFrameClock clock;
+        clock.SetDisplayTimed(true);
+        CSimulatedDisplay display(144, c.jitterMs, 7);
+        for (std::int64_t frame = c.skippedFrom; frame < c.skippedTo; ++frame)
+            display.Skip(frame);
+        std::int64_t moved = 0;
+        for (int i = 0; i < 500; ++i) {
+            const std::int64_t time = display.Next();
+            moved += clock.AddPresentation(time, 5000 + display.Frame());
+        }
+        EXPECT_EQ(clock.DroppedFrames(), c.skippedTo - c.skippedFrom) << c.name;
+        EXPECT_EQ(moved, display.Frame()) << c.name;
+        EXPECT_EQ(clock.FrameNumber(), display.Frame()) << c.name;
+    }
+}
+
+// A counter that stands still names no new frame; one that goes back is another display's (the window
+// moved to another screen), so the times number that frame and the counter counts on from there.
+TEST(FrameClock, ACounterThatStandsStillIsIgnoredAndOneThatGoesBackStartsAfresh) {
+    CFrameClock clock;
+    constexpr std::int64_t kPeriod = 16'666'667;
+    std::int64_t t = 1'000'000'000;
+    EXPECT_EQ(clock.AddPresentation(t, 1000), 1);
+    EXPECT_EQ(clock.AddPresentation(t + kPeriod / 2, 1000), 0);
+    for (std::int64_t counter = 1001; counter <= 1020; ++counter)
+        EXPECT_EQ(clock.AddPresentation(t += kPeriod, counter), 1);
+    EXPECT_EQ(clock.AddPresentation(t += 3 * kPeriod, 1023), 3);
+    EXPECT_EQ(clock.AddPresentation(t += kPeriod, 40), 1);
+    EXPECT_EQ(clock.AddPresentation(t += 2 * kPeriod, 42), 2);
+    // Without a counter the times number the frame again.
+    EXPECT_EQ(clock.AddPresentation(t += kPeriod), 1);
+    EXPECT_EQ(clock.DroppedFrames(), 3);
+}
+
 TEST(FrameClock, ResetForgetsEverything) {
     CFrameClock clock;
     CSimulatedDisplay display(144, 0.5);

@@ -84,6 +84,26 @@ TEST_F(FrameTickerSource, AsksForEachFrameAfterTheLastCame) {
     EXPECT_EQ(m_times.size(), 20u);
 }
 
+// A source that says when its frames were shown and numbers them: the announcement carries its time, not
+// the moment it arrived, and its number; a frame the ticker's own timer stands in for has none.
+TEST_F(FrameTickerSource, AnnouncesTheTimeAndNumberTheSourceGives) {
+    Answer();
+    EXPECT_EQ(m_ticker.Counter(), -1);
+    m_now += 3 * kPeriod;
+    const std::int64_t shown = m_now - kPeriod / 2;
+    m_ticker.FrameArrived(shown, 4242);
+    ASSERT_EQ(m_times.size(), 2u);
+    EXPECT_EQ(m_times.back(), shown);
+    EXPECT_EQ(m_ticker.Counter(), 4242);
+    // The display learnt its rate is 120 Hz: frames 8.3 ms apart are no longer too soon.
+    m_ticker.SetNominalRate(120);
+    EXPECT_NEAR(m_ticker.NominalPeriod(), 1e9 / 120, 1);
+    m_ticker.FrameArrived(shown + 8'333'333, 4243);
+    EXPECT_EQ(m_times.size(), 3u);
+    m_ticker.Stop();
+    EXPECT_EQ(m_ticker.Counter(), -1);
+}
+
 // Updates that come at once, as a window's do when it presented nothing and so awaits no frame callback,
 // are no frames of a display that names its rate: announced, they would teach the clock a fraction of the
 // display's period, which every later frame fits as well.
