@@ -406,6 +406,13 @@ void CX11PresentPresenter::Fail(const QString& why) {
         this, [this] { emit SurfaceChanged(); }, Qt::QueuedConnection);
 }
 
+QStringList CX11PresentPresenter::TimingLines() const {
+    if (!m_fallback)
+        return {};
+    return QStringList{QStringLiteral("Presenter: window system copy (X Present failed: %1)").arg(m_failure)} +
+           m_fallback->TimingLines();
+}
+
 bool CX11PresentPresenter::EnsureLink() {
     const auto window = xcb_window_t(m_widget->internalWinId());
     if (!window || m_fallback)

@@ -51,6 +51,8 @@ public:
     // Why frames cannot reach the window (the window's depth, a failed connection); empty while they can.
     // Then they go through the backing store for the rest of the window's life.
     QString Failure() const { return m_failure; }
+    // After a failure, why the window system's copy stands in, then what it says itself.
+    QStringList TimingLines() const override;
 
 signals:
     // From the presenter's thread, queued to the UI thread; `link` names the connection they came on.
