@@ -409,7 +409,8 @@ void CX11PresentPresenter::Fail(const QString& why) {
 QStringList CX11PresentPresenter::TimingLines() const {
     if (!m_fallback)
         return {};
-    return QStringList{QStringLiteral("Presenter: window system copy (X Present failed: %1)").arg(m_failure)} +
+    return QStringList{
+               QStringLiteral("Presenter: window system copy (X Present failed: %1)").arg(m_failure)} +
            m_fallback->TimingLines();
 }
 
