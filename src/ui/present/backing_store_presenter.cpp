@@ -1,6 +1,6 @@
 #include "present/backing_store_presenter.h"
 
-#include "display/screen_list.h"
+#include "present/widget_area.h"
 #include "timing/frame_ticker.h"
 
 #include <QBackingStore>
@@ -26,14 +26,7 @@ CBackingStorePresenter::CBackingStorePresenter(QWidget* widget) : CPresenter(wid
 }
 
 QSize CBackingStorePresenter::DeviceSize() const {
-    // A hidden window shows nothing: its frame is drawn once it is shown at its size.
-    if (!m_widget->isVisible())
-        return QSize();
-    // Full screen, the area is the screen: its logical size times a fractional scale can be a pixel
-    // off, so the platform's own size of the screen counts.
-    if (m_widget->isFullScreen() && m_widget->screen())
-        return CScreenList::DeviceSize(m_widget->screen());
-    return (QSizeF(m_widget->size()) * m_widget->devicePixelRatioF()).toSize();
+    return WidgetDeviceSize(*m_widget);
 }
 
 double CBackingStorePresenter::Scale() const {
@@ -45,8 +38,7 @@ bool CBackingStorePresenter::StartFrames(CFrameTicker& ticker) {
 }
 
 double CBackingStorePresenter::NominalRate() const {
-    const QScreen* screen = m_widget->screen();
-    return screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 0.0;
+    return WidgetScreenRate(*m_widget);
 }
 
 quint64 CBackingStorePresenter::Present(const QRegion& damage, EPace pace, qint64) {

@@ -1,7 +1,7 @@
 #include "present/x11_present_presenter.h"
 
-#include "display/screen_list.h"
 #include "present/backing_store_presenter.h"
+#include "present/widget_area.h"
 #include "timing/frame_ticker.h"
 
 #include <QEvent>
@@ -352,11 +352,7 @@ CX11PresentPresenter::~CX11PresentPresenter() {
 }
 
 QSize CX11PresentPresenter::DeviceSize() const {
-    if (!m_widget->isVisible())
-        return QSize();
-    if (m_widget->isFullScreen() && m_widget->screen())
-        return CScreenList::DeviceSize(m_widget->screen());
-    return (QSizeF(m_widget->size()) * m_widget->devicePixelRatioF()).toSize();
+    return WidgetDeviceSize(*m_widget);
 }
 
 double CX11PresentPresenter::Scale() const {
@@ -366,10 +362,7 @@ double CX11PresentPresenter::Scale() const {
 double CX11PresentPresenter::NominalRate() const {
     if (m_fallback)
         return m_fallback->NominalRate();
-    if (m_rate > 0)
-        return m_rate;
-    const QScreen* screen = m_widget->screen();
-    return screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 0.0;
+    return m_rate > 0 ? m_rate : WidgetScreenRate(*m_widget);
 }
 
 QImage::Format CX11PresentPresenter::SurfaceFormat() const {
