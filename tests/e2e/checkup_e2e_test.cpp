@@ -78,9 +78,24 @@ protected:
     bool TypeTo(const QString& title, const QString& text) {
         return KeysTo(title, {}) && m_x.XDoTool({"type", "--delay", "20", text});
     }
-    // Presses `key` in the checkup's window showing `pattern`.
-    bool StepKey(int pattern, const QString& key) {
-        return KeysTo(QString("Vistrel: pattern %1").arg(pattern), {key});
+    // The checkup window's title while step `step` shows `pattern`.
+    static QString StepTitle(int step, int pattern) {
+        return QString("Vistrel: checkup step %1, pattern %2").arg(step).arg(pattern);
+    }
+    // Presses `key` in the checkup's window at step `step`, showing `pattern`.
+    bool StepKey(int step, int pattern, const QString& key) {
+        return KeysTo(StepTitle(step, pattern), {key});
+    }
+    // Presses Return in the dialog `title` until it goes: a file dialog's completer may take the first.
+    bool AcceptDialog(const QString& title) {
+        const QString pattern = "^" + QRegularExpression::escape(title) + "$";
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!KeysTo(title, {"Return"}))
+                return m_x.FindWindow(pattern).isEmpty();
+            if (WaitFor([&] { return m_x.FindWindow(pattern).isEmpty(); }, kTimeoutMs / 6, kServerPollMs))
+                return true;
+        }
+        return false;
     }
     bool WaitGone(const QString& title) {
         const QString pattern = "^" + QRegularExpression::escape(title) + "$";
@@ -121,29 +136,26 @@ TEST_F(CheckupEndToEnd, AWholeCheckupByKeysIsSavedAsJsonPageAndDocument) {
 
     for (int step = 1; step <= 12; ++step) {
         const int pattern = kFirstPatterns[step - 1];
-        ASSERT_TRUE(m_x.WaitForWindowTitle(QString("Vistrel: pattern %1").arg(pattern), kTimeoutMs))
-            << "step " << step;
+        ASSERT_TRUE(m_x.WaitForWindowTitle(StepTitle(step, pattern), kTimeoutMs)) << "step " << step;
         if (step == 2) {
             // A dark pixel marked with the hunt, then the pixels step fails.
-            ASSERT_TRUE(StepKey(pattern, "Right"));
-            ASSERT_TRUE(StepKey(pattern, "m"));
-            ASSERT_TRUE(StepKey(pattern, "1"));
-            ASSERT_TRUE(StepKey(pattern, "3"));
+            for (const char* key : {"Right", "m", "1"})
+                ASSERT_TRUE(StepKey(step, pattern, key)) << key;
+            ASSERT_TRUE(StepKey(step, pattern, "3"));
             continue;
         }
         if (step == 3) {
-            ASSERT_TRUE(StepKey(pattern, "n"));
+            ASSERT_TRUE(StepKey(step, pattern, "n"));
             ASSERT_TRUE(TypeTo("Dark room", "Glow in the lower left corner"));
             ASSERT_TRUE(m_x.Key("ctrl+Return"));
             ASSERT_TRUE(WaitGone("Dark room"));
         }
         if (step == 12) {
-            ASSERT_TRUE(StepKey(pattern, "f"));
+            ASSERT_TRUE(StepKey(step, pattern, "f"));
             ASSERT_TRUE(TypeTo("Open", photo));
-            ASSERT_TRUE(m_x.Key("Return"));
-            ASSERT_TRUE(WaitGone("Open"));
+            ASSERT_TRUE(AcceptDialog("Open"));
         }
-        ASSERT_TRUE(StepKey(pattern, "1")) << "step " << step;
+        ASSERT_TRUE(StepKey(step, pattern, "1")) << "step " << step;
     }
     ASSERT_TRUE(WaitFor([&] { return !SavedJson().isEmpty(); }, kTimeoutMs, kServerPollMs));
     ASSERT_TRUE(KeysTo("Vistrel", {"Return"}));
@@ -252,10 +264,10 @@ TEST_F(CheckupEndToEnd, ASavedCheckupResumesAndTwoCompare) {
     const int before = int(SavedJson().size());
     CChildProcess vistrel(VISTREL_BINARY, {"--checkup", saved}, m_x.Environment(m_home.path()));
     ASSERT_TRUE(KeysTo("Photosensitivity warning", {"Return"}));
-    ASSERT_TRUE(m_x.WaitForWindowTitle("Vistrel: pattern 136", kTimeoutMs));
-    ASSERT_TRUE(StepKey(136, "2"));
-    ASSERT_TRUE(m_x.WaitForWindowTitle("Vistrel: pattern 143", kTimeoutMs));
-    ASSERT_TRUE(StepKey(143, "Escape"));
+    ASSERT_TRUE(m_x.WaitForWindowTitle(StepTitle(4, 136), kTimeoutMs));
+    ASSERT_TRUE(StepKey(4, 136, "2"));
+    ASSERT_TRUE(m_x.WaitForWindowTitle(StepTitle(5, 143), kTimeoutMs));
+    ASSERT_TRUE(StepKey(5, 143, "Escape"));
     ASSERT_TRUE(FinishProcess(vistrel.Process(), kTimeoutMs));
     ASSERT_EQ(int(SavedJson().size()), before + 1);
     CCheckup resumed;

@@ -107,7 +107,14 @@ CCheckupSession::CCheckupSession(CDemonstrationDlg* window, CCheckup checkup, bo
     connect(m_runner, &CCheckupRunner::StepLeaving, this, &CCheckupSession::OnStepLeaving);
     connect(m_runner, &CCheckupRunner::Finished, this, &CCheckupSession::OnFinished);
     window->installEventFilter(this);
-    window->setWindowTitle(QStringLiteral("Vistrel: checkup"));
+    // Task lists and tools see which step and pattern is up: connected after the window's own naming of
+    // the pattern, so this name stands.
+    connect(&window->Session(), &CShowSession::PatternChanged, this, [this](int pattern) {
+        if (m_window && m_runner->StepNumber() > 0)
+            m_window->setWindowTitle(QStringLiteral("Vistrel: checkup step %1, pattern %2")
+                                         .arg(m_runner->StepNumber())
+                                         .arg(pattern));
+    });
 }
 
 void CCheckupSession::OnStepEntered(int number) {
