@@ -30,10 +30,10 @@ CMotionTestRunner::~CMotionTestRunner() {
     m_driver.Stop();
 }
 
-void CMotionTestRunner::Draw(QImage& surface, int pattern, CQuillon& quillon) {
+QRect CMotionTestRunner::Draw(QImage& surface, int pattern, CQuillon& quillon) {
     const CPatternRow* row = FindPatternRow(pattern);
     if (!row || surface.isNull())
-        return;
+        return QRect();
     if (pattern != m_pattern) {
         Stop();
         m_pattern = pattern;
@@ -43,9 +43,12 @@ void CMotionTestRunner::Draw(QImage& surface, int pattern, CQuillon& quillon) {
     }
     if (!m_paused && !m_driver.IsFrameDriven())
         Start();
-    // Only what changed since the last frame is drawn again: the rest of the surface shows it already.
-    const QRect area = m_shownSize == surface.size() ? m_pending & surface.rect() : surface.rect();
+    // Only what changed since the last frame is drawn again: the rest of the surface shows it already,
+    // unless the rate its labels name was measured anew.
     const CUserContent content = Content();
+    const QRect area = m_shownSize == surface.size() && content.motionRate == m_shown.motionRate
+                           ? m_pending & surface.rect()
+                           : surface.rect();
     if (!area.isEmpty()) {
         QPainter painter(&surface);
         painter.setClipRect(area);
@@ -55,6 +58,7 @@ void CMotionTestRunner::Draw(QImage& surface, int pattern, CQuillon& quillon) {
     m_shown = content;
     m_shownSize = surface.size();
     m_pending = QRect();
+    return area;
 }
 
 void CMotionTestRunner::Start() {

@@ -28,9 +28,9 @@ public:
     ~CMotionTestRunner() override;
 
     // Draws pattern `pattern` over `surface` as the count stands: only what changed since the last frame
-    // on a surface of the same size. The first frame of a pattern starts it at frame 0 and starts the
-    // frames.
-    void Draw(QImage& surface, int pattern, CQuillon& quillon);
+    // on a surface of the same size and at the same shown rate (the labels name the rate). The first
+    // frame of a pattern starts it at frame 0 and starts the frames. Returns the part drawn.
+    QRect Draw(QImage& surface, int pattern, CQuillon& quillon);
     // The session leaves the pattern or closes.
     void Stop();
     void TogglePause();

@@ -292,8 +292,8 @@ void CShowSession::ShowMarqueeChange(const QRect& device) {
 void CShowSession::ShowMotionChange(const QRect& device) {
     if (!IsPatternOfKind(m_request.pattern, PatternKind::Motion) || Surface().isNull())
         return;
-    m_motion.Draw(m_presenter.Buffer(), m_request.pattern, m_quillon);
-    Present(device, m_motion.IsFrameDriven());
+    const QRect drawn = m_motion.Draw(m_presenter.Buffer(), m_request.pattern, m_quillon);
+    Present(QRegion(device) | drawn, m_motion.IsFrameDriven());
 }
 
 void CShowSession::LayOutLayers() {
