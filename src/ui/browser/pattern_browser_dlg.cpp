@@ -18,6 +18,7 @@
 #include "fullscreen/demonstration_dlg.h"
 #include "resources/browser_layout.h"
 #include "resources/built_in_pictures.h"
+#include "settings/file_writer.h"
 #include "settings/settings_store.h"
 #include "show/patch_generator.h"
 
@@ -29,7 +30,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTreeWidget>
@@ -366,12 +366,10 @@ void CPatternBrowserDlg::CompareCheckups() {
         return;
     const QString page =
         CompareHtml(checkups[0], QFileInfo(first).fileName(), checkups[1], QFileInfo(second).fileName());
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0 || !file.commit()) {
-        CUserPrompt::ShowMessage(this,
-                                 QStringLiteral("%1: could not be written: %2")
-                                     .arg(QDir::toNativeSeparators(output), file.errorString()),
-                                 QMessageBox::Warning);
+    if (!CFileWriter::Replace(output, page.toUtf8(), &error)) {
+        CUserPrompt::ShowMessage(
+            this, QStringLiteral("%1: could not be written: %2").arg(QDir::toNativeSeparators(output), error),
+            QMessageBox::Warning);
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(output));
