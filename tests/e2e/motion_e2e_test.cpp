@@ -57,18 +57,23 @@ CDemoRun RunDemo(const QProcessEnvironment& env) {
     return run;
 }
 
-// Each frame shows exactly the cell of its number, and most frames follow the one before.
-void ExpectCellsFollowFrames(const CDemoRun& run) {
+// Each frame shows exactly the cell of its number, and the numbers move on; where frames are numbered by
+// the program's own wake-ups, most follow the one before (a display's frames may be missed on a busy
+// machine, each of which the number skips).
+void ExpectCellsFollowFrames(const CDemoRun& run, bool byWakeUps) {
     ASSERT_TRUE(run.finished) << run.said.toStdString();
     ASSERT_EQ(run.frames.size(), kFrames) << run.said.toStdString();
     int stepsOfOne = 0;
     for (int i = 0; i < run.frames.size(); ++i) {
         const auto [frame, cell, cells] = run.frames[i];
         EXPECT_EQ(cell, frame % cells) << "frame " << frame;
-        if (i > 0 && frame == run.frames[i - 1].number + 1)
-            ++stepsOfOne;
+        if (i > 0) {
+            EXPECT_GT(frame, run.frames[i - 1].number);
+            stepsOfOne += frame == run.frames[i - 1].number + 1;
+        }
     }
-    EXPECT_GE(stepsOfOne, kFrames / 2);
+    if (byWakeUps)
+        EXPECT_GE(stepsOfOne, kFrames / 2);
 }
 
 TEST(MotionEndToEnd, UnderWestonTheLitCellAdvancesFrameByFrame) {
@@ -76,8 +81,10 @@ TEST(MotionEndToEnd, UnderWestonTheLitCellAdvancesFrameByFrame) {
     if (!weston.Missing().isEmpty())
         GTEST_SKIP() << weston.Missing().toStdString();
     const CDemoRun run = RunDemo(weston.Environment());
-    ExpectCellsFollowFrames(run);
-    EXPECT_FALSE(run.status.contains("by a timer")) << run.status.toStdString();
+    ExpectCellsFollowFrames(run, false);
+    // Numbered by the output's frames, whose period weston reports: its rate, whatever rate its frame
+    // callbacks come at.
+    EXPECT_TRUE(run.status.startsWith("Synced at 60.00 Hz")) << run.status.toStdString();
 }
 
 // Weston answers every committed frame with when it was shown: the panel gives the output's rate, and a
@@ -115,6 +122,12 @@ TEST(MotionEndToEnd, UnderWestonPresentationFeedbackCountsTheFramesMissed) {
     const auto match = missed.match(said);
     ASSERT_TRUE(match.hasMatch()) << said.toStdString();
     EXPECT_GE(match.captured(1).toLongLong(), kStopMs * 60 / 1000 - 1) << said.toStdString();
+    // The moving picture's own count follows the output's frames as well.
+    EXPECT_TRUE(said.contains("timing: Frame clock: the compositor's presentation feedback"));
+    static const QRegularExpression status(R"(status: Synced at 60\.00 Hz, [^\n]*, (\d+) dropped)");
+    const auto dropped = status.match(said);
+    ASSERT_TRUE(dropped.hasMatch()) << said.toStdString();
+    EXPECT_GE(dropped.captured(1).toLongLong(), kStopMs * 60 / 1000 - 1) << said.toStdString();
 }
 
 TEST(MotionEndToEnd, UnderXvfbThroughTheBackingStoreItSaysNotSyncedAndStillMoves) {
@@ -124,7 +137,7 @@ TEST(MotionEndToEnd, UnderXvfbThroughTheBackingStoreItSaysNotSyncedAndStillMoves
     QProcessEnvironment env = x.Environment();
     env.insert("VISTREL_PRESENTER", "backing-store");
     const CDemoRun run = RunDemo(env);
-    ExpectCellsFollowFrames(run);
+    ExpectCellsFollowFrames(run, true);
     EXPECT_TRUE(run.status.startsWith("Not synced")) << run.status.toStdString();
     EXPECT_TRUE(run.status.contains("dropped frames unknown")) << run.status.toStdString();
 }

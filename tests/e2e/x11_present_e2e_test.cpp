@@ -139,6 +139,13 @@ TEST_P(XPresentEndToEnd, FrameSkipIsSyncedAtTheServersRateAndFollowsItsFrameCoun
     ASSERT_TRUE(match.hasMatch()) << run.status.toStdString();
     // The server's frames are whole microseconds apart: 144 Hz is 6944 us, 144.009 Hz.
     EXPECT_NEAR(match.captured(1).toDouble(), 1e6 / std::floor(1e6 / rate), 0.1) << run.status.toStdString();
+    // The panel names the clock: Xvfb drives no display, and its mode has no timing to check against.
+    EXPECT_TRUE(
+        demo.out.contains("timing: Frame clock: a simulated vblank (an X server without a display), "))
+        << run.said.toStdString();
+    EXPECT_TRUE(
+        demo.out.contains("timing: Display mode 640x400: no timing to check the measured rate against"))
+        << run.said.toStdString();
 
     const QList<CLoggedFrame> shown = Shown(ReadFrameLog(LogPath()));
     // The pattern's frame and the display's counter move on together: each frame is drawn for the display

@@ -37,6 +37,13 @@ int CFramePreparer::Finish() {
     return m_frame.isNull() ? -1 : m_pattern;
 }
 
+const QImage* CFramePreparer::Drawn() {
+    if (m_pattern < 0 || m_drawing)
+        return nullptr;
+    Finish();
+    return m_frame.isNull() ? nullptr : &m_frame;
+}
+
 CFramePreparer::PictureStamps CFramePreparer::StampsOf(const CUserContent& content) {
     PictureStamps stamps;
     for (size_t i = 0; i < stamps.size(); ++i) {
@@ -75,13 +82,18 @@ bool CFramePreparer::Prepare(int pattern, QSize size, const CUserContent& conten
     m_quillon.TakePictureFailures();
     try {
         // The thread has the frame, the drawing object and the content to itself until it is joined.
+        m_drawing = true;
         m_thread = std::thread([this] {
             YieldToTheShownFrame();
             const double start = ThreadCpuMs();
             RenderPattern(m_frame, m_pattern, m_quillon, m_content);
             m_renderMs = ThreadCpuMs() - start;
+            m_drawing = false;
+            if (m_onDrawn)
+                m_onDrawn();
         });
     } catch (const std::system_error&) {
+        m_drawing = false;
         m_pattern = -1;
         m_frame = QImage();
         return false;

@@ -6,6 +6,8 @@
 #include <QImage>
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -33,6 +35,12 @@ public:
     QImage Take(int pattern, QSize size, const CUserContent& content);
     // Waits until no frame is being drawn; the pattern prepared then, or -1.
     int Finish();
+    // Called on the drawing thread once a frame is drawn: it must only hand the news to the owner's
+    // thread (a queued signal), never touch the preparer.
+    void SetOnDrawn(std::function<void()> onDrawn) { m_onDrawn = std::move(onDrawn); }
+    // The frame prepared, once it is drawn; null while it is being drawn or when there is none. It stays
+    // the preparer's: valid until the next Prepare or Take.
+    const QImage* Drawn();
     // The pictures the frame last taken could not draw.
     std::vector<CPictureFailure> TakePictureFailures() { return m_quillon.TakePictureFailures(); }
     // The processor time the frame last taken took to draw, in ms: what drawing it again would cost.
@@ -47,6 +55,8 @@ private:
     bool IsFrameOf(int pattern, QSize size, const CUserContent& content) const;
 
     std::thread m_thread;
+    std::atomic<bool> m_drawing{false};
+    std::function<void()> m_onDrawn;
     CQuillon m_quillon; // only the drawing thread uses it, one frame at a time
     int m_pattern = -1;
     QSize m_size; // the frame's, readable while it is being drawn

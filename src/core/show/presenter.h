@@ -43,6 +43,10 @@ public:
     // will carry (CFrameStamp::frame): a stamp of that number or later says the frame is on screen.
     virtual quint64 Present(const QRegion& damage, EPace pace = EPace::Soon, qint64 atFrame = -1) = 0;
     void SetOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
+    // A frame the session may well present whole next (the next pattern of a group, drawn ahead). A
+    // presenter that keeps its own copies of frames may copy it in now, while nothing waits, so that
+    // presenting the buffer when it holds this very image (the same QImage::cacheKey) costs no copy.
+    virtual void Preload(const QImage& frame) { Q_UNUSED(frame) }
     // What the platform says of how frames reach the screen, for the info panel; none where it says nothing
     // beyond the session's own status.
     virtual QStringList TimingLines() const { return {}; }

@@ -40,6 +40,8 @@ CShowSession::CShowSession(const CSettingsStore* settings, CPresenter& presenter
     connect(&m_presenter, &CPresenter::FrameShown, this, &CShowSession::OnFrameShown);
     connect(&m_presenter, &CPresenter::Exposed, this, &CShowSession::OnExposed);
     m_presenter.SetOverlay([this](QPainter& painter) { DrawLayers(painter); });
+    connect(this, &CShowSession::NextDrawn, this, &CShowSession::OnNextDrawn, Qt::QueuedConnection);
+    m_preparer.SetOnDrawn([this] { emit NextDrawn(QPrivateSignal()); });
 }
 
 CShowSession::~CShowSession() {
@@ -58,6 +60,10 @@ void CShowSession::Stop() {
 
 QStringList CShowSession::TimingLines() const {
     return m_presenter.TimingLines();
+}
+
+bool CShowSession::FramesFollowDisplay() const {
+    return m_presenter.FollowsDisplay();
 }
 
 const QImage& CShowSession::Surface() const {
@@ -103,6 +109,10 @@ void CShowSession::SetSourceStatus(const QString& status) {
 void CShowSession::OnFrameShown(const CFrameStamp& stamp) {
     m_lastShownFrame = std::max(m_lastShownFrame, stamp.frame);
     TellPatchShown();
+    if (m_prepareAfter > 0 && m_lastShownFrame >= m_prepareAfter) {
+        m_prepareAfter = 0;
+        PrepareNext();
+    }
     emit FrameShown(stamp);
 }
 
@@ -239,8 +249,8 @@ void CShowSession::DrawStill() {
         RenderPattern(surface, m_request.pattern, m_quillon, content);
         ReportPictureFailures(m_quillon.TakePictureFailures());
     }
-    // Once this frame is on its way to the screen.
-    QMetaObject::invokeMethod(this, &CShowSession::PrepareNext, Qt::QueuedConnection);
+    // Once this frame is on the screen: drawing ahead meanwhile would slow it down on its way.
+    m_prepareWanted = true;
 }
 
 void CShowSession::ReportPictureFailures(const std::vector<CPictureFailure>& failures) {
@@ -265,6 +275,11 @@ void CShowSession::PrepareNext() {
     m_preparer.Prepare(*next, surface.size(), content, m_spare);
 }
 
+void CShowSession::OnNextDrawn() {
+    if (const QImage* drawn = m_preparer.Drawn())
+        m_presenter.Preload(*drawn);
+}
+
 quint64 CShowSession::Present(const QRegion& damage, bool now) {
     if (Surface().isNull())
         return 0;
@@ -273,7 +288,10 @@ quint64 CShowSession::Present(const QRegion& damage, bool now) {
     QRegion shown = damage;
     if (IsInfoShown() && !damage.isEmpty())
         shown |= m_infoBox;
-    return m_presenter.Present(shown, now ? CPresenter::EPace::Now : CPresenter::EPace::Soon);
+    const quint64 frame = m_presenter.Present(shown, now ? CPresenter::EPace::Now : CPresenter::EPace::Soon);
+    if (std::exchange(m_prepareWanted, false))
+        m_prepareAfter = frame;
+    return frame;
 }
 
 void CShowSession::PresentLayers() {
@@ -416,7 +434,7 @@ void CShowSession::ToggleLayer(EShowLayer layer) {
         // Only frames the display times measure its rate; a timer's frames would just echo the nominal
         // rate.
         if (IsInfoShown() && !m_marquee.IsFrameDriven() && !m_motion.IsFrameDriven() &&
-            CFrameTicker::IsDisplayTimedPlatform(QGuiApplication::platformName()))
+            m_presenter.FollowsDisplay())
             m_infoFrames.StartFrames(m_presenter);
     }
     PresentLayers();

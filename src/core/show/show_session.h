@@ -127,6 +127,8 @@ public:
     QString MotionStatus() const;
     // What the presenter says of how frames reach the screen (the info panel's last lines).
     QStringList TimingLines() const;
+    // Whether moving pictures follow the display's frames here, or a timer's.
+    bool FramesFollowDisplay() const;
     // The choices of the patterns as the arrows left them (the motion tests keep theirs), with the
     // seconds a timed pattern has been up, as a render takes them.
     CUserContent ChoiceContent() const;
@@ -148,6 +150,8 @@ signals:
     void FrameShown(const vistrel::CFrameStamp& stamp);
     // The patch of `sequence` (CPatch::sequence) reached the screen.
     void PatchShown(quint64 sequence);
+    // From the preparer's thread: the next pattern is drawn.
+    void NextDrawn(QPrivateSignal);
 
 private:
     // The surface at the presenter's size and the format `pattern` needs; false while there is no area.
@@ -164,6 +168,7 @@ private:
     // Draws the still pattern of the request into the surface.
     void DrawStill();
     void PrepareNext();
+    void OnNextDrawn();
     // Presents `damage` with the layers; returns the number of the frame it goes out in.
     quint64 Present(const QRegion& damage, bool now = false);
     void DrawLayers(QPainter& painter) const;
@@ -185,7 +190,9 @@ private:
     bool m_slideShow = false;
     bool m_leadsSlideShow = true;
     QTimer m_slideShowTimer;
-    QImage m_spare; // the surface a prepared frame replaced, to draw the next one into
+    QImage m_spare;               // the surface a prepared frame replaced, to draw the next one into
+    bool m_prepareWanted = false; // a still was drawn: the next pattern is drawn ahead once it is out
+    quint64 m_prepareAfter = 0;   // the frame whose showing starts that; 0: none
     CFramePreparer m_preparer;
     CMarqueeRunner m_marquee;
     CMotionTestRunner m_motion;

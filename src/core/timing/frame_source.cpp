@@ -2,9 +2,14 @@
 
 #include "timing/frame_ticker.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 
 namespace vistrel {
+
+bool CFrameSource::FollowsDisplay() const {
+    return CFrameTicker::IsDisplayTimedPlatform(QGuiApplication::platformName());
+}
 
 bool CWindowFrames::StartFrames(CFrameTicker& ticker) {
     return ticker.Start(m_window);

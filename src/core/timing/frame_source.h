@@ -32,6 +32,9 @@ public:
     virtual bool StartFrames(CFrameTicker& ticker) = 0;
     // The display's nominal refresh rate in Hz; 0 where it is not known.
     virtual double NominalRate() const = 0;
+    // Whether the frames follow the display's (else a timer stands in): by default, whether the platform
+    // ties window updates to the display.
+    virtual bool FollowsDisplay() const;
 };
 
 // The frames of a window: those the platform times where it ties window updates to the display, else a

@@ -102,6 +102,7 @@ void CFrameTicker::Stop() {
         m_window->removeEventFilter(this);
     m_window = nullptr;
     m_request = nullptr;
+    m_displayFrame = nullptr;
 }
 
 bool CFrameTicker::eventFilter(QObject* watched, QEvent* event) {
@@ -114,7 +115,11 @@ bool CFrameTicker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CFrameTicker::FrameArrived() {
-    FrameArrived(m_clock());
+    std::int64_t time = m_clock();
+    std::int64_t counter = -1;
+    if (m_displayFrame && !m_displayFrame(time, &time, &counter))
+        counter = -1;
+    FrameArrived(time, counter);
 }
 
 void CFrameTicker::SetNominalRate(double rate) {

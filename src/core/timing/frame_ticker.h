@@ -44,6 +44,12 @@ public:
     void SetSource(ESource source) { m_preferred = source; }
     // Starts announcing the frames of `window`; false without a window.
     bool Start(QWindow* window);
+    // Where the window system tells when its frames reached the display (a compositor's presentation
+    // feedback), the display frame a window update arriving at `now` goes out in: its time and the
+    // display's count of it (-1: none kept). False while it cannot tell; the update then keeps its time.
+    using DisplayFrame = std::function<bool(std::int64_t now, std::int64_t* time, std::int64_t* counter)>;
+    // For the window updates of the running Start, until Stop.
+    void SetDisplayFrame(DisplayFrame displayFrame) { m_displayFrame = std::move(displayFrame); }
     // Starts announcing the frames of a source of its own at a nominal `rate`: `request` asks for each
     // frame, FrameArrived delivers it. A test or a benchmark stands in for a display this way.
     void StartSource(Request request, bool displayTimed, double rate);
@@ -89,6 +95,7 @@ private:
     Clock m_clock;
     QPointer<QWindow> m_window;
     Request m_request;
+    DisplayFrame m_displayFrame;
     QTimer m_timer;    // the stand-in display's next frame
     QTimer m_retry;    // asks again for a frame that came too soon
     QTimer m_watchdog; // the source's frame is overdue

@@ -34,10 +34,10 @@ QScreen* ScreenOrPrimary(QScreen* screen) {
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-// What times the motion steps' frames on this platform, as the signal step names it.
-QString FrameClockText() {
+// What times the motion steps' frames in `session`, as the signal step names it.
+QString FrameClockText(const CShowSession& session) {
     const QString platform = QGuiApplication::platformName();
-    return CFrameTicker::IsDisplayTimedPlatform(platform)
+    return session.FramesFollowDisplay()
                ? QStringLiteral("the display's frames (%1)").arg(platform)
                : QStringLiteral("a timer at the nominal rate (%1 gives no frame timing)").arg(platform);
 }
@@ -100,7 +100,7 @@ CCheckupSession::CCheckupSession(CDemonstrationDlg* window, CCheckup checkup, bo
     m_runner->SetInnerLayer(&window->HuntSession());
     m_runner->SetMovingAllowed(movingAllowed);
     CSignalInput signal = m_runner->Checkup().signal;
-    signal.frameClock = FrameClockText();
+    signal.frameClock = FrameClockText(window->Session());
     m_runner->SetSignalInput(signal);
     connect(m_runner, &CCheckupRunner::Changed, &window->Session(), &CShowSession::PresentLayers);
     connect(m_runner, &CCheckupRunner::StepEntered, this, &CCheckupSession::OnStepEntered);

@@ -1,6 +1,7 @@
 #include "present/backing_store_presenter.h"
 
 #include "present/widget_area.h"
+#include "timing/display_clock.h"
 #include "timing/frame_ticker.h"
 
 #include <QBackingStore>
@@ -34,7 +35,36 @@ double CBackingStorePresenter::Scale() const {
 }
 
 bool CBackingStorePresenter::StartFrames(CFrameTicker& ticker) {
-    return ticker.Start(m_widget->windowHandle());
+    if (!ticker.Start(m_widget->windowHandle()))
+        return false;
+    // A compositor's frame callbacks say when it repainted; its presentation feedback says which display
+    // frame showed a frame, so the moving picture follows the display's frames and counts those it missed.
+    ticker.SetDisplayFrame([self = QPointer<CBackingStorePresenter>(this)](
+                               std::int64_t now, std::int64_t* time, std::int64_t* counter) {
+        return self && self->DisplayFrameAt(now, time, counter);
+    });
+    return true;
+}
+
+bool CBackingStorePresenter::DisplayFrameAt(std::int64_t now, std::int64_t* time, std::int64_t* counter) {
+    if (m_feedback)
+        m_feedback->Dispatch();
+    if (!m_lastPresented || m_lastPresented->refresh <= 0)
+        return false;
+    const CWaylandFeedback::CPresented& last = *m_lastPresented;
+    // Drawn now, it is shown at the first display frame after now.
+    const qint64 periods =
+        std::max<qint64>(1, qint64(std::ceil(double(now - last.nanoseconds) / double(last.refresh))));
+    *time = last.nanoseconds + periods * last.refresh;
+    if (last.sequence >= 0) {
+        *counter = last.sequence + periods;
+    } else {
+        // An output that keeps no count of its frames: they are numbered on the grid of the period it
+        // reports.
+        *counter = std::llround(double(*time) / double(last.refresh));
+        *time = *counter * last.refresh;
+    }
+    return true;
 }
 
 double CBackingStorePresenter::NominalRate() const {
@@ -171,16 +201,19 @@ void CBackingStorePresenter::OnPresented(const CWaylandFeedback::CPresented& pre
 }
 
 QStringList CBackingStorePresenter::TimingLines() const {
-    const QStringList note = m_note.isEmpty() ? QStringList() : QStringList{m_note};
-    // Other platforms' windows have no presentation feedback to speak of.
+    QStringList note = m_note.isEmpty() ? QStringList() : QStringList{m_note};
+    // An X11 window's updates are paced by Qt's timer; other platforms' windows have no presentation
+    // feedback to speak of.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return note << DisplayClockLine(EDisplayClock::Timer);
     if (!m_feedbackTried || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return note;
     if (!m_feedback)
-        return note +
-               QStringList{QStringLiteral("Presentation feedback: none (%1); frame callbacks pace the frames")
-                               .arg(m_noFeedback)};
+        return note << DisplayClockLine(EDisplayClock::CompositorCallbacks)
+                    << QStringLiteral("Presentation feedback: none (%1)").arg(m_noFeedback);
+    note << DisplayClockLine(EDisplayClock::CompositorFeedback);
     if (!m_lastPresented)
-        return note + QStringList{QStringLiteral("Presentation feedback: waiting for the first frame")};
+        return note << QStringLiteral("Presentation feedback: waiting for the first frame");
     const CWaylandFeedback::CPresented& last = *m_lastPresented;
     const QString rate = last.refresh > 0
                              ? QStringLiteral("%1 Hz reported").arg(1e9 / double(last.refresh), 0, 'f', 2)

@@ -55,6 +55,9 @@ private:
     // `paced`: the frame was drawn for the display's next frame (a moving picture's).
     void AskFeedback(quint64 frame, bool paced);
     void OnPresented(const CWaylandFeedback::CPresented& presented);
+    // The display frame a frame drawn at `now` goes out in, by the compositor's last word: its time and
+    // number on the display's grid. False without that word.
+    bool DisplayFrameAt(std::int64_t now, std::int64_t* time, std::int64_t* counter);
 
     QWidget* m_widget;
     QString m_note;

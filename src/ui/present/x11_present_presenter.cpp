@@ -2,6 +2,7 @@
 
 #include "present/backing_store_presenter.h"
 #include "present/widget_area.h"
+#include "present/xcb_reply.h"
 #include "timing/frame_ticker.h"
 
 #include <QEvent>
@@ -49,11 +50,6 @@ constexpr quint32 kProbeSerial = 2;
 // Rates outside this range are no display's: a window the server has not put on a display yet.
 constexpr double kMinRate = 20;
 constexpr double kMaxRate = 1000;
-
-template <typename T> struct CFreeDeleter {
-    void operator()(T* p) const { std::free(p); }
-};
-template <typename T> using CReply = std::unique_ptr<T, CFreeDeleter<T>>;
 
 QString ErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -165,9 +161,10 @@ struct CX11PresentPresenter::CLink {
         uchar* data = nullptr;
         xcb_shm_seg_t segment = 0;
         xcb_pixmap_t pixmap = 0;
-        QImage image;  // over the shared memory
-        int busy = 0;  // presentations the server has not let go of
-        QRegion stale; // changed on screen since this pixmap was last presented
+        QImage image;         // over the shared memory
+        int busy = 0;         // presentations the server has not let go of
+        QRegion stale;        // changed on screen since this pixmap was last presented
+        qint64 preloaded = 0; // the cacheKey of the frame copied in ahead, which it holds whole; 0: none
     };
 
     xcb_connection_t* connection = nullptr;
@@ -271,6 +268,8 @@ struct CX11PresentPresenter::CLink {
                 break;
             }
             buffer->image = QImage(buffer->data, size.width(), size.height(), stride, format);
+            // Its pages are the system's to find now, not on the way of a frame the user waits for.
+            buffer->image.fill(Qt::black);
             buffer->stale = QRect(QPoint(), size);
             made.push_back(std::move(buffer));
         }
@@ -280,13 +279,17 @@ struct CX11PresentPresenter::CLink {
         return int(buffers.size()) == kBuffers;
     }
 
-    // A pixmap the server no longer reads, waiting a little for one; null when none came.
+    // A pixmap the server no longer reads, waiting a little for one; null when none came. The one shown
+    // last and one holding a frame copied in ahead are taken last; drawn into, the latter holds it no more.
     CBuffer* TakeIdle() {
         std::unique_lock<std::mutex> lock(mutex);
-        const auto find = [this]() -> CBuffer* {
+        const auto rank = [this](const CBuffer* buffer) {
+            return (buffer == shown) + 2 * (buffer->preloaded != 0);
+        };
+        const auto find = [&]() -> CBuffer* {
             CBuffer* found = nullptr;
             for (const auto& buffer : buffers) {
-                if (buffer->busy == 0 && (!found || found == shown))
+                if (buffer->busy == 0 && (!found || rank(buffer.get()) < rank(found)))
                     found = buffer.get();
             }
             return found;
@@ -294,9 +297,44 @@ struct CX11PresentPresenter::CLink {
         CBuffer* found = nullptr;
         idle.wait_for(lock, std::chrono::milliseconds(kIdleWaitMs),
                       [&] { return (found = find()) != nullptr; });
-        if (found)
+        if (found) {
             ++found->busy; // drawn into now, then presented
+            found->preloaded = 0;
+        }
         return found;
+    }
+
+    // The idle pixmap holding the frame of `key` copied in ahead; null when there is none.
+    CBuffer* TakePreloaded(qint64 key) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& buffer : buffers) {
+            if (buffer->preloaded == key && buffer->busy == 0) {
+                ++buffer->busy;
+                return buffer.get();
+            }
+        }
+        return nullptr;
+    }
+
+    // An idle pixmap other than the one shown, to copy a frame into ahead; null when none is idle now.
+    CBuffer* TakeSpare() {
+        std::lock_guard<std::mutex> lock(mutex);
+        CBuffer* found = nullptr;
+        for (const auto& buffer : buffers) {
+            if (buffer->busy == 0 && buffer.get() != shown && (!found || buffer->preloaded != 0))
+                found = buffer.get(); // an earlier frame copied in ahead is stale by now
+        }
+        if (found)
+            ++found->busy;
+        return found;
+    }
+
+    void Release(CBuffer* buffer) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            --buffer->busy;
+        }
+        idle.notify_all();
     }
 };
 
@@ -399,9 +437,25 @@ void CX11PresentPresenter::Fail(const QString& why) {
         this, [this] { emit SurfaceChanged(); }, Qt::QueuedConnection);
 }
 
+bool CX11PresentPresenter::FollowsDisplay() const {
+    return m_fallback ? m_fallback->FollowsDisplay() : true;
+}
+
 QStringList CX11PresentPresenter::TimingLines() const {
-    if (!m_fallback)
-        return {};
+    if (!m_fallback) {
+        if (!m_link)
+            return {};
+        if (!m_facts)
+            m_facts = ReadX11ClockFacts(m_link->connection, m_link->window);
+        const double rate = m_slopeRate > 0 ? m_slopeRate : m_rate;
+        QString clock = DisplayClockLine(m_facts->clock);
+        if (rate > 0)
+            clock += QStringLiteral(", %1 Hz by its frame counter").arg(rate, 0, 'f', 2);
+        QStringList lines{clock};
+        if (!m_facts->mode.isEmpty())
+            lines << RefreshAgreementLine(rate, m_facts->modeRate, m_facts->mode);
+        return lines;
+    }
     return QStringList{
                QStringLiteral("Presenter: window system copy (X Present failed: %1)").arg(m_failure)} +
            m_fallback->TimingLines();
@@ -467,6 +521,9 @@ bool CX11PresentPresenter::EnsureLink() {
     m_failure.clear();
     m_lastMsc = m_lastUst = 0;
     m_rate = 0;
+    m_firstMsc = m_firstUst = 0;
+    m_slopeRate = 0;
+    m_facts.reset();
     m_mscRequested = false;
     m_inFlight.clear();
     CLink* reading = m_link.get();
@@ -557,18 +614,23 @@ void CX11PresentPresenter::PresentPending(bool motion, qint64 atFrame) {
         Fail(why);
         return;
     }
-    CLink::CBuffer* buffer = link.TakeIdle();
+    const QRect area(QPoint(), m_buffer.size());
+    // A step onto a frame copied in ahead: the server's copy is the only one on its way.
+    CLink::CBuffer* buffer =
+        QRegion(area).subtracted(m_pending).isEmpty() ? link.TakePreloaded(m_buffer.cacheKey()) : nullptr;
+    const bool preloaded = buffer != nullptr;
+    if (!buffer)
+        buffer = link.TakeIdle();
     if (!buffer) {
         // Goes out once the server lets go of a pixmap.
         m_motionPending = m_motionPending || motion;
         return;
     }
     m_motionPending = false;
-    const QRect area(QPoint(), buffer->image.size());
     const QRegion damage = m_pending & area;
     m_pending = QRegion();
 
-    {
+    if (!preloaded) {
         QPainter painter(&buffer->image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         // What changed on screen since this pixmap was last shown comes from the one shown last.
@@ -610,6 +672,7 @@ void CX11PresentPresenter::PresentPending(bool motion, qint64 atFrame) {
                 other->stale |= damage;
         }
         buffer->stale = QRegion();
+        buffer->preloaded = 0;
         link.shown = buffer;
     }
     const bool followsFrames =
@@ -629,6 +692,29 @@ void CX11PresentPresenter::PresentPending(bool motion, qint64 atFrame) {
     xcb_xfixes_destroy_region(link.connection, region);
     xcb_flush(link.connection);
     link.Wake();
+}
+
+void CX11PresentPresenter::Preload(const QImage& frame) {
+    if (m_fallback || frame.isNull() || frame.size() != m_buffer.size() || !m_link)
+        return;
+    CLink& link = *m_link;
+    QString why;
+    if (!link.FitBuffers(frame.size(), &why)) {
+        Fail(why);
+        return;
+    }
+    CLink::CBuffer* buffer = link.TakeSpare();
+    if (!buffer)
+        return;
+    {
+        QPainter painter(&buffer->image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, frame);
+    }
+    // Presented otherwise, all of it must come from the screen's frame again.
+    buffer->stale = buffer->image.rect();
+    buffer->preloaded = frame.cacheKey();
+    link.Release(buffer);
 }
 
 void CX11PresentPresenter::PresentAgain() {
@@ -687,6 +773,8 @@ void CX11PresentPresenter::OnPixmapCompleted(quint64 link, quint32 serial, int m
                         .toUtf8());
         m_log.flush();
     }
+    if (mode != XCB_PRESENT_COMPLETE_MODE_SKIP)
+        NoteDisplayFrame(msc, ust);
     CFrameStamp stamp;
     stamp.nanoseconds = qint64(ust) * 1000; // the server's microseconds of CLOCK_MONOTONIC, the steady clock
     stamp.counter = qint64(msc);
@@ -723,6 +811,7 @@ void CX11PresentPresenter::OnMscReached(quint64 link, quint32 serial, quint64 ms
         m_lastMsc = msc;
         m_lastUst = ust;
     }
+    NoteDisplayFrame(msc, ust);
     if (serial != kTickSerial)
         return;
     m_mscRequested = false;
@@ -741,6 +830,17 @@ void CX11PresentPresenter::OnMscReached(quint64 link, quint32 serial, quint64 ms
             ticker->ticker->FrameArrived(qint64(ust) * 1000, counter);
         }
     }
+}
+
+void CX11PresentPresenter::NoteDisplayFrame(quint64 msc, quint64 ust) {
+    constexpr quint64 kSpanUs = 1'000'000;
+    if (m_firstUst == 0 || msc < m_firstMsc || ust < m_firstUst) {
+        m_firstMsc = msc;
+        m_firstUst = ust;
+        return;
+    }
+    if (ust - m_firstUst >= kSpanUs && msc > m_firstMsc)
+        m_slopeRate = 1e6 * double(msc - m_firstMsc) / double(ust - m_firstUst);
 }
 
 void CX11PresentPresenter::RequestMsc() {
@@ -805,10 +905,18 @@ bool CX11PresentPresenter::eventFilter(QObject* watched, QEvent* event) {
                     m_window->installEventFilter(this);
             }
             EnsureLink();
+            m_facts.reset();
             emit SurfaceChanged();
             break;
         case QEvent::Resize:
+            m_facts.reset();
             emit SurfaceChanged();
+            break;
+        case QEvent::Move:
+            // Perhaps onto another display, with a counter and a rate of its own.
+            m_facts.reset();
+            m_firstMsc = m_firstUst = 0;
+            m_slopeRate = 0;
             break;
         default:
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "present/x11_clock_facts.h"
 #include "show/presenter.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -42,6 +44,9 @@ public:
     quint64 Present(const QRegion& damage, EPace pace = EPace::Soon, qint64 atFrame = -1) override;
     bool StartFrames(CFrameTicker& ticker) override;
     double NominalRate() const override;
+    bool FollowsDisplay() const override;
+    // Copies `frame` into an idle pixmap, which a whole frame of that very image then presents as it is.
+    void Preload(const QImage& frame) override;
 
     // What a presented frame shows, for the frame log (VISTREL_FRAME_LOG): asked as each frame goes out.
     // The log has a line for each frame the server reported: the display frame (MSC) and time (UST, in
@@ -51,7 +56,8 @@ public:
     // Why frames cannot reach the window (the window's depth, a failed connection); empty while they can.
     // Then they go through the backing store for the rest of the window's life.
     QString Failure() const { return m_failure; }
-    // After a failure, why the window system's copy stands in, then what it says itself.
+    // The clock the frames follow and the display mode under the window, checked against the rate its
+    // frames come at; after a failure, why the window system's copy stands in, then what it says itself.
     QStringList TimingLines() const override;
 
 signals:
@@ -94,6 +100,8 @@ private:
     void RequestMsc();
     // Frames go through the backing store from now on, for `why`.
     void Fail(const QString& why);
+    // The display showed frame `msc` at `ust`: the rate over a second of them and more.
+    void NoteDisplayFrame(quint64 msc, quint64 ust);
 
     QWidget* m_widget;
     CPresenter* m_fallback = nullptr; // the backing store's presenter, once X Present failed
@@ -113,6 +121,11 @@ private:
     quint64 m_lastMsc = 0;
     quint64 m_lastUst = 0;
     double m_rate = 0; // the display's, from its frame counter and times; 0 until known
+    // The first display frame the link heard of, and the rate from it to the last once a second apart.
+    quint64 m_firstMsc = 0;
+    quint64 m_firstUst = 0;
+    double m_slopeRate = 0;
+    mutable std::optional<CX11ClockFacts> m_facts; // asked again when the window moved
     bool m_mscRequested = false;
     quint64 m_countedLink = 0; // the connection whose display frames the tickers were last told
     std::vector<std::weak_ptr<CTickerLink>> m_tickers;

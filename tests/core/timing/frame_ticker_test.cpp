@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 using namespace vistrel;
@@ -41,6 +43,43 @@ TEST(FrameTicker, AnnouncesWindowUpdatesWithTheClocksTimeUntilStopped) {
     ASSERT_TRUE(WaitFor([&] { return probeFrames >= 5; }));
     EXPECT_EQ(times.size(), atStop);
     EXPECT_FALSE(ticker.Start(nullptr));
+}
+
+// A compositor that tells which display frame each window update goes out in: the announcements carry that
+// frame's time and number, and an update it cannot place yet keeps the clock's time.
+TEST(FrameTicker, AnnouncesTheDisplayFrameTheWindowSystemPlacesAnUpdateIn) {
+    QWindow window;
+    window.resize(64, 64);
+    window.show();
+    CFrameTicker ticker;
+    constexpr std::int64_t kPeriod = 16'666'667;
+    // Updates arrive 1.3 display frames apart, so now and then the display shows one frame twice.
+    std::int64_t now = 0;
+    ticker.SetClock([&] { return now += kPeriod * 13 / 10; });
+    ticker.SetSource(CFrameTicker::ESource::WindowUpdates);
+    std::vector<std::pair<qint64, std::int64_t>> announced;
+    QObject::connect(&ticker, &CFrameTicker::FramePresented,
+                     [&](qint64 t) { announced.emplace_back(t, ticker.Counter()); });
+    ASSERT_TRUE(ticker.Start(&window));
+    int asked = 0;
+    ticker.SetDisplayFrame([&](std::int64_t at, std::int64_t* time, std::int64_t* counter) {
+        if (++asked == 1)
+            return false; // no word from the compositor yet
+        *counter = at / kPeriod + 1;
+        *time = *counter * kPeriod;
+        return true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return announced.size() >= 8; }));
+    ticker.Stop();
+    EXPECT_EQ(announced[0].second, -1);
+    EXPECT_EQ(announced[0].first, kPeriod * 13 / 10);
+    std::set<std::int64_t> gaps;
+    for (std::size_t i = 1; i < announced.size(); ++i) {
+        EXPECT_EQ(announced[i].first, announced[i].second * kPeriod) << i;
+        if (i > 1)
+            gaps.insert(announced[i].second - announced[i - 1].second);
+    }
+    EXPECT_EQ(gaps, (std::set<std::int64_t>{1, 2}));
 }
 
 // A display of the test's own at 60 Hz: it answers a request only when the test says so, and its clock

@@ -23,10 +23,11 @@ protected:
         FullScreenWindowTest::Open(pattern, slideShow, kSize);
         Paint();
     }
+    // The preparation starts once the frame is shown: a frame presented while the first paint's events
+    // ran (the window's size settling) goes out with the second.
     void Paint() {
         FullScreenWindowTest::Paint();
-        // The preparation starts once the frame is out, through a call the session queued.
-        QCoreApplication::sendPostedEvents(&m_window->Session(), QEvent::MetaCall);
+        FullScreenWindowTest::Paint();
     }
 };
 
