@@ -273,6 +273,18 @@ struct CX11PresentPresenter::CLink {
             buffer->stale = QRect(QPoint(), size);
             made.push_back(std::move(buffer));
         }
+        if (int(made.size()) == kBuffers) {
+            // The server maps each segment's pages when it first reads them: copied round once here, no
+            // step the user waits for pays for that.
+            const xcb_gcontext_t gc = xcb_generate_id(connection);
+            xcb_create_gc(connection, gc, made.front()->pixmap, 0, nullptr);
+            for (std::size_t i = 0; i < made.size(); ++i)
+                xcb_copy_area(connection, made[i]->pixmap, made[(i + 1) % made.size()]->pixmap, gc, 0, 0, 0,
+                              0, quint16(size.width()), quint16(size.height()));
+            xcb_free_gc(connection, gc);
+            // Done before this program draws into any of them: the server writes them meanwhile.
+            free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        }
         Wake();
         std::lock_guard<std::mutex> lock(mutex);
         buffers = std::move(made);
