@@ -163,17 +163,26 @@ TEST_F(ResponseTimeEndToEnd, StartMovesTheSquareAndStopHoldsIt) {
     })) << "the square kept moving after Stop";
 }
 
-// X has no display timing that the program can follow: the synced mode says so and still moves the square.
-TEST_F(ResponseTimeEndToEnd, SyncedModeWithoutDisplayTimingSaysNotSyncedAndMoves) {
-    ASSERT_NO_FATAL_FAILURE(StartDemo({"--sync"}));
-    ASSERT_TRUE(PollScreen(
-        [&](const QImage& shot) { return Rgb(shot, m_origin.x() + 10, m_origin.y() + 10) == kGreen; }));
-    ASSERT_NO_FATAL_FAILURE(StartAndSeeTheSquareMove());
+// The square's area has a presenter of its own: through X Present the synced mode follows the server's
+// display frames; through the window system's copy alone X gives no display timing, and the synced mode
+// says so. Either way the square moves.
+TEST_F(ResponseTimeEndToEnd, SyncedModeFollowsTheServersFramesWhereItCanAndMoves) {
+    for (const bool present : {true, false}) {
+        if (!present) {
+            m_window.clear();
+            m_environment.insert("VISTREL_PRESENTER", "backing-store");
+        }
+        ASSERT_NO_FATAL_FAILURE(StartDemo({"--sync"}));
+        ASSERT_TRUE(PollScreen(
+            [&](const QImage& shot) { return Rgb(shot, m_origin.x() + 10, m_origin.y() + 10) == kGreen; }));
+        ASSERT_NO_FATAL_FAILURE(StartAndSeeTheSquareMove());
 
-    ASSERT_TRUE(ClickAt(CDialogUnits::EightPoint().Rect(325, 281, 45, 14).center())); // Cancel
-    ASSERT_TRUE(m_demo.process->waitForFinished(kTimeoutMs));
-    const QString output = QString::fromLocal8Bit(m_demo.process->readAll());
-    EXPECT_TRUE(output.contains("status: Not synced")) << output.toStdString();
+        ASSERT_TRUE(ClickAt(CDialogUnits::EightPoint().Rect(325, 281, 45, 14).center())); // Cancel
+        ASSERT_TRUE(m_demo.process->waitForFinished(kTimeoutMs));
+        const QString output = QString::fromLocal8Bit(m_demo.process->readAll());
+        EXPECT_TRUE(output.contains(present ? "status: Synced at " : "status: Not synced"))
+            << output.toStdString();
+    }
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 #include "dialogs/fixed_size.h"
 #include "dialogs/sync_status_bar.h"
 #include "dialogs/user_prompt.h"
-#include "present/backing_store_presenter.h"
+#include "present/presenter_factory.h"
+#include "show/presenter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -141,7 +142,7 @@ CResponseTimeDlg::CResponseTimeDlg(QWidget* parent) : QDialog(parent, kFixedDial
     m_field = new QWidget(this);
     m_field->setAttribute(Qt::WA_NativeWindow);
     m_field->setGeometry(m_fieldRect);
-    m_fieldPresenter = new CBackingStorePresenter(m_field);
+    m_fieldPresenter = CreatePresenter(m_field);
     connect(m_fieldPresenter, &CPresenter::SurfaceChanged, this, [this] { PresentField(m_fieldRect); });
 }
 

@@ -19,7 +19,7 @@ class QSlider;
 
 namespace vistrel {
 
-class CBackingStorePresenter;
+class CPresenter;
 class CColorSwatch;
 class CSyncStatusBar;
 
@@ -124,7 +124,7 @@ private:
 
     QRect m_fieldRect;
     QWidget* m_field = nullptr; // the field's native window
-    CBackingStorePresenter* m_fieldPresenter = nullptr;
+    CPresenter* m_fieldPresenter = nullptr;
     QPushButton* m_startStop = nullptr;
     QPushButton* m_cancel = nullptr;
     QButtonGroup* m_directions = nullptr;

@@ -32,7 +32,7 @@ public:
     // server, a local one, has Present 1.0 or later and shared-memory pixmaps. Else `why` says why not.
     static bool IsAvailable(QString* why);
 
-    // Presents into `widget`, a top-level window, from then on; the widget outlives it.
+    // Presents into `widget`, which has a native window of its own, from then on; the widget outlives it.
     explicit CX11PresentPresenter(QWidget* widget);
     ~CX11PresentPresenter() override;
 
