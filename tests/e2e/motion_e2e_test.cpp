@@ -97,16 +97,18 @@ TEST(MotionEndToEnd, UnderWestonPresentationFeedbackCountsTheFramesMissed) {
                         weston.Environment());
     QProcess& demo = child.Process();
     QString said;
-    const auto hear = [&](const QString& text) {
+    const auto hear = [&](const std::function<bool()>& heard) {
         return WaitFor(
             [&] {
                 demo.waitForReadyRead(50);
                 said += QString::fromUtf8(demo.readAllStandardOutput());
-                return said.contains(text) || demo.state() == QProcess::NotRunning;
+                return heard() || demo.state() == QProcess::NotRunning;
             },
             kTimeoutMs, kServerPollMs);
     };
-    ASSERT_TRUE(hear("\nframe 30 ") && said.contains("\nframe 30 ")) << said.toStdString();
+    // Thirty frames shown, whichever display frames they were drawn for.
+    const auto thirtyFrames = [&] { return said.count(QStringLiteral("frame ")) >= 30; };
+    ASSERT_TRUE(hear(thirtyFrames) && thirtyFrames()) << said.toStdString();
     // Signalled only while it runs: the process id of none is 0, which would stop this test's own group.
     const auto pid = pid_t(demo.processId());
     ASSERT_GT(pid, 0) << said.toStdString();
@@ -115,7 +117,8 @@ TEST(MotionEndToEnd, UnderWestonPresentationFeedbackCountsTheFramesMissed) {
     // The stop itself is what is measured: the program cannot run meanwhile.
     QThread::msleep(kStopMs);
     ::kill(pid, SIGCONT);
-    ASSERT_TRUE(hear("Frames: ") && FinishProcess(demo, kTimeoutMs)) << said.toStdString();
+    ASSERT_TRUE(hear([&] { return said.contains("Frames: "); }) && FinishProcess(demo, kTimeoutMs))
+        << said.toStdString();
     said += QString::fromUtf8(demo.readAllStandardOutput());
     EXPECT_TRUE(said.contains("timing: Presentation feedback: 60.00 Hz reported")) << said.toStdString();
     static const QRegularExpression missed(R"(; (\d+) missed between frames drawn back to back)");
