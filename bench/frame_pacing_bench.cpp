@@ -7,11 +7,15 @@
 // the platform ties window updates to the display, it also runs the synced response-time test on it for
 // 2 s. Frame Skip full screen on Xvfb's simulated display frames at 60 and 144 Hz and 3840x2160, through
 // X Present, shows the share of frames on consecutive display frames, the frames missed and the rate
-// measured against the server's. Exits with 1 when a goal is missed.
+// measured against the server's, and the processor time per frame of Frame Skip and of the marquee. Exits
+// with 1 when a goal is missed.
+#include "catalogue/pattern_table.h"
 #include "dialogs/response_time_dlg.h"
 #include "dialogs/sync_status_bar.h"
 #include "fullscreen/demonstration_dlg.h"
 #include "motion/response_time_motion.h"
+#include "settings/motion_settings.h"
+#include "settings/settings_store.h"
 #include "simulated_display.h"
 #include "timing/frame_clock.h"
 #include "timing/frame_ticker.h"
@@ -34,7 +38,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace vistrel;
 
@@ -238,16 +245,40 @@ void MeasureRealDisplay() {
     delete dialog;
 }
 
-// The child the X Present case runs on the private server: Frame Skip full screen for `seconds`, then
-// the status line and the measured rate.
-int RunFrameSkipChild(QApplication& app, int seconds) {
-    auto* window = new CDemonstrationDlg(nullptr);
-    window->SetPattern(kFrameSkipPattern);
+// The processor time this process has used, threads included, in ms.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The child the X Present case runs on the private server: `pattern` (Frame Skip or the marquee) full
+// screen for `seconds`, then the status line, the measured rate and the processor time per frame after
+// the first second.
+int RunMotionChild(QApplication& app, int pattern, int seconds) {
+    // The marquee follows the display's frames only when asked to.
+    QTemporaryDir home;
+    CSettingsStore settings(home.filePath("settings.conf"));
+    CMotionSettings::SetMarqueeSynced(&settings, true);
+    auto* window = new CDemonstrationDlg(&settings);
+    window->SetPattern(pattern);
     window->ShowFullScreen(nullptr);
-    QTimer::singleShot(seconds * 1000, window, [&app, window] {
+    struct CSettled {
+        double cpuMs = 0;
+        qint64 frames = 0;
+    };
+    auto settled = std::make_shared<CSettled>();
+    QTimer::singleShot(1000, window, [window, settled] {
         const CFrameClock* clock = window->MeasuredClock();
-        std::printf("rate %.4f\nstatus %s\n", clock ? clock->RefreshRate() : 0.0,
-                    qPrintable(window->MotionStatus()));
+        *settled = {ProcessCpuMs(), clock ? clock->Presentations() : 0};
+    });
+    QTimer::singleShot(seconds * 1000, window, [&app, window, settled] {
+        const CFrameClock* clock = window->MeasuredClock();
+        const qint64 frames = clock ? clock->Presentations() - settled->frames : 0;
+        std::printf("rate %.4f\nstatus %s\ncpu %.3f\n", clock ? clock->RefreshRate() : 0.0,
+                    qPrintable(window->MotionStatus()),
+                    frames > 0 ? (ProcessCpuMs() - settled->cpuMs) / double(frames) : 0.0);
         std::fflush(stdout);
         window->OnCancel();
         app.quit();
@@ -265,14 +296,18 @@ bool MeasureX11Present(int rate) {
     QTemporaryDir dir;
     QProcessEnvironment env = x.Environment(dir.path());
     env.insert("VISTREL_FRAME_LOG", dir.filePath("frames.log"));
-    const CProcessRun child =
-        RunProcess(QCoreApplication::applicationFilePath(), {"--frame-skip-child", "3"}, env, 60000);
-    const auto said = [&](const char* key) {
+    const auto run = [&](int pattern) {
+        return RunProcess(QCoreApplication::applicationFilePath(),
+                          {"--motion-child", QString::number(pattern), "3"}, env, 60000);
+    };
+    const CProcessRun child = run(kFrameSkipPattern);
+    const auto saidBy = [](const CProcessRun& by, const char* key) {
         const auto match =
             QRegularExpression(QString("^%1 (.*)$").arg(key), QRegularExpression::MultilineOption)
-                .match(child.out);
+                .match(by.out);
         return match.hasMatch() ? match.captured(1) : QString();
     };
+    const auto said = [&](const char* key) { return saidBy(child, key); };
     QFile log(dir.filePath("frames.log"));
     if (!child.finished || child.status != 0 || !log.open(QIODevice::ReadOnly)) {
         std::printf("X Present at %d Hz: the program failed: %s\n", rate, qPrintable(child.err.right(400)));
@@ -295,11 +330,16 @@ bool MeasureX11Present(int rate) {
     const double simulated = 1e6 / std::floor(1e6 / rate);
     const double measured = said("rate").toDouble();
     const bool met = std::abs(measured - simulated) <= 0.1;
+    // The marquee's cost, on the same server once Frame Skip is done.
+    env.remove("VISTREL_FRAME_LOG");
+    const CProcessRun marquee = run(kMarqueePattern);
     std::printf("X Present at %d Hz, 3840x2160, 3 s of Frame Skip: %.1f%% of %lld frames on consecutive "
                 "display frames, %lld display frames missed, measured %.3f Hz against the server's %.3f "
-                "(goal within 0.1), %s\n  status line: %s\n",
+                "(goal within 0.1), %s\n  status line: %s\n  processor time per frame: Frame Skip %s ms, "
+                "the marquee %s ms (%s)\n",
                 rate, frames ? 100.0 * double(consecutive) / double(frames) : 0.0, frames, missed, measured,
-                simulated, met ? "met" : "MISSED", qPrintable(said("status")));
+                simulated, met ? "met" : "MISSED", qPrintable(said("status")), qPrintable(said("cpu")),
+                qPrintable(saidBy(marquee, "cpu")), qPrintable(saidBy(marquee, "status")));
     return met;
 }
 
@@ -310,8 +350,8 @@ int main(int argc, char* argv[]) {
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (const int at = int(app.arguments().indexOf("--frame-skip-child")); at > 0 && at + 1 < argc)
-        return RunFrameSkipChild(app, app.arguments().at(at + 1).toInt());
+    if (const int at = int(app.arguments().indexOf("--motion-child")); at > 0 && at + 2 < argc)
+        return RunMotionChild(app, app.arguments().at(at + 1).toInt(), app.arguments().at(at + 2).toInt());
     bool ok = true;
     std::printf("simulated display, %.0f ms jitter, a frame skipped every 1999, %d frames\n", kJitterMs,
                 kFrames);
