@@ -1,35 +1,28 @@
 #include "timing/display_clock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace vistrel {
 
 QString DisplayClockLine(EDisplayClock clock) {
-    const char* name = "";
-    switch (clock) {
-    case EDisplayClock::Vblank:
-        name = "the display's vblank";
-        break;
-    case EDisplayClock::SimulatedVblank:
-        name = "a simulated vblank (an X server without a display)";
-        break;
-    case EDisplayClock::Xwayland:
-        name = "the compositor's frames (Xwayland)";
-        break;
-    case EDisplayClock::CompositingManager:
-        name = "a compositing manager's copy, not the display";
-        break;
-    case EDisplayClock::CompositorFeedback:
-        name = "the compositor's presentation feedback";
-        break;
-    case EDisplayClock::CompositorCallbacks:
-        name = "the compositor's frame callbacks (when it repainted, not when the display showed it)";
-        break;
-    case EDisplayClock::Timer:
-        name = "a timer (the display says nothing of its frames)";
-        break;
-    }
-    return QStringLiteral("Frame clock: %1").arg(QLatin1String(name));
+    static const struct {
+        EDisplayClock clock;
+        const char* name;
+    } kNames[] = {
+        {EDisplayClock::Vblank, "the display's vblank"},
+        {EDisplayClock::SimulatedVblank, "a simulated vblank (an X server without a display)"},
+        {EDisplayClock::Xwayland, "the compositor's frames (Xwayland)"},
+        {EDisplayClock::CompositingManager, "a compositing manager's copy, not the display"},
+        {EDisplayClock::CompositorFeedback, "the compositor's presentation feedback"},
+        {EDisplayClock::CompositorCallbacks,
+         "the compositor's frame callbacks (when it repainted, not when the display showed it)"},
+        {EDisplayClock::Timer, "a timer (the display says nothing of its frames)"},
+    };
+    const auto* found = std::find_if(std::begin(kNames), std::end(kNames),
+                                     [clock](const auto& entry) { return entry.clock == clock; });
+    return QStringLiteral("Frame clock: %1").arg(QLatin1String(found->name));
 }
 
 double ModeRate(double dotClockHz, int hTotal, int vTotal, bool interlaced, bool doubleScan) {

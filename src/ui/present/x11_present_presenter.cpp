@@ -612,20 +612,26 @@ quint64 CX11PresentPresenter::Present(const QRegion& damage, EPace pace, qint64 
     return frame;
 }
 
+CX11PresentPresenter::CLink* CX11PresentPresenter::FittedLink() {
+    if (!m_link)
+        return nullptr;
+    QString why;
+    if (!m_link->FitBuffers(m_buffer.size(), &why)) {
+        Fail(why);
+        return nullptr;
+    }
+    return m_link.get();
+}
+
 void CX11PresentPresenter::PresentSoon() {
     m_soonQueued = false;
     PresentPending(false);
 }
 
 void CX11PresentPresenter::PresentPending(bool motion, qint64 atFrame) {
-    if (m_pending.isEmpty() || m_buffer.isNull() || !EnsureLink())
+    if (m_pending.isEmpty() || m_buffer.isNull() || !EnsureLink() || !FittedLink())
         return;
     CLink& link = *m_link;
-    QString why;
-    if (!link.FitBuffers(m_buffer.size(), &why)) {
-        Fail(why);
-        return;
-    }
     const QRect area(QPoint(), m_buffer.size());
     // A step onto a frame copied in ahead: the server's copy is the only one on its way.
     CLink::CBuffer* buffer =
@@ -707,14 +713,9 @@ void CX11PresentPresenter::PresentPending(bool motion, qint64 atFrame) {
 }
 
 void CX11PresentPresenter::Preload(const QImage& frame) {
-    if (m_fallback || frame.isNull() || frame.size() != m_buffer.size() || !m_link)
+    if (m_fallback || frame.isNull() || frame.size() != m_buffer.size() || !FittedLink())
         return;
     CLink& link = *m_link;
-    QString why;
-    if (!link.FitBuffers(frame.size(), &why)) {
-        Fail(why);
-        return;
-    }
     CLink::CBuffer* buffer = link.TakeSpare();
     if (!buffer)
         return;

@@ -84,6 +84,8 @@ private:
     // The connection to the widget's window, opened afresh when the window is new; false without one.
     bool EnsureLink();
     void CloseLink();
+    // The link with pixmaps of the buffer's size; null without them (frames then go to the backing store).
+    CLink* FittedLink();
     // The presenter's thread: hears the server until the link closes.
     void ReadEvents(CLink* link, quint64 number);
     // Presents what is pending; `motion`: at the display frame after the last one seen.

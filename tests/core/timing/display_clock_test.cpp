@@ -3,9 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace vistrel;
 
 namespace {
+
+TEST(DisplayClock, EveryClockHasALineOfItsOwn) {
+    std::set<QString> lines;
+    for (const EDisplayClock clock :
+         {EDisplayClock::Vblank, EDisplayClock::SimulatedVblank, EDisplayClock::Xwayland,
+          EDisplayClock::CompositingManager, EDisplayClock::CompositorFeedback,
+          EDisplayClock::CompositorCallbacks, EDisplayClock::Timer}) {
+        const QString line = DisplayClockLine(clock);
+        EXPECT_TRUE(line.startsWith("Frame clock: ")) << line.toStdString();
+        EXPECT_GT(line.size(), 20) << line.toStdString();
+        lines.insert(line);
+    }
+    EXPECT_EQ(lines.size(), 7u);
+}
 
 TEST(DisplayClock, ModeRateIsTheDotClockOverAFramesPixels) {
     struct CCase {
