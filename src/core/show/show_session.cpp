@@ -8,7 +8,6 @@
 #include "show/presenter.h"
 #include "timing/frame_status.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 

@@ -12,7 +12,6 @@
 #include "display/screen_list.h"
 #include "fullscreen/demonstration_dlg.h"
 #include "fullscreen/hunt_session.h"
-#include "timing/frame_ticker.h"
 
 #include <QClipboard>
 #include <QDir>

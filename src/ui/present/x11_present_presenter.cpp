@@ -283,7 +283,7 @@ struct CX11PresentPresenter::CLink {
                               0, quint16(size.width()), quint16(size.height()));
             xcb_free_gc(connection, gc);
             // Done before this program draws into any of them: the server writes them meanwhile.
-            free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         }
         Wake();
         std::lock_guard<std::mutex> lock(mutex);
