@@ -459,7 +459,7 @@ QStringList CX11PresentPresenter::TimingLines() const {
             return {};
         if (!m_facts)
             m_facts = ReadX11ClockFacts(m_link->connection, m_link->window);
-        const double rate = m_slopeRate > 0 ? m_slopeRate : m_rate;
+        const double rate = m_displayFrames.IsMeasured() ? m_displayFrames.RefreshRate() : m_rate;
         QString clock = DisplayClockLine(m_facts->clock);
         if (rate > 0)
             clock += QStringLiteral(", %1 Hz by its frame counter").arg(rate, 0, 'f', 2);
@@ -533,8 +533,7 @@ bool CX11PresentPresenter::EnsureLink() {
     m_failure.clear();
     m_lastMsc = m_lastUst = 0;
     m_rate = 0;
-    m_firstMsc = m_firstUst = 0;
-    m_slopeRate = 0;
+    m_displayFrames.Reset();
     m_facts.reset();
     m_mscRequested = false;
     m_inFlight.clear();
@@ -846,14 +845,7 @@ void CX11PresentPresenter::OnMscReached(quint64 link, quint32 serial, quint64 ms
 }
 
 void CX11PresentPresenter::NoteDisplayFrame(quint64 msc, quint64 ust) {
-    constexpr quint64 kSpanUs = 1'000'000;
-    if (m_firstUst == 0 || msc < m_firstMsc || ust < m_firstUst) {
-        m_firstMsc = msc;
-        m_firstUst = ust;
-        return;
-    }
-    if (ust - m_firstUst >= kSpanUs && msc > m_firstMsc)
-        m_slopeRate = 1e6 * double(msc - m_firstMsc) / double(ust - m_firstUst);
+    m_displayFrames.AddPresentation(qint64(ust) * 1000, qint64(msc));
 }
 
 void CX11PresentPresenter::RequestMsc() {
@@ -928,8 +920,7 @@ bool CX11PresentPresenter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Move:
             // Perhaps onto another display, with a counter and a rate of its own.
             m_facts.reset();
-            m_firstMsc = m_firstUst = 0;
-            m_slopeRate = 0;
+            m_displayFrames.Reset();
             break;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include "present/x11_clock_facts.h"
 #include "show/presenter.h"
+#include "timing/frame_clock.h"
 
 #include <QFile>
 #include <QPointer>
@@ -102,7 +103,7 @@ private:
     void RequestMsc();
     // Frames go through the backing store from now on, for `why`.
     void Fail(const QString& why);
-    // The display showed frame `msc` at `ust`: the rate over a second of them and more.
+    // The display showed frame `msc` at `ust`.
     void NoteDisplayFrame(quint64 msc, quint64 ust);
 
     QWidget* m_widget;
@@ -123,10 +124,8 @@ private:
     quint64 m_lastMsc = 0;
     quint64 m_lastUst = 0;
     double m_rate = 0; // the display's, from its frame counter and times; 0 until known
-    // The first display frame the link heard of, and the rate from it to the last once a second apart.
-    quint64 m_firstMsc = 0;
-    quint64 m_firstUst = 0;
-    double m_slopeRate = 0;
+    // Every display frame the link heard of, for the rate: a line of UST over MSC.
+    CFrameClock m_displayFrames;
     mutable std::optional<CX11ClockFacts> m_facts; // asked again when the window moved
     bool m_mscRequested = false;
     quint64 m_countedLink = 0; // the connection whose display frames the tickers were last told
