@@ -149,6 +149,27 @@ TEST(ScaledScreenEndToEnd, EnterStepsThroughAGroupAsItsRendersShow) {
     }
 }
 
+// At 3840x2160 the X server takes longer over the presenter's pixmaps than at the sizes above: the first
+// frame and each step, shown from a pixmap filled ahead, are their renders all the same.
+TEST(ScaledScreenEndToEnd, AFourKScreenShowsTheFirstPatternAndEachStepAsRendered) {
+    const QSize screen(3840, 2160);
+    QTemporaryDir fresh;
+    CSettingsStore defaults(fresh.filePath("Vistrel.conf"));
+    defaults.SetDefaultsWhenEmpty(true);
+    CXvfbSession x(screen);
+    if (!x.Missing().isEmpty())
+        GTEST_SKIP() << x.Missing().toStdString();
+    CVistrelRun vistrel(x.Environment(), {"--pattern", "13"});
+    for (const int pattern : {13, 14, 15}) {
+        if (pattern != 13) {
+            ASSERT_TRUE(x.XDoTool({"key", "Return"}));
+        }
+        const QImage expected = RenderPatternImage(pattern, screen, &defaults);
+        EXPECT_EQ(DifferentPixels(WaitForShot([&] { return x.Screenshot(); }, expected), expected), 0)
+            << "pattern " << pattern;
+    }
+}
+
 // Under weston the window asks for full screen and the compositor places it; at scale 2 the output has
 // 2732x1536 device pixels.
 TEST(WaylandEndToEnd, ScreenshotEqualsTheHeadlessRenderAtScaleOneAndTwo) {
