@@ -5,6 +5,7 @@
 #include "defects/report_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vistrel {
 
@@ -55,6 +56,15 @@ bool ReadCheckupFile(const QString& path, CCheckup* checkup, QString* error) {
         *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), *error);
         return false;
     }
+    return true;
+}
+
+bool CompareCheckupFiles(const QString& first, const QString& second, QString* page, QString* error) {
+    CCheckup a;
+    CCheckup b;
+    if (!ReadCheckupFile(first, &a, error) || !ReadCheckupFile(second, &b, error))
+        return false;
+    *page = CompareHtml(a, QFileInfo(first).fileName(), b, QFileInfo(second).fileName());
     return true;
 }
 

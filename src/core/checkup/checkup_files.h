@@ -15,5 +15,8 @@ QString CheckupBaseName(const CCheckup& checkup);
 QString SaveCheckup(const QString& folder, const CCheckup& checkup, QString* error);
 // Reads a checkup's JSON file; false with the reason, naming the file, in `error`.
 bool ReadCheckupFile(const QString& path, CCheckup* checkup, QString* error);
+// Reads the checkups in `first` and `second` and composes the page comparing them, each named by its
+// file's name; false with the reason, naming the file, in `error`.
+bool CompareCheckupFiles(const QString& first, const QString& second, QString* page, QString* error);
 
 } // namespace vistrel

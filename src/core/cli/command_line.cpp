@@ -4,7 +4,6 @@
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_dispatch.h"
 #include "checkup/checkup_files.h"
-#include "checkup/checkup_report.h"
 #include "display/display_overlay.h"
 #include "display/screen_list.h"
 #include "display/window_keys.h"
@@ -23,7 +22,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace vistrel {
@@ -648,21 +646,16 @@ int RunRenderCommand(const CCommandLine& command, QTextStream& err) {
 }
 
 int RunCompareCommand(const CCommandLine& command, QTextStream& err) {
-    std::array<CCheckup, 2> checkups;
-    for (int i = 0; i < 2; ++i) {
-        QString error;
-        if (!ReadCheckupFile(command.compared.at(i), &checkups[i], &error)) {
-            err << "vistrel: " << OneLine(error) << '\n';
-            return kBadArgumentsStatus;
-        }
+    QString page;
+    QString error;
+    if (!CompareCheckupFiles(command.compared.at(0), command.compared.at(1), &page, &error)) {
+        err << "vistrel: " << OneLine(error) << '\n';
+        return kBadArgumentsStatus;
     }
     if (const QString why = OutputRefusal(command.output); !why.isEmpty()) {
         err << "vistrel: will not replace " << command.output << ": " << why << '\n';
         return kBadArgumentsStatus;
     }
-    const QString page = CompareHtml(checkups[0], QFileInfo(command.compared.at(0)).fileName(), checkups[1],
-                                     QFileInfo(command.compared.at(1)).fileName());
-    QString error;
     if (!CFileWriter::Replace(command.output, page.toUtf8(), &error)) {
         err << "vistrel: could not write " << command.output << ": " << OneLine(error) << '\n';
         return 1;

@@ -6,7 +6,6 @@
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/pattern_table.h"
 #include "checkup/checkup_files.h"
-#include "checkup/checkup_report.h"
 #include "defects/report_files.h"
 #include "dialogs/dialog_units.h"
 #include "dialogs/patch_generator_dlg.h"
@@ -349,13 +348,11 @@ void CPatternBrowserDlg::CompareCheckups() {
     const QString second = CUserPrompt::GetOpenFileName(this, kCheckupFilter, QFileInfo(first).path());
     if (second.isEmpty())
         return;
-    CCheckup checkups[2];
+    QString page;
     QString error;
-    for (int i = 0; i < 2; ++i) {
-        if (!ReadCheckupFile(i == 0 ? first : second, &checkups[i], &error)) {
-            CUserPrompt::ShowMessage(this, error, QMessageBox::Warning);
-            return;
-        }
+    if (!CompareCheckupFiles(first, second, &page, &error)) {
+        CUserPrompt::ShowMessage(this, error, QMessageBox::Warning);
+        return;
     }
     const QString suggested =
         QDir(QFileInfo(first).path())
@@ -364,8 +361,6 @@ void CPatternBrowserDlg::CompareCheckups() {
     const QString output = CUserPrompt::GetSaveFileName(this, QStringLiteral("Pages (*.html)"), suggested);
     if (output.isEmpty())
         return;
-    const QString page =
-        CompareHtml(checkups[0], QFileInfo(first).fileName(), checkups[1], QFileInfo(second).fileName());
     if (!CFileWriter::Replace(output, page.toUtf8(), &error)) {
         CUserPrompt::ShowMessage(
             this, QStringLiteral("%1: could not be written: %2").arg(QDir::toNativeSeparators(output), error),
