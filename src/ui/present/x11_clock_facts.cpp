@@ -42,6 +42,8 @@ bool ReadMode(xcb_connection_t* connection, xcb_window_t root, int x, int y, CX1
         xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 4), nullptr));
     if (!version)
         return false;
+    // A server older than RandR 1.4 cannot list its providers: its modes' timing has to tell.
+    providers = true;
     if (version->major_version > 1 || version->minor_version >= 4) {
         CReply<xcb_randr_get_providers_reply_t> listed(
             xcb_randr_get_providers_reply(connection, xcb_randr_get_providers(connection, root), nullptr));
